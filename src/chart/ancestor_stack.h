@@ -1,0 +1,25 @@
+// The persons still to be drawn: a fixed table of 255 entries with a count.
+// The root search puts the root on it; the chart loop takes one entry off a
+// pass and puts the two parents of every person it draws back on.
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+struct StackEntry {
+  uint16_t Subject = 0;           // subject number; 0 for a parent not recorded
+  int16_t ChildYear = 0;          // PersonYear of the child it was reached through
+  int32_t AhnentafelNumber = 0;   // 0 = no number
+};
+
+struct AncestorStack {
+  static constexpr int kCapacity = 255;
+  std::array<StackEntry, kCapacity> entries{};
+  uint8_t count = 0;
+};
+
+// False (and nothing changed) when the stack already holds 255 entries.
+bool PushAncestor(AncestorStack& stack, const StackEntry& entry);
+// Only called when the stack is not empty.
+StackEntry PopAncestor(AncestorStack& stack);
+bool StackEmpty(const AncestorStack& stack);

@@ -1,0 +1,56 @@
+// The state of the chart while it is drawn: the ancestor stack, the open
+// connections, the pending chart line, the marriage index and the shared
+// record buffers. The driver owns one and passes it by reference.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "chart/ancestor_stack.h"
+#include "chart/years_columns.h"
+#include "database/event_dates.h"
+#include "database/records.h"
+
+// A vertical connection from a child's line down to the mother's line.
+struct ConnectorSlot {
+  int16_t Column = 0;   // print column; 0 = slot free
+  uint16_t Target = 0;  // subject number of the mother
+};
+
+struct ConnectorTable {
+  static constexpr int kSlots = 71;      // every reader scans all 71
+  static constexpr int kUsableSlots = 70; // slot 70 is never taken
+  std::array<ConnectorSlot, kSlots> slots{};
+};
+
+// One chart line being composed, positions 1 to 255 (index 0 unused).
+struct ChartLine {
+  std::array<uint8_t, 256> chars{};
+  int length = 0;
+};
+
+// The Wife of every marriage record in marriage-number order, in blocks of
+// 4,096 entries (8,192 bytes) allocated one by one.
+struct MarriageIndex {
+  static constexpr int kBlockEntries = 4096;
+  std::vector<std::unique_ptr<std::array<uint16_t, kBlockEntries>>> blocks;
+  int16_t LastBlock = -1;
+  uint16_t MarriageCount = 0;
+};
+
+struct ChartState {
+  AncestorStack stack;
+  ConnectorTable connectors;
+  ChartLine line;
+  bool LinePending = false;
+  MarriageIndex marriages;
+  EventSlotCache slots;
+  SubjectRecord subject;    // the shared subject buffer
+  MarriageRecord marriage;  // the shared marriage buffer
+  PersonDating dating;      // PersonYear and YearMark of the person drawn
+  int32_t CurrentAhnentafel = 0;
+  uint16_t CurrentSubject = 0, FatherSubject = 0, MotherSubject = 0;
+  int16_t MarriageYear = 0;
+};

@@ -1,0 +1,30 @@
+// Where a person stands on the time axis: each person's year, from a dated
+// event or estimated from the child's year, and the mapping between print
+// positions and years in both modes. All arithmetic is 16-bit (short_math.h).
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+#include "database/event_dates.h"
+#include "database/records.h"
+#include "settings/settings.h"
+
+// The year a date text ends in: the part before the first "/", its last five
+// characters, read as ParseInteger reads a number; 0 when they are none.
+int16_t YearOfDateText(std::string_view text);
+
+struct PersonDating {
+  int16_t PersonYear = 0;
+  uint8_t YearMark = ' ';  // '*' when PersonYear is an estimate
+};
+
+// Sets PersonYear and YearMark for the subject in `record`, reached through a
+// child of `child_year` (0 for the root).
+void DeriveYear(EventSlotCache& cache, const SubjectRecord& record, int16_t child_year,
+                uint16_t double_date_year, PersonDating& dating);
+
+bool InChartArea(const Settings& settings, int16_t column);
+int16_t PersonColumn(const Settings& settings, int16_t year);
+int16_t ConnectorColumn(const Settings& settings, int16_t marriage_year);
+int16_t AxisYear(const Settings& settings, int16_t position);

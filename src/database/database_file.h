@@ -1,0 +1,64 @@
+// The ROOTS database file: opening it by name (asking for one when none is
+// given or it cannot be opened), its 272-byte header, the start of each area,
+// the statistics screen, and the record readers. The file is only ever read.
+// Reads behave as if each went to the file: one that reaches past its end
+// ends the program with the disk read error (status 100).
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "database/records.h"
+
+struct Console;
+
+constexpr uint32_t kHeaderSize = 272;
+
+struct DatabaseHeader {
+  uint16_t DataVersion = 0;
+  uint16_t DoubleDateYear = 0;
+  uint16_t SubjectCount = 0;
+  uint16_t NameCount = 0;
+  uint16_t PlaceCount = 0;
+  uint16_t MarriageCount = 0;
+  uint16_t TextCount = 0;
+  uint16_t FootnoteCount = 0;
+};
+
+struct AreaStarts {
+  uint32_t SubjectArea = kHeaderSize;
+  uint32_t NameArea = kHeaderSize;
+  uint32_t PlaceArea = kHeaderSize;
+  uint32_t MarriageArea = kHeaderSize;
+  uint32_t TextArea = kHeaderSize;
+  uint32_t FootnoteArea = kHeaderSize;
+};
+
+struct Database {
+  std::string path;               // the Linux path it was opened under
+  std::vector<uint8_t> contents;  // the file's bytes, read once
+  uint64_t device = 0, inode = 0; // to refuse the database as chart output
+  DatabaseHeader header;
+  AreaStarts areas;
+};
+
+// Opens the database named by `database_name` (asking when it is empty,
+// asking again on failure), reads the header and computes the area starts.
+// On return `database_name` holds the name opened, ".EDB" added when it had
+// no dot.
+void OpenDatabase(Console& console, Database& db, std::string& database_name);
+
+// Takes `bytes` as the database file's contents (for GEDCOM images, tests and
+// fuzzers), then reads the header and computes the area starts as for a file.
+void OpenDatabaseImage(Database& db, std::vector<uint8_t> bytes);
+
+// The statistics screen (reads the header again from the file by name).
+void ShowDatabaseInfo(Console& console, const Database& db, const std::string& database_name);
+
+// Reads `count` bytes at `offset`; past the end of the file: disk read error.
+void ReadBytes(const Database& db, uint32_t offset, uint32_t count, uint8_t* out);
+uint8_t ReadByte(const Database& db, uint32_t offset);
+
+void ReadSubject(const Database& db, SubjectRecord& record, uint16_t index);
+void ReadMarriage(const Database& db, MarriageRecord& record, uint16_t index);

@@ -1,0 +1,32 @@
+// Event dates: which slot of a record holds which event type (told by small
+// codes in the record, remembered for the last record asked about), whether a
+// record has a date for an event type, and a packed date written as text
+// ("12 Jan 1710/1", "circa 1650", "Feb 1711").
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+#include "database/records.h"
+
+// The slot tables of the last subject and the last marriage asked about,
+// keyed by RecordNumber and MarriageKey as stored. Both start empty, key 0.
+struct EventSlotCache {
+  std::array<uint8_t, 25> subject_slots{};   // event types 0-24 -> slot 1-6, 0 = none
+  uint16_t subject_key = 0;
+  std::array<uint8_t, 14> marriage_slots{};  // event types 24-37 -> slot 1-3, 0 = none
+  uint16_t marriage_key = 0;
+};
+
+void BuildEventSlots(EventSlotCache& cache, const SubjectRecord& record);
+bool HasEventDate(EventSlotCache& cache, const SubjectRecord& record, int event_type);
+std::string EventDateText(EventSlotCache& cache, const SubjectRecord& record, int event_type,
+                          uint16_t double_date_year);
+
+void BuildMarriageSlots(EventSlotCache& cache, const MarriageRecord& record);
+bool HasMarriageDate(EventSlotCache& cache, const MarriageRecord& record, int event_type);
+std::string MarriageDateText(EventSlotCache& cache, const MarriageRecord& record,
+                             int event_type, uint16_t double_date_year);
+
+std::string DateText(uint8_t b0, uint8_t b1, uint8_t b2, uint16_t double_date_year);

@@ -1,0 +1,81 @@
+#include "driver/console.h"
+
+#include <algorithm>
+
+Palette PaletteForMode(int video_mode) {
+  return (video_mode == 1 || video_mode == 3) ? kColorPalette : kMonochromePalette;
+}
+
+void ConsoleStartup(Console& console, int video_mode) {
+  console.ScreenCols = video_mode < 2 ? 40 : 80;
+  console.palette = PaletteForMode(video_mode);
+  console.StatusHistory.clear();
+  ResetScreen(console.screen, console.ScreenCols);
+  FullScreenWindow(console);
+  SetBackground(console.screen, 0);
+  ClearWindow(console.screen);
+  SetBackground(console.screen, console.palette.BackgroundColor);
+  SetTextColor(console.screen, console.palette.NormalColor);
+}
+
+void FullScreenWindow(Console& console) {
+  SetWindow(console.screen, 1, 1, console.ScreenCols, kScreenRows);
+}
+
+void CenteredWindow(Console& console, uint8_t top, uint8_t height, uint8_t width) {
+  int cols = console.ScreenCols;
+  SetWindow(console.screen, (cols - width + 2) / 2, top, (width + cols) / 2, top + height - 1);
+}
+
+void ShowStatus(Console& console, std::string_view message) {
+  TextScreen& screen = console.screen;
+  const int saved_x = screen.cursor_x, saved_y = screen.cursor_y;
+  const uint8_t saved_attr = screen.attr;
+
+  SetTextColor(screen, console.palette.HighlightColor + 128);
+  SetBackground(screen, console.palette.BackgroundColor);
+  GotoXY(screen, 1, 1);
+  ClearToEndOfLine(screen);
+  WriteText(screen, message);
+  WriteText(screen, " * ");
+  SetTextColor(screen, console.palette.NormalColor);
+  int room = console.ScreenCols - static_cast<int>(message.size()) - 3;
+  if (room > 0)
+    WriteText(screen, std::string_view(console.StatusHistory)
+                          .substr(0, std::min<size_t>(room, console.StatusHistory.size())));
+
+  std::string history(message);
+  history += " * ";
+  history += console.StatusHistory;
+  history.resize(std::min<size_t>(history.size(), console.ScreenCols));
+  console.StatusHistory = std::move(history);
+
+  screen.cursor_x = saved_x;
+  screen.cursor_y = saved_y;
+  screen.attr = saved_attr;
+}
+
+void ShowBanner(Console& console) {
+  CenteredWindow(console, 2, 8, 60);
+  SetBackground(console.screen, console.palette.BackgroundColor);
+  SetTextColor(console.screen, console.palette.NormalColor);
+  ClearWindow(console.screen);
+  WriteText(console.screen, "   This is program ");
+  WriteText(console.screen, ProgramName);
+  WriteText(console.screen, " Version ");
+  WriteText(console.screen, ProgramVersion);
+  WriteLine(console.screen);
+  FullScreenWindow(console);
+}
+
+std::string ReadLine(Console& console) {
+  return ReadLine(console.keyboard, console.screen, console.terminal);
+}
+
+std::string ReadWord(Console& console) {
+  return ReadWord(console.keyboard, console.screen, console.terminal);
+}
+
+void WaitForKey(Console& console) {
+  WaitForKey(console.keyboard, console.screen, console.terminal);
+}

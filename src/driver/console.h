@@ -1,0 +1,55 @@
+// The program's layer over the text console: the video mode and palette, the
+// full-screen and centred windows, the status line with its trail of earlier
+// phases, and the start-up banner. Also the keyboard calls, bound to the
+// screen they echo on.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "platform/keyboard.h"
+#include "platform/terminal.h"
+#include "platform/text_screen.h"
+
+constexpr char ProgramName[] = "KORVA";
+constexpr char ProgramVersion[] = "1.2";
+
+struct Palette {
+  uint8_t BackgroundColor = 9;
+  uint8_t NormalColor = 15;
+  uint8_t HighlightColor = 14;
+  uint8_t ErrorColor = 4;
+};
+constexpr Palette kColorPalette{9, 15, 14, 4};
+constexpr Palette kMonochromePalette{7, 0, 15, 128};
+
+struct Console {
+  TextScreen screen;
+  Terminal terminal;
+  Keyboard keyboard;
+  int ScreenCols = 80;
+  Palette palette;
+  std::string StatusHistory;
+};
+
+// The palette for a DOS video mode: the colour set for modes 1 and 3.
+Palette PaletteForMode(int video_mode);
+
+// Fixes ScreenCols and the palette from the video mode, clears the screen to
+// black, then makes BackgroundColor and NormalColor current.
+void ConsoleStartup(Console& console, int video_mode);
+
+void FullScreenWindow(Console& console);
+void CenteredWindow(Console& console, uint8_t top, uint8_t height, uint8_t width);
+
+// Writes the status line (row 1): the message blinking in the highlight
+// colour, then the trail of earlier messages; cursor and colours are kept.
+void ShowStatus(Console& console, std::string_view message);
+
+void ShowBanner(Console& console);
+
+// Keyboard calls on the console's screen.
+std::string ReadLine(Console& console);
+std::string ReadWord(Console& console);
+void WaitForKey(Console& console);

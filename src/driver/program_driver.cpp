@@ -1,0 +1,160 @@
+#include "driver/program_driver.h"
+
+#include <cstdio>
+#include <memory>
+#include <new>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "chart/chart_state.h"
+#include "chart/line_output.h"
+#include "chart/marriage_index.h"
+#include "chart/traversal.h"
+#include "database/database_file.h"
+#include "database/names.h"
+#include "driver/console.h"
+#include "platform/interrupt.h"
+#include "platform/output_file.h"
+#include "platform/terminal.h"
+#include "settings/command_line.h"
+#include "settings/installation_file.h"
+#include "settings/prompts.h"
+#include "settings/settings.h"
+
+namespace {
+
+// Everything the program holds while it runs.
+struct ProgramState {
+  Console console;
+  Settings settings;
+  Database db;
+  ChartState chart;
+  OutputFile out;
+  uint16_t RootIndex = 0;
+};
+
+// `--help` and `--version` alone follow the Linux convention: they answer on
+// standard output before the console starts. Returns true when it answered.
+bool AnswerLinuxOption(int argc, char** argv) {
+  if (argc != 2) return false;
+  std::string_view option = argv[1];
+  if (option == "--version") {
+    std::printf("%s %s\n", ProgramName, ProgramVersion);
+  } else if (option == "--help") {
+    for (const char* line : HelpText) std::printf("%s\n", line);
+  } else {
+    return false;
+  }
+  std::fflush(stdout);
+  return true;
+}
+
+void ShowControlBreakHint(Console& console) {
+  SetWindow(console.screen, 1, 10, 17, 13);
+  ClearWindow(console.screen);
+  WriteLine(console.screen);
+  WriteLine(console.screen, "  To quit use");
+  WriteLine(console.screen, " Control-Break");
+  FullScreenWindow(console);
+}
+
+void ShowMode(Console& console, uint8_t mode) {
+  SetWindow(console.screen, 60, 12, 79, 12);
+  ClearWindow(console.screen);
+  WriteText(console.screen, "Mode: ");
+  WriteText(console.screen, ModeName[mode & 1]);
+  FullScreenWindow(console);
+}
+
+void WriteChartHeading(ProgramState& p) {
+  WriteOutput(p.out, p.settings.PrinterInit);
+  std::string heading = "  ";
+  heading += ProgramName;
+  heading += ' ';
+  heading += ProgramVersion;
+  heading += "    ";
+  heading += p.settings.DatabaseName;
+  heading += "    Starting with ";
+  heading += SubjectName(p.db, p.chart.subject);
+  WriteOutputLine(p.out, heading);
+}
+
+void RunMainSequence(ProgramState& p, int argc, char** argv) {
+  Console& console = p.console;
+  Settings& settings = p.settings;
+
+  OpenTerminal(console.terminal);
+  OpenKeyboard(console.keyboard);
+  ConsoleStartup(console, console.terminal.video_mode);
+  ShowBanner(console);
+  LoadDefaults(settings);
+  ReadInstallationFile(console, settings);
+  ParseCommandLine(console, settings, SplitCommandTail(argc, argv));
+  if (settings.Ahnentafel == 1) settings.LabelWidth = 23;
+
+  OpenDatabase(console, p.db, settings.DatabaseName);
+  ShowDatabaseInfo(console, p.db, settings.DatabaseName);
+  ShowControlBreakHint(console);
+  GotoXY(console.screen, 1, 15);
+
+  ShowStatus(console, "Waiting for input of output file name");
+  OpenOutput(console, p.db, settings, settings.OutFileName, p.out);
+
+  ShowStatus(console, "Initializing");
+  ResetChart(p.chart);
+  ShowMode(console, settings.Mode);
+  p.chart.LinePending = false;
+
+  ShowStatus(console, "Waiting for input of initial person's number");
+  AskFirstPerson(console, p.db, settings, p.chart.stack, p.chart.subject, p.RootIndex);
+  ShowStatus(console, "Waiting for input of left edge year");
+  AskStartYear(console, settings);
+
+  ShowStatus(console, "Collecting Marriage Info");
+  CollectMarriages(p.chart, p.db);
+
+  ShowStatus(console, "Labelling chart");
+  ReadSubject(p.db, p.chart.subject, p.RootIndex);
+  WriteChartHeading(p);
+  WriteYearScale(p.chart, settings, p.out);
+
+  ShowStatus(console, "Building chart");
+  RunChartLoop(p.chart, p.db, settings, p.out, console);
+  FlushLine(p.chart, settings, p.out);
+
+  ShowStatus(console, "Labelling Bottom");
+  WriteYearScale(p.chart, settings, p.out);
+  CloseOutput(p.out);
+
+  FullScreenWindow(console);
+  ShowStatus(console, "Finished");
+  GotoXY(console.screen, 1, 24);
+}
+
+}  // namespace
+
+ProgramEnd RunProgram(int argc, char** argv) {
+  EnsureStandardStreams();
+  if (AnswerLinuxOption(argc, argv)) return ProgramEnd{};
+  InstallInterruptHandlers();
+
+  auto p = std::make_unique<ProgramState>();
+  ProgramEnd end;
+  try {
+    RunMainSequence(*p, argc, argv);
+  } catch (ProgramEnd& stop) {
+    end = std::move(stop);
+  } catch (const std::bad_alloc&) {
+    end = ProgramEnd{kStatusOutOfMemory, "Runtime error 203: out of memory", 0};
+  }
+  if (!end.message.empty()) {
+    FullScreenWindow(p->console);
+    GotoXY(p->console.screen, 1, 24);
+    WriteLine(p->console.screen, end.message);
+  }
+  SalvageOutput(p->out);
+  RestoreKeyboard(p->console.keyboard);
+  FinishTerminal(p->console.terminal, p->console.screen);
+  return end;
+}

@@ -1,0 +1,14 @@
+// The main sequence: settings, database, output, root person and start year,
+// marriages, heading, year scale, the chart loop, the year scale again.
+// Every end of the program, orderly or not, comes back here as a ProgramEnd.
+#pragma once
+
+#include <array>
+
+#include "platform/program_end.h"
+
+constexpr std::array<const char*, 2> ModeName = {"Normal ", "Reverse"};
+
+// Runs the program on its arguments; returns how it ended (the exit status,
+// and the signal to end by when Ctrl-C or SIGTERM stopped it).
+ProgramEnd RunProgram(int argc, char** argv);

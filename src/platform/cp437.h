@@ -1,0 +1,28 @@
+// Code page 437 and UTF-8: every code as its glyph (codes 0 to 31 and 127
+// included: ☺, ♪, ⌂ ...), and the way back for typed and stored text.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+// The Unicode code point of the glyph of CP437 code `ch` (0 gives a blank).
+char32_t Cp437Glyph(uint8_t ch);
+
+// Appends the UTF-8 form of `ch`'s glyph.
+void AppendGlyphUtf8(std::string& out, uint8_t ch);
+
+// The CP437 code of a code point, or '?' when CP437 has no such character.
+// Plain ASCII (32-126) maps to itself, and so do the control codes below 32
+// and 127 (so that text keeps its line ends and escapes).
+uint8_t Cp437FromCodePoint(char32_t code_point);
+
+// True when `bytes` is valid UTF-8.
+bool IsValidUtf8(std::string_view bytes);
+
+// UTF-8 text to CP437 codes (characters CP437 lacks become '?').
+std::string Utf8ToCp437(std::string_view utf8);
+
+// CP437 codes to UTF-8, with CR, LF and the other controls kept as they are
+// (for the print spooler), not as glyphs.
+std::string Cp437ToUtf8Text(std::string_view cp437);

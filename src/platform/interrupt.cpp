@@ -1,0 +1,31 @@
+#include "platform/interrupt.h"
+
+#include <csignal>
+
+#include "platform/program_end.h"
+
+namespace {
+
+volatile std::sig_atomic_t g_caught_signal = 0;
+
+extern "C" void NoteSignal(int signal_number) { g_caught_signal = signal_number; }
+
+}  // namespace
+
+void InstallInterruptHandlers() {
+  struct sigaction action {};
+  action.sa_handler = NoteSignal;
+  sigemptyset(&action.sa_mask);
+  action.sa_flags = 0;  // no SA_RESTART: reads waiting for a key return EINTR
+  sigaction(SIGINT, &action, nullptr);
+  sigaction(SIGTERM, &action, nullptr);
+}
+
+int PendingInterrupt() { return g_caught_signal; }
+
+void CheckInterrupt() {
+  int signal_number = g_caught_signal;
+  if (signal_number != 0) throw ProgramEnd{128 + signal_number, {}, signal_number};
+}
+
+void ClearInterrupt() { g_caught_signal = 0; }

@@ -1,0 +1,42 @@
+// The keyboard: line input with echo on the text screen, the next
+// blank-delimited word, and "any key". On a terminal keys are read without
+// line mode and echo (the signal keys stay on); otherwise lines come from
+// standard input and are echoed as if typed. Typed text becomes CP437.
+#pragma once
+
+#include <string>
+
+#include "platform/terminal.h"
+#include "platform/text_screen.h"
+
+struct Keyboard {
+  int fd = 0;
+  bool raw = false;          // standard input is a terminal, switched to raw mode
+  bool saved_mode_valid = false;
+  unsigned char saved_mode[64] = {};  // the terminal's own mode (struct termios), restored at the end
+  std::string unread;        // bytes read from the input and not used yet
+  std::string line_rest;     // what is left of the last line after a word was taken
+  bool have_line_rest = false;
+  bool input_ended = false;
+};
+
+// Looks at standard input and, on a terminal, switches it to raw mode.
+void OpenKeyboard(Keyboard& keyboard);
+
+// Gives the terminal its own mode back (at every end of the program).
+void RestoreKeyboard(Keyboard& keyboard);
+
+// Reads one line of at most 255 characters, echoed at the cursor in the
+// current colours; Backspace edits, Enter ends the line and moves to the
+// next row. At the end of input the program ends with "Input ended while
+// waiting for an answer." (status 1). Draws the screen before waiting.
+std::string ReadLine(Keyboard& keyboard, TextScreen& screen, Terminal& terminal);
+
+// The next blank-delimited word: blanks and line ends before it are passed
+// over (reading further lines as needed); what follows it on the line stays
+// for the next read.
+std::string ReadWord(Keyboard& keyboard, TextScreen& screen, Terminal& terminal);
+
+// Waits for any key. From a pipe it takes the next line of input; words left
+// over on a line that a word was taken from stay for the next ReadWord.
+void WaitForKey(Keyboard& keyboard, TextScreen& screen, Terminal& terminal);

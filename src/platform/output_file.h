@@ -1,0 +1,29 @@
+// The chart output: a buffered writer over a file, the print spooler (`lp`
+// on a pipe, started without a shell), the null device, or memory (tests and
+// fuzzers). Every end of the program leaves in the file what was written.
+// A failed write or close ends the program with run-time error 101.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <sys/types.h>
+
+struct OutputFile {
+  enum class Kind { kClosed, kFile, kSpooler, kDiscard, kMemory } kind = Kind::kClosed;
+  int fd = -1;
+  pid_t spooler_pid = -1;
+  bool to_utf8 = false;        // convert CP437 to UTF-8 on the way out (spooler)
+  std::string buffer;          // bytes written and not yet passed on
+  std::string* memory = nullptr;  // Kind::kMemory: where the bytes go
+};
+
+// Appends bytes; the buffer is passed on when it grows large.
+void WriteOutput(OutputFile& out, std::string_view bytes);
+// The bytes, then a carriage return and a line feed.
+void WriteOutputLine(OutputFile& out, std::string_view bytes);
+// Passes the buffer on (error 101 on failure).
+void FlushOutput(OutputFile& out);
+// Flushes, closes, and waits for the spooler (error 101 when it fails).
+void CloseOutput(OutputFile& out);
+// At an abnormal end: passes on what it can, without reporting errors.
+void SalvageOutput(OutputFile& out) noexcept;

@@ -1,0 +1,9 @@
+#include "platform/program_end.h"
+
+void EndProgram(int status, std::string message) {
+  throw ProgramEnd{status, std::move(message), 0};
+}
+
+void RuntimeError(int status, const std::string& words) {
+  EndProgram(status, "Runtime error " + std::to_string(status) + ": " + words);
+}

@@ -1,0 +1,30 @@
+// The one way the program ends from anywhere below main: an exception that
+// carries the exit status (and, for Ctrl-C or SIGTERM, the signal) back to the
+// driver, which turns it into the process's end. Nothing below main calls
+// exit(), so tests and fuzz targets can observe every end.
+#pragma once
+
+#include <string>
+
+// Exit statuses of platform failures, named by the run-time error they report.
+constexpr int kStatusDiskReadError = 100;
+constexpr int kStatusWriteError = 101;
+constexpr int kStatusOutOfMemory = 203;
+// Orderly ends that are not a finished chart.
+constexpr int kStatusStopped = 1;     // input ended, "Stack Full!", "catastrophic error!"
+constexpr int kStatusBadSetting = 2;  // a faulty parameter or installation-file line
+
+struct ProgramEnd {
+  int status = 0;
+  // Written by the driver in the full-screen window at column 1 of row 24,
+  // in the current colours, followed by a line end; empty for none.
+  std::string message;
+  // SIGINT or SIGTERM when a signal ended the program, else 0.
+  int signal = 0;
+};
+
+// Ends the program with `status`; `message` as described above.
+[[noreturn]] void EndProgram(int status, std::string message = {});
+
+// Ends the program with "Runtime error N: " followed by `words`.
+[[noreturn]] void RuntimeError(int status, const std::string& words);

@@ -1,0 +1,42 @@
+// Shows the text screen on the real terminal: ANSI/VT sequences on the normal
+// screen, every cell as its code-page-437 glyph in UTF-8, PC colours as SGR.
+// When standard output is no terminal (or TERM is dumb) nothing is drawn while
+// the program runs and the final screen is written as 25 lines of text.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "platform/text_screen.h"
+
+struct Terminal {
+  bool drawing = false;      // standard output is a terminal that we draw on
+  bool monochrome = false;   // NO_COLOR set and not empty
+  int term_cols = 80, term_rows = 25;
+  int video_mode = 3;        // the DOS video mode this terminal stands for
+  std::vector<Cell> shown;   // what the terminal shows now (for redrawing only changes)
+  bool shown_valid = false;
+  std::string pending;       // bytes not yet written to the terminal
+};
+
+// Looks at standard output, TERM, NO_COLOR and the terminal size, and fixes
+// the video mode: 3 (colour, 80 columns), 7 (monochrome), 1 or 0 (the same at
+// 40 columns, for a terminal narrower than 80).
+void OpenTerminal(Terminal& terminal);
+
+// Brings the terminal up to date with the screen (only what changed), with
+// the terminal cursor where the screen cursor stands, and sounds pending bells.
+void DrawScreen(Terminal& terminal, TextScreen& screen);
+
+// At every end of the program: on a terminal, draws the screen a last time
+// and leaves the cursor below it; otherwise writes the final screen to
+// standard output as 25 lines of UTF-8 text with trailing blanks removed.
+void FinishTerminal(Terminal& terminal, TextScreen& screen);
+
+// The screen as 25 lines of UTF-8 text, trailing blanks removed (for the
+// end-of-run dump and for tests).
+std::string ScreenAsText(const TextScreen& screen);
+
+// Opens the null device in place of a closed standard input, output or error,
+// so that no file the program opens is taken for the keyboard or the screen.
+void EnsureStandardStreams();

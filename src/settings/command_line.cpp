@@ -1,0 +1,12 @@
+// Placeholder until the command line lands.
+#include "settings/command_line.h"
+
+#include "platform/program_end.h"
+
+bool ParseInteger(std::string_view, int32_t& value) { value = 0; return false; }
+std::vector<std::string> SplitCommandTail(int argc, char** argv) {
+  return std::vector<std::string>(argv + 1, argv + argc);
+}
+void ParseCommandLine(Console&, Settings&, const std::vector<std::string>&) {}
+void ShowHelp(Console&, int status) { EndProgram(status); }
+void CommandLineError(Console&, const std::string&, const std::string&) { EndProgram(2); }

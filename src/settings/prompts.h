@@ -1,0 +1,28 @@
+// The questions asked for what the settings leave open, after the database is
+// open: the output destination, the root person's record number and the
+// start year, each on the prompt line of row 22 and shown in its result box.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "chart/ancestor_stack.h"
+#include "database/database_file.h"
+#include "platform/output_file.h"
+#include "settings/settings.h"
+
+struct Console;
+
+// Opens the chart output (asking when `out_file_name` is empty or cannot be
+// written); `out_file_name` is a copy and is not changed.
+void OpenOutput(Console& console, const Database& db, const Settings& settings,
+                std::string out_file_name, OutputFile& out);
+
+// Finds the root person by FirstPerson (asking when it is 0 or not found) and
+// pushes one root entry for every subject carrying that number.
+void AskFirstPerson(Console& console, const Database& db, Settings& settings,
+                    AncestorStack& stack, SubjectRecord& buffer, uint16_t& root_index);
+
+// Asks for the start year when it is 0, shows it, then rounds it toward zero
+// to a multiple of YearsPerCol.
+void AskStartYear(Console& console, Settings& settings);

@@ -1,0 +1,3 @@
+#include "settings/settings.h"
+
+void LoadDefaults(Settings& settings) { settings = Settings{}; }

@@ -1,0 +1,39 @@
+// The one record of everything the user can choose about a chart, and its
+// defaults. Its values come from the defaults, KORVA.INS, the command line and
+// the prompts, each overriding the one before; a 0 or an empty name means
+// "still to be asked for".
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+enum ChartMode : uint8_t { kNormal = 0, kReverse = 1 };
+
+// The five line-drawing characters of the chart (code page 437).
+struct LineChars {
+  uint8_t VerticalChar = 179;       // │ a connection crossing a line
+  uint8_t ReverseCornerChar = 217;  // ┘ a connection arriving, Reverse mode
+  uint8_t NormalCornerChar = 192;   // └ a connection arriving, Normal mode
+  uint8_t BranchChar = 194;         // ┬ a connection leaving the child's line
+  uint8_t HorizontalChar = 196;     // ─ runs
+};
+
+struct Settings {
+  uint8_t Mode = kNormal;
+  int16_t StartYear = 0;
+  std::string OutFileName;
+  std::string DatabaseName;
+  uint16_t FirstPerson = 0;
+  uint8_t YearsPerCol = 2;
+  uint8_t MaxCols = 170;
+  LineChars Chars;
+  std::string PrinterInit;
+  uint8_t LabelWidth = 11;
+  uint8_t Ahnentafel = 0;
+};
+
+// Every field to its default, in one step.
+void LoadDefaults(Settings& settings);
+
+// Texts are length-counted strings of at most 255 characters.
+constexpr size_t kMaxTextLength = 255;
