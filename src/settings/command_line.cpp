@@ -3,7 +3,6 @@
 
 #include "platform/program_end.h"
 
-bool ParseInteger(std::string_view, int32_t& value) { value = 0; return false; }
 std::vector<std::string> SplitCommandTail(int argc, char** argv) {
   return std::vector<std::string>(argv + 1, argv + argc);
 }

@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "settings/parse_integer.h"
 #include "settings/settings.h"
 
 struct Console;
@@ -28,10 +29,6 @@ constexpr std::array<const char*, 12> HelpText = {
     "",
     " Please read the documentation in file KORVA.DOC",
 };
-
-// Leading blanks, an optional sign, decimal digits or `$` and hexadecimal
-// digits, reaching the end of the text, within the signed 32-bit range.
-bool ParseInteger(std::string_view text, int32_t& value);
 
 // The program's arguments split further at characters of code 32 and below.
 std::vector<std::string> SplitCommandTail(int argc, char** argv);
