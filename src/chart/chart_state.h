@@ -38,6 +38,14 @@ struct MarriageIndex {
   std::vector<std::unique_ptr<std::array<uint16_t, kBlockEntries>>> blocks;
   int16_t LastBlock = -1;
   uint16_t MarriageCount = 0;
+  // Beside the blocks, the marriages of each wife chained in increasing
+  // marriage-number order, so that a lookup visits only the mother's
+  // marriages instead of comparing every entry: first_of_wife[w] is the
+  // lowest marriage number whose Wife is w, next_of_same_wife[m] the next
+  // one after m; 0 ends a chain. first_of_wife covers wives 0 to the highest
+  // one recorded.
+  std::vector<uint16_t> first_of_wife;
+  std::vector<uint16_t> next_of_same_wife;  // indexed by marriage number
 };
 
 struct ChartState {

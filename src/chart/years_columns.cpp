@@ -1,9 +1,95 @@
-// Placeholder until years and columns land.
 #include "chart/years_columns.h"
 
-int16_t YearOfDateText(std::string_view) { return 0; }
-void DeriveYear(EventSlotCache&, const SubjectRecord&, int16_t, uint16_t, PersonDating&) {}
-bool InChartArea(const Settings&, int16_t) { return false; }
-int16_t PersonColumn(const Settings&, int16_t) { return 0; }
-int16_t ConnectorColumn(const Settings&, int16_t) { return 0; }
-int16_t AxisYear(const Settings&, int16_t) { return 0; }
+#include <cstddef>
+
+#include "chart/short_math.h"
+#include "settings/parse_integer.h"
+
+namespace {
+
+// The year stands in the last five characters of a date text.
+constexpr size_t kYearChars = 5;
+
+// Estimated distance from a child's year to a parent's.
+constexpr int16_t kMotherYearsBeforeChild = 27;
+constexpr int16_t kFatherYearsBeforeChild = 32;
+
+// The subject's event types that date a person: birth, or else christening.
+constexpr int kBirthEvent = 0;
+constexpr int kChristeningEvent = 1;
+
+// The print column right after the label area, the one StartYear stands for.
+int16_t FirstChartColumn(const Settings& settings) {
+  return Add16(settings.LabelWidth, 1);
+}
+
+}  // namespace
+
+int16_t YearOfDateText(std::string_view text) {
+  size_t slash = text.find('/');
+  if (slash != std::string_view::npos) text = text.substr(0, slash);
+  if (text.size() > kYearChars) text = text.substr(text.size() - kYearChars);
+  int32_t value = 0;
+  if (!ParseInteger(text, value)) return 0;
+  // Five characters can hold a number no 16-bit year can be ("99999",
+  // "$FFFF"); no date text is written so. Such a text yields no year rather
+  // than a wrapped one that would put the person at a year nobody wrote.
+  if (value < INT16_MIN || value > INT16_MAX) return 0;
+  return static_cast<int16_t>(value);
+}
+
+void DeriveYear(EventSlotCache& cache, const SubjectRecord& record, int16_t child_year,
+                uint16_t double_date_year, PersonDating& dating) {
+  BuildEventSlots(cache, record);
+  std::string text = EventDateText(cache, record, kBirthEvent, double_date_year);
+  if (text.empty()) text = EventDateText(cache, record, kChristeningEvent, double_date_year);
+  dating.PersonYear = YearOfDateText(text);
+  if (dating.PersonYear != 0) {
+    dating.YearMark = ' ';
+    return;
+  }
+  if (child_year != 0) {
+    dating.PersonYear = Sub16(child_year, IsFemale(record) ? kMotherYearsBeforeChild
+                                                           : kFatherYearsBeforeChild);
+    dating.YearMark = '*';
+  }
+  // Otherwise no year at all; the mark is left as it was, nobody shows it.
+}
+
+bool InChartArea(const Settings& settings, int16_t column) {
+  return settings.LabelWidth < column && column <= settings.MaxCols;
+}
+
+// The half column is added (Normal) or taken away (Reverse) only where the
+// year is not later than StartYear, so that with two years a column each
+// column p holds AxisYear(p) and the year after it on both sides.
+int16_t PersonColumn(const Settings& settings, int16_t year) {
+  int16_t start = settings.StartYear;
+  int16_t per_column = settings.YearsPerCol;
+  int16_t half = Div16(per_column, 2);
+  int16_t offset;
+  if (settings.Mode == kReverse) {
+    offset = Sub16(year, start);
+    if (year <= start) offset = Sub16(offset, half);
+  } else {
+    offset = Sub16(start, year);
+    if (year <= start) offset = Add16(offset, half);
+  }
+  return Add16(Div16(offset, per_column), FirstChartColumn(settings));
+}
+
+// No half column here: a connection can stand one column off from a person
+// of the same year, which is how charts have always been drawn.
+int16_t ConnectorColumn(const Settings& settings, int16_t marriage_year) {
+  int16_t start = settings.StartYear;
+  int16_t offset = settings.Mode == kReverse ? Sub16(marriage_year, start)
+                                             : Add16(Sub16(start, marriage_year), 1);
+  return Add16(Div16(offset, settings.YearsPerCol), FirstChartColumn(settings));
+}
+
+int16_t AxisYear(const Settings& settings, int16_t position) {
+  int16_t columns_in = Sub16(position, FirstChartColumn(settings));
+  int16_t years_in = Mul16(columns_in, settings.YearsPerCol);
+  return settings.Mode == kReverse ? Add16(settings.StartYear, years_in)
+                                   : Sub16(settings.StartYear, years_in);
+}

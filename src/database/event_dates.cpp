@@ -1,10 +1,172 @@
-// Placeholder until event dates land.
 #include "database/event_dates.h"
 
-void BuildEventSlots(EventSlotCache&, const SubjectRecord&) {}
-bool HasEventDate(EventSlotCache&, const SubjectRecord&, int) { return false; }
-std::string EventDateText(EventSlotCache&, const SubjectRecord&, int, uint16_t) { return {}; }
-void BuildMarriageSlots(EventSlotCache&, const MarriageRecord&) {}
-bool HasMarriageDate(EventSlotCache&, const MarriageRecord&, int) { return false; }
-std::string MarriageDateText(EventSlotCache&, const MarriageRecord&, int, uint16_t) { return {}; }
-std::string DateText(uint8_t, uint8_t, uint8_t, uint16_t) { return {}; }
+#include <cstddef>
+
+namespace {
+
+constexpr int kEventBytes = 7;  // one EventEntry: packed date and four unread bytes
+
+// What a slot code names: an event type, or kNoEvent for the one code of a
+// slot that names none.
+constexpr uint8_t kNoEvent = 0xFF;
+
+// The event type each slot holds, by the value of its code.
+constexpr uint8_t kSubjectSlot1Types[2] = {0, 1};
+constexpr uint8_t kSubjectSlot2Types[4] = {3, 2, 4, kNoEvent};
+constexpr uint8_t kSubjectSlot3Types[8] = {1, 5, 6, 7, 8, 9, kNoEvent, 10};
+constexpr uint8_t kSubjectSlot4Types[8] = {4, 11, 1, 5, 12, 24, kNoEvent, 13};
+constexpr uint8_t kSubjectSlot5Types[8] = {14, 4, 15, 16, 8, 24, kNoEvent, 17};
+constexpr uint8_t kSubjectSlot6Types[8] = {18, 19, 20, 21, 22, 24, kNoEvent, 23};
+
+constexpr uint8_t kMarriageSlot1Types[2] = {25, 26};
+constexpr uint8_t kMarriageSlot2Types[8] = {27, 28, 24, 29, 30, 26, kNoEvent, 31};
+constexpr uint8_t kMarriageSlot3Types[8] = {32, 33, 28, 34, 35, 36, kNoEvent, 37};
+
+constexpr int kFirstSubjectType = 0, kLastSubjectType = 24;
+constexpr int kFirstMarriageType = 24, kLastMarriageType = 37;
+
+constexpr const char* kMonthNames[12] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                                         "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+
+// Month-day numbers that no calendar date has: they qualify the year.
+constexpr int kYearAlone = 231, kBefore = 431, kCirca = 631, kAfter = 931, kEstimated = 1131;
+
+// Sets the entry of the type that `code` names to `slot`; a later slot thus
+// overwrites an earlier one naming the same type.
+template <size_t N, size_t M>
+void MarkSlot(std::array<uint8_t, M>& table, int first_type, const uint8_t (&types)[N],
+              unsigned code, uint8_t slot) {
+  uint8_t type = types[code];
+  if (type != kNoEvent) table[type - first_type] = slot;
+}
+
+// True when the event entry beginning at `entry` holds a date. Subjects also
+// take an entry beginning 0, 0x18 for no date; marriages do not.
+bool EntryHasDate(const uint8_t* entry, bool is_subject) {
+  if (entry[0] != 0) return true;
+  if (is_subject && entry[1] == 0x18) return false;
+  return entry[1] != 0;
+}
+
+// Thousands digit only when not 0, then hundreds, tens and units always:
+// 1711, 950, 050.
+void AppendYear(std::string& text, int year) {
+  if (year / 1000 % 10 != 0) text += static_cast<char>('0' + year / 1000 % 10);
+  text += static_cast<char>('0' + year / 100 % 10);
+  text += static_cast<char>('0' + year / 10 % 10);
+  text += static_cast<char>('0' + year % 10);
+}
+
+}  // namespace
+
+void BuildEventSlots(EventSlotCache& cache, const SubjectRecord& record) {
+  // RecordNumberOf decodes the key's two bytes one to one, so comparing the
+  // decoded numbers is comparing the bytes as stored.
+  uint16_t key = RecordNumberOf(record);
+  if (key == cache.subject_key) return;
+  auto& table = cache.subject_slots;
+  table.fill(0);
+  const auto& b = record.bytes;
+  unsigned slot1 = (b[46] >> 6) & 1;
+  unsigned slot2 = (b[60] >> 2) & 3;
+  unsigned word61 = (unsigned{b[61]} << 8) | b[62];
+  MarkSlot(table, kFirstSubjectType, kSubjectSlot1Types, slot1, 1);
+  MarkSlot(table, kFirstSubjectType, kSubjectSlot2Types, slot2, 2);
+  MarkSlot(table, kFirstSubjectType, kSubjectSlot3Types, (word61 >> 13) & 7, 3);
+  MarkSlot(table, kFirstSubjectType, kSubjectSlot4Types, (word61 >> 10) & 7, 4);
+  MarkSlot(table, kFirstSubjectType, kSubjectSlot5Types, (word61 >> 7) & 7, 5);
+  MarkSlot(table, kFirstSubjectType, kSubjectSlot6Types, (word61 >> 4) & 7, 6);
+  cache.subject_key = key;
+}
+
+bool HasEventDate(EventSlotCache& cache, const SubjectRecord& record, int event_type) {
+  BuildEventSlots(cache, record);
+  if (event_type < kFirstSubjectType || event_type > kLastSubjectType) return false;
+  int slot = cache.subject_slots[event_type - kFirstSubjectType];
+  if (slot == 0) return false;
+  return EntryHasDate(&record.bytes[(slot - 1) * kEventBytes], true);
+}
+
+std::string EventDateText(EventSlotCache& cache, const SubjectRecord& record, int event_type,
+                          uint16_t double_date_year) {
+  if (!HasEventDate(cache, record, event_type)) return {};
+  const uint8_t* entry =
+      &record.bytes[(cache.subject_slots[event_type - kFirstSubjectType] - 1) * kEventBytes];
+  return DateText(entry[0], entry[1], entry[2], double_date_year);
+}
+
+void BuildMarriageSlots(EventSlotCache& cache, const MarriageRecord& record) {
+  uint16_t key = MarriageKeyOf(record);
+  if (key == cache.marriage_key) return;
+  auto& table = cache.marriage_slots;
+  table.fill(0);
+  const auto& b = record.bytes;
+  MarkSlot(table, kFirstMarriageType, kMarriageSlot1Types, (b[25] >> 7) & 1, 1);
+  MarkSlot(table, kFirstMarriageType, kMarriageSlot2Types, (b[25] >> 4) & 7, 2);
+  MarkSlot(table, kFirstMarriageType, kMarriageSlot3Types, (b[30] >> 4) & 7, 3);
+  cache.marriage_key = key;
+}
+
+bool HasMarriageDate(EventSlotCache& cache, const MarriageRecord& record, int event_type) {
+  BuildMarriageSlots(cache, record);
+  if (event_type < kFirstMarriageType || event_type > kLastMarriageType) return false;
+  int slot = cache.marriage_slots[event_type - kFirstMarriageType];
+  if (slot == 0) return false;
+  return EntryHasDate(&record.bytes[(slot - 1) * kEventBytes], false);
+}
+
+std::string MarriageDateText(EventSlotCache& cache, const MarriageRecord& record,
+                             int event_type, uint16_t double_date_year) {
+  if (!HasMarriageDate(cache, record, event_type)) return {};
+  const uint8_t* entry =
+      &record.bytes[(cache.marriage_slots[event_type - kFirstMarriageType] - 1) * kEventBytes];
+  return DateText(entry[0], entry[1], entry[2], double_date_year);
+}
+
+std::string DateText(uint8_t b0, uint8_t b1, uint8_t b2, uint16_t double_date_year) {
+  int m7 = b1 >> 1;
+  int year = b0 * 10 + m7 / 12;
+  int month = m7 % 12 + 1;
+  int day = (b1 & 1) * 16 + (b2 >> 4);
+  int month_day = month * 100 + day;
+  if (month_day == 100 && (year == 0 || year == 1)) return {};
+
+  std::string text;
+  switch (month_day) {
+    case kYearAlone:
+      break;
+    case kBefore:
+      text = "before ";
+      break;
+    case kCirca:
+      text = "circa ";
+      break;
+    case kAfter:
+      text = "after ";
+      break;
+    case kEstimated:
+      text = "estimated ";
+      break;
+    default:
+      if (day != 0) text += std::to_string(day) + " ";
+      text += kMonthNames[month - 1];
+      text += ' ';
+      break;
+  }
+
+  // Dates from 1 January to 24 March of the double-dating years carry the
+  // old-style year before the new one: 12 Jan 1710/1. Year 0 has no year
+  // before it, so such a date of year 0 is written as a plain date
+  // (16 Jan 000), the year it stands in; its text then yields no year
+  // number, as every date of year 0 does.
+  bool double_dated = month_day > 100 && month_day < 325 && month_day != kYearAlone &&
+                      year <= double_date_year && year > 0;
+  if (double_dated) {
+    AppendYear(text, year - 1);
+    text += '/';
+    text += static_cast<char>('0' + year % 10);
+  } else {
+    AppendYear(text, year);
+  }
+  return text;
+}
