@@ -1,11 +1,209 @@
-// Placeholder until the output writer lands.
 #include "platform/output_file.h"
 
-void WriteOutput(OutputFile& out, std::string_view bytes) { out.buffer += bytes; }
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+#include "platform/cp437.h"
+#include "platform/program_end.h"
+
+extern char** environ;
+
+namespace {
+
+// Writes all of `data`, going on after partial writes and interruptions.
+// `written` tells how much went out, also on failure (errno then tells why).
+bool WriteAll(int fd, std::string_view data, size_t& written) {
+  written = 0;
+  while (written < data.size()) {
+    ssize_t n = write(fd, data.data() + written, data.size() - written);
+    if (n > 0) {
+      written += static_cast<size_t>(n);
+    } else if (n < 0 && errno == EINTR) {
+      continue;
+    } else {
+      if (n == 0) errno = EIO;
+      return false;
+    }
+  }
+  return true;
+}
+
+// The spooler's exit status; false when it failed or could not be waited for.
+bool WaitForSpooler(pid_t pid) {
+  int status = 0;
+  pid_t result;
+  do {
+    result = waitpid(pid, &status, 0);
+  } while (result < 0 && errno == EINTR);
+  return result == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+// Closes the descriptor; Linux releases it even when close reports EINTR.
+bool CloseDescriptor(int fd) { return close(fd) == 0 || errno == EINTR; }
+
+[[noreturn]] void WriteFailed(const char* what, int error) {
+  RuntimeError(kStatusWriteError, std::string(what) + ": " + std::strerror(error));
+}
+
+}  // namespace
+
+void AttachOutputFile(OutputFile& out, int fd) {
+  // The file may be a pipe: a reader that has gone away is a failed write.
+  signal(SIGPIPE, SIG_IGN);
+  out = OutputFile{};
+  out.kind = OutputFile::Kind::kFile;
+  out.fd = fd;
+  out.buffer.reserve(kOutputChunkSize);
+}
+
+bool StartSpooler(OutputFile& out, const std::vector<std::string>& arguments, bool to_utf8) {
+  if (arguments.empty()) return false;
+  int pipe_fds[2];
+  if (pipe2(pipe_fds, O_CLOEXEC) != 0) return false;
+
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_adddup2(&actions, pipe_fds[0], 0);
+  posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+  posix_spawn_file_actions_adddup2(&actions, 1, 2);
+
+  // The spooler starts with the default signal actions and nothing blocked,
+  // whatever this program ignores (SIGPIPE, below).
+  posix_spawnattr_t attributes;
+  posix_spawnattr_init(&attributes);
+  sigset_t defaults, none;
+  sigemptyset(&defaults);
+  sigaddset(&defaults, SIGPIPE);
+  sigaddset(&defaults, SIGINT);
+  sigaddset(&defaults, SIGTERM);
+  sigemptyset(&none);
+  posix_spawnattr_setsigdefault(&attributes, &defaults);
+  posix_spawnattr_setsigmask(&attributes, &none);
+  posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK);
+
+  std::vector<char*> argv;
+  for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
+  argv.push_back(nullptr);
+  pid_t pid = -1;
+  int result = posix_spawnp(&pid, argv[0], &actions, &attributes, argv.data(), environ);
+  posix_spawn_file_actions_destroy(&actions);
+  posix_spawnattr_destroy(&attributes);
+  close(pipe_fds[0]);
+  if (result != 0) {
+    close(pipe_fds[1]);
+    return false;
+  }
+
+  // A spooler that has gone away makes a write fail with EPIPE (run-time
+  // error 101) instead of killing the program.
+  signal(SIGPIPE, SIG_IGN);
+  out = OutputFile{};
+  out.kind = OutputFile::Kind::kSpooler;
+  out.fd = pipe_fds[1];
+  out.spooler_pid = pid;
+  out.to_utf8 = to_utf8;
+  out.buffer.reserve(kOutputChunkSize);
+  return true;
+}
+
+void OpenDiscard(OutputFile& out) {
+  out = OutputFile{};
+  out.kind = OutputFile::Kind::kDiscard;
+}
+
+void OpenMemoryOutput(OutputFile& out, std::string* memory) {
+  out = OutputFile{};
+  out.kind = OutputFile::Kind::kMemory;
+  out.memory = memory;
+}
+
+void WriteOutput(OutputFile& out, std::string_view bytes) {
+  if (out.kind == OutputFile::Kind::kDiscard) return;
+  if (out.to_utf8) {
+    out.buffer += Cp437ToUtf8Text(bytes);
+  } else {
+    out.buffer += bytes;
+  }
+  if (out.buffer.size() >= kOutputChunkSize) FlushOutput(out);
+}
+
 void WriteOutputLine(OutputFile& out, std::string_view bytes) {
   WriteOutput(out, bytes);
   WriteOutput(out, "\r\n");
 }
-void FlushOutput(OutputFile&) {}
-void CloseOutput(OutputFile&) {}
-void SalvageOutput(OutputFile&) noexcept {}
+
+void FlushOutput(OutputFile& out) {
+  switch (out.kind) {
+    case OutputFile::Kind::kFile:
+    case OutputFile::Kind::kSpooler: {
+      size_t written = 0;
+      bool ok = WriteAll(out.fd, out.buffer, written);
+      int error = errno;
+      // What went out is gone from the buffer, so that a salvage at the end
+      // does not write it twice.
+      out.buffer.erase(0, written);
+      if (!ok) WriteFailed("cannot write the chart output", error);
+      break;
+    }
+    case OutputFile::Kind::kMemory:
+      if (out.memory != nullptr) out.memory->append(out.buffer);
+      out.buffer.clear();
+      break;
+    case OutputFile::Kind::kDiscard:
+    case OutputFile::Kind::kClosed:
+      out.buffer.clear();
+      break;
+  }
+}
+
+void CloseOutput(OutputFile& out) {
+  FlushOutput(out);
+  const OutputFile::Kind kind = out.kind;
+  const int fd = out.fd;
+  const pid_t pid = out.spooler_pid;
+  out.kind = OutputFile::Kind::kClosed;
+  out.fd = -1;
+  out.spooler_pid = -1;
+  if (kind == OutputFile::Kind::kFile) {
+    if (!CloseDescriptor(fd)) WriteFailed("cannot close the chart output", errno);
+  } else if (kind == OutputFile::Kind::kSpooler) {
+    bool closed = CloseDescriptor(fd);
+    int error = errno;
+    bool spooled = WaitForSpooler(pid);
+    if (!closed) WriteFailed("cannot close the chart output", error);
+    if (!spooled) RuntimeError(kStatusWriteError, "the print spooler (lp) failed");
+  }
+}
+
+void SalvageOutput(OutputFile& out) noexcept {
+  try {
+    switch (out.kind) {
+      case OutputFile::Kind::kFile:
+      case OutputFile::Kind::kSpooler: {
+        size_t written = 0;
+        WriteAll(out.fd, out.buffer, written);
+        close(out.fd);
+        if (out.kind == OutputFile::Kind::kSpooler) WaitForSpooler(out.spooler_pid);
+        break;
+      }
+      case OutputFile::Kind::kMemory:
+        if (out.memory != nullptr) out.memory->append(out.buffer);
+        break;
+      case OutputFile::Kind::kDiscard:
+      case OutputFile::Kind::kClosed:
+        break;
+    }
+  } catch (...) {
+    // Nothing may leave an end that is already under way.
+  }
+  out.buffer.clear();
+  out.kind = OutputFile::Kind::kClosed;
+  out.fd = -1;
+  out.spooler_pid = -1;
+}

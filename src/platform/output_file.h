@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 #include <sys/types.h>
+#include <vector>
 
 struct OutputFile {
   enum class Kind { kClosed, kFile, kSpooler, kDiscard, kMemory } kind = Kind::kClosed;
@@ -16,6 +17,21 @@ struct OutputFile {
   std::string buffer;          // bytes written and not yet passed on
   std::string* memory = nullptr;  // Kind::kMemory: where the bytes go
 };
+
+// The buffer is passed on once it holds this many bytes: big writes keep the
+// chart output as fast as copying a file.
+constexpr size_t kOutputChunkSize = 256 * 1024;
+
+// Makes `out` write to `fd`, which it then owns.
+void AttachOutputFile(OutputFile& out, int fd);
+// Starts the print spooler: `arguments` (the program name first, found on
+// PATH) run without a shell, the chart on its standard input, its own output
+// and errors to the null device. False when it cannot be started.
+bool StartSpooler(OutputFile& out, const std::vector<std::string>& arguments, bool to_utf8);
+// Everything written is dropped (the NUL device).
+void OpenDiscard(OutputFile& out);
+// Everything written is appended to `*memory`.
+void OpenMemoryOutput(OutputFile& out, std::string* memory);
 
 // Appends bytes; the buffer is passed on when it grows large.
 void WriteOutput(OutputFile& out, std::string_view bytes);

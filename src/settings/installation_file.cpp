@@ -1,9 +1,180 @@
-// Placeholder until the installation file lands.
 #include "settings/installation_file.h"
 
-#include "platform/program_end.h"
+#include <fcntl.h>
+#include <unistd.h>
 
-void ReadInstallationFile(Console&, Settings&) {}
-void ApplyInstallationText(Console&, Settings&, std::string_view) {}
-std::string DecodeCaretNotation(std::string_view value) { return std::string(value); }
-void InstallationFileError(Console&, const std::string&, const std::string&) { EndProgram(2); }
+#include <cerrno>
+#include <optional>
+#include <vector>
+
+#include "driver/console.h"
+#include "platform/cp437.h"
+#include "platform/dos_files.h"
+#include "platform/program_end.h"
+#include "settings/setting_values.h"
+
+namespace {
+
+constexpr char kInstallationFileName[] = "KORVA.INS";
+constexpr char kNoEqualsSignMessage[] = "unrecoginzable; no equals sign.";
+constexpr char kGraphicsTooShortMessage[] = "GRAPHICS must have five characters: ";
+constexpr char kCtrlZ = 26;
+constexpr std::string_view kUtf8ByteOrderMark = "\xEF\xBB\xBF";
+
+std::string UpperCased(std::string_view text) {
+  std::string result(text);
+  for (char& c : result)
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  return result;
+}
+
+bool HoldsNonAscii(std::string_view bytes) {
+  for (char c : bytes)
+    if (static_cast<unsigned char>(c) >= 0x80) return true;
+  return false;
+}
+
+// The lines of the file, as DOS reads a text file: a line ends at CR (an LF
+// right after it goes with it) or at a lone LF, and Ctrl-Z ends the file. The
+// lines are split on the raw bytes, before any conversion, because UTF-8
+// glyphs such as ♪ and → stand for the CP437 codes of CR and Ctrl-Z.
+std::vector<std::string_view> SplitLines(std::string_view contents) {
+  std::vector<std::string_view> lines;
+  size_t start = 0, i = 0;
+  while (i < contents.size()) {
+    char c = contents[i];
+    if (c == kCtrlZ) break;
+    if (c == '\r' || c == '\n') {
+      lines.push_back(contents.substr(start, i - start));
+      ++i;
+      if (c == '\r' && i < contents.size() && contents[i] == '\n') ++i;
+      start = i;
+    } else {
+      ++i;
+    }
+  }
+  if (i > start) lines.push_back(contents.substr(start, i - start));
+  return lines;
+}
+
+// Applies one line (CP437, at most 255 characters); ends the program when it
+// is faulty.
+void ApplyLine(Console& console, Settings& settings, const std::string& line) {
+  size_t equals = line.find('=');
+  if (equals == std::string::npos) InstallationFileError(console, line, kNoEqualsSignMessage);
+  const std::string key = UpperCased(line.substr(0, equals));
+  const std::string own_case_value = line.substr(equals + 1);
+  const std::string value = UpperCased(own_case_value);
+  auto refuse = [&](const char* message) { InstallationFileError(console, line, message); };
+
+  if (key == "MODE") {
+    if (!ParseModeValue(value, settings.Mode)) refuse("Unrecognizable mode: ");
+  } else if (key == "STARTYEAR") {
+    ValueFit fit = ParseStartYear(value, settings.StartYear);
+    if (fit == ValueFit::kNotANumber) refuse("Non-numeric Start year ");
+    if (fit != ValueFit::kFits) refuse(kStartYearRangeMessage);
+  } else if (key == "OUTFILENAME") {
+    settings.OutFileName = value;
+  } else if (key == "DATABASENAME") {
+    settings.DatabaseName = value;
+  } else if (key == "FIRSTPERSON") {
+    ValueFit fit = ParseFirstPerson(value, settings.FirstPerson);
+    if (fit == ValueFit::kNotANumber) refuse("Non-numeric First Person: ");
+    if (fit != ValueFit::kFits) refuse(kFirstPersonRangeMessage);
+  } else if (key == "YEARSPERCOL") {
+    ValueFit fit = ParseYearsPerCol(value, settings.YearsPerCol);
+    if (fit == ValueFit::kNotANumber) refuse("Non-numeric Years Per Column: ");
+    if (fit != ValueFit::kFits) refuse(kYearsPerColRangeMessage);
+  } else if (key == "MAXCOLS") {
+    ValueFit fit = ParseMaxCols(value, settings.MaxCols);
+    if (fit == ValueFit::kNotANumber) refuse("Non-numeric Max Cols: ");
+    if (fit == ValueFit::kTooLarge) refuse(kMaxColsTooLargeMessage);
+    if (fit == ValueFit::kTooSmall) refuse(kMaxColsNegativeMessage);
+  } else if (key == "AHNENTAFEL") {
+    if (!ParseYesNoValue(value, settings.Ahnentafel))
+      refuse("AHNENTAFEL must be followed by =Y: ");
+  } else if (key == "PRINTERINIT") {
+    settings.PrinterInit = DecodeCaretNotation(own_case_value);
+  } else if (key == "GRAPHICS") {
+    // A short value is refused rather than half applied: the chart tests
+    // its cells against all five characters.
+    if (value.size() < 5) refuse(kGraphicsTooShortMessage);
+    LineChars& chars = settings.Chars;
+    chars.VerticalChar = static_cast<uint8_t>(value[0]);
+    chars.BranchChar = static_cast<uint8_t>(value[1]);
+    chars.ReverseCornerChar = static_cast<uint8_t>(value[2]);
+    chars.NormalCornerChar = static_cast<uint8_t>(value[3]);
+    chars.HorizontalChar = static_cast<uint8_t>(value[4]);
+  } else {
+    refuse("Unrecognized parameter: ");
+  }
+}
+
+}  // namespace
+
+void ReadInstallationFile(Console& console, Settings& settings) {
+  std::optional<std::string> path = ResolveExistingPath(kInstallationFileName);
+  if (!path) return;
+  int fd = open(path->c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY);
+  if (fd < 0) return;
+  std::string contents;
+  char chunk[65536];
+  for (;;) {
+    ssize_t n = read(fd, chunk, sizeof chunk);
+    if (n > 0) {
+      contents.append(chunk, static_cast<size_t>(n));
+    } else if (n < 0 && errno == EINTR) {
+      continue;
+    } else {
+      // A read error (a directory, say) counts as no file at all, as a file
+      // that cannot be opened does.
+      if (n < 0) contents.clear();
+      break;
+    }
+  }
+  close(fd);
+  ApplyInstallationText(console, settings, contents);
+}
+
+void ApplyInstallationText(Console& console, Settings& settings, std::string_view contents) {
+  if (contents.substr(0, kUtf8ByteOrderMark.size()) == kUtf8ByteOrderMark)
+    contents.remove_prefix(kUtf8ByteOrderMark.size());
+  std::vector<std::string_view> lines = SplitLines(contents);
+
+  // A file written on Linux is UTF-8; any other is CP437 bytes, as on DOS.
+  std::string_view text = contents.substr(0, contents.find(kCtrlZ));
+  const bool utf8 = HoldsNonAscii(text) && IsValidUtf8(text);
+
+  for (std::string_view raw : lines) {
+    std::string line = utf8 ? Utf8ToCp437(raw) : std::string(raw);
+    if (line.size() > kMaxTextLength) line.resize(kMaxTextLength);
+    ApplyLine(console, settings, line);
+  }
+}
+
+std::string DecodeCaretNotation(std::string_view value) {
+  std::string decoded;
+  size_t i = 0;
+  while (i < value.size()) {
+    if (value[i] == '^' && i + 1 < value.size()) {
+      decoded += static_cast<char>(static_cast<unsigned char>(value[i + 1]) - 64);
+      i += 2;
+    } else {
+      decoded += value[i++];
+    }
+  }
+  return decoded;
+}
+
+void InstallationFileError(Console& console, const std::string& line,
+                           const std::string& message) {
+  FullScreenWindow(console);
+  TextScreen& screen = console.screen;
+  GotoXY(screen, 1, 15);
+  WriteLine(screen);
+  WriteLine(screen, "Invalid line in Installation file:");
+  WriteLine(screen, line);
+  WriteLine(screen, message == kNoEqualsSignMessage ? message : message + line);
+  WriteLine(screen, "Edit Installation file and re-run.");
+  EndProgram(kStatusBadSetting);
+}

@@ -1,6 +1,171 @@
-// Placeholder until the prompts land.
 #include "settings/prompts.h"
 
-void OpenOutput(Console&, const Database&, const Settings&, std::string, OutputFile&) {}
-void AskFirstPerson(Console&, const Database&, Settings&, AncestorStack&, SubjectRecord&, uint16_t&) {}
-void AskStartYear(Console&, Settings&) {}
+#include "chart/short_math.h"
+#include "database/records.h"
+#include "driver/console.h"
+#include "platform/program_end.h"
+#include "settings/output_destination.h"
+#include "settings/parse_integer.h"
+
+namespace {
+
+// The prompt line, the second message line and the colours of both.
+constexpr int kPromptColumn = 15;
+constexpr int kPromptRow = 22;
+constexpr int kSecondMessageRow = 23;
+constexpr int kPromptTextColor = 15;    // white
+constexpr int kPromptBackground = 1;    // blue
+constexpr int kFieldTextColor = 0;      // black
+constexpr int kFieldBackground = 7;     // light grey
+constexpr int kNumberFieldWidth = 5;
+constexpr int kDestinationFieldWidth = 14;
+
+// The result boxes of the right-hand column.
+constexpr int kBoxLeft = 60;
+constexpr int kBoxRight = 79;
+constexpr int kOutputBoxTop = 9;
+constexpr int kOutputBoxBottom = 10;
+constexpr int kFirstPersonBoxRow = 14;
+constexpr int kStartYearBoxRow = 16;
+
+constexpr char kInvalidNumberMessage[] = "\aInvalid number - Press any key to try again";
+
+// Writes the prompt in white on blue, then the input field, and leaves the
+// cursor on the field's first blank in the field's colours.
+void ShowPrompt(Console& console, std::string_view prompt, int field_width) {
+  TextScreen& screen = console.screen;
+  SetTextColor(screen, kPromptTextColor);
+  SetBackground(screen, kPromptBackground);
+  GotoXY(screen, kPromptColumn, kPromptRow);
+  ClearToEndOfLine(screen);
+  WriteText(screen, prompt);
+  SetTextColor(screen, kFieldTextColor);
+  SetBackground(screen, kFieldBackground);
+  const int field_x = WhereX(screen), field_y = WhereY(screen);
+  WriteText(screen, std::string(field_width, ' '));
+  GotoXY(screen, field_x, field_y);
+}
+
+// A message on the prompt line, in the colours current at that moment.
+void ShowPromptMessage(Console& console, std::string_view message) {
+  GotoXY(console.screen, kPromptColumn, kPromptRow);
+  ClearToEndOfLine(console.screen);
+  WriteText(console.screen, message);
+}
+
+void ShowResultBox(Console& console, int top, int bottom, std::string_view text) {
+  SetWindow(console.screen, kBoxLeft, top, kBoxRight, bottom);
+  ClearWindow(console.screen);
+  WriteText(console.screen, text);
+  FullScreenWindow(console);
+}
+
+// Digits only; an empty line is 0. A number above 65535 or any other
+// character (a blank or a sign too) makes the entry invalid.
+bool ReadRecordNumber(Console& console, uint16_t& number) {
+  const std::string line = ReadLine(console);
+  uint32_t value = 0;
+  for (char c : line) {
+    if (c < '0' || c > '9') return false;
+    value = value * 10 + static_cast<uint32_t>(c - '0');
+    if (value > UINT16_MAX) return false;
+  }
+  number = static_cast<uint16_t>(value);
+  return true;
+}
+
+void RequestRecordNumber(Console& console, Settings& settings) {
+  for (;;) {
+    ShowPrompt(console, "Please enter record number of initial individual: ", kNumberFieldWidth);
+    if (ReadRecordNumber(console, settings.FirstPerson)) return;
+    ShowPromptMessage(console, kInvalidNumberMessage);
+    WaitForKey(console);
+  }
+}
+
+// Pushes a root entry for every subject record that carries FirstPerson, in
+// file order; `root_index` ends at the last of them.
+void FindFirstPerson(Console& console, const Database& db, const Settings& settings,
+                     AncestorStack& stack, SubjectRecord& buffer, uint16_t& root_index) {
+  ShowStatus(console, "KORVA searching for record");
+  const uint16_t count = db.header.SubjectCount;
+  for (uint32_t position = 1; position <= count; ++position) {
+    const uint16_t index = static_cast<uint16_t>(position - 1);
+    ReadSubject(db, buffer, index);
+    if (RecordNumberOf(buffer) != settings.FirstPerson) continue;
+    root_index = index;
+    StackEntry root;
+    root.Subject = static_cast<uint16_t>(position);
+    root.ChildYear = 0;
+    root.AhnentafelNumber = 1;
+    if (!PushAncestor(stack, root)) {
+      WriteText(console.screen, "catastrophic error!");
+      EndProgram(kStatusStopped);
+    }
+  }
+}
+
+}  // namespace
+
+void OpenOutput(Console& console, const Database& db, const Settings& settings,
+                std::string out_file_name, OutputFile& out) {
+  TextScreen& screen = console.screen;
+  std::string destination = std::move(out_file_name);
+  for (;;) {
+    while (destination.empty()) {
+      ShowPrompt(console, "Please enter output destination:(PRN or file name) ",
+                 kDestinationFieldWidth);
+      destination = ReadLine(console);
+    }
+    if (OpenDestination(destination, db, settings, out)) break;
+    ShowPromptMessage(console, "Cannot write to " + destination + " as called for.");
+    GotoXY(screen, kPromptColumn, kSecondMessageRow);
+    WriteText(screen, "\aPress any key to enter output destination manually.");
+    WaitForKey(console);
+    SetTextColor(screen, kPromptTextColor);
+    SetBackground(screen, kPromptBackground);
+    GotoXY(screen, kPromptColumn, kSecondMessageRow);
+    ClearToEndOfLine(screen);
+    destination.clear();
+  }
+  ShowResultBox(console, kOutputBoxTop, kOutputBoxBottom, "Output to " + destination);
+}
+
+void AskFirstPerson(Console& console, const Database& db, Settings& settings,
+                    AncestorStack& stack, SubjectRecord& buffer, uint16_t& root_index) {
+  while (StackEmpty(stack)) {
+    if (settings.FirstPerson == 0) RequestRecordNumber(console, settings);
+    FindFirstPerson(console, db, settings, stack, buffer, root_index);
+    if (!StackEmpty(stack)) break;
+    ShowPromptMessage(console, "\aNo such record number " + std::to_string(settings.FirstPerson) +
+                                   " - Press any key to try again");
+    WaitForKey(console);
+    settings.FirstPerson = 0;
+  }
+  ShowResultBox(console, kFirstPersonBoxRow, kFirstPersonBoxRow,
+                "First Person: " + std::to_string(settings.FirstPerson));
+}
+
+void AskStartYear(Console& console, Settings& settings) {
+  // Any number typed is accepted, 0 too: only a configured 0 asks.
+  bool asking = settings.StartYear == 0;
+  while (asking) {
+    ShowPrompt(console, "Please enter year for left edge of chart: ", kNumberFieldWidth);
+    int32_t year = 0;
+    // Outside the 16-bit range a year is as invalid as no number at all.
+    if (ParseInteger(ReadWord(console), year) && year >= INT16_MIN && year <= INT16_MAX) {
+      settings.StartYear = static_cast<int16_t>(year);
+      asking = false;
+    } else {
+      ShowPromptMessage(console, kInvalidNumberMessage);
+      WaitForKey(console);
+    }
+  }
+  ShowResultBox(console, kStartYearBoxRow, kStartYearBoxRow,
+                "Start Year: " + std::to_string(settings.StartYear));
+
+  // Toward zero to a whole number of columns: the remainder has the sign of
+  // the year, so 1801 becomes 1800 and -1801 becomes -1800.
+  const int16_t years_per_col = settings.YearsPerCol;
+  settings.StartYear = Sub16(settings.StartYear, Mod16(settings.StartYear, years_per_col));
+}

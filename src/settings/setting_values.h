@@ -1,0 +1,30 @@
+// The values that both the installation file and the command line give to
+// the settings: modes, yes/no letters and numbers that must fit their field.
+// A number that converts but does not fit is refused, never stored cut down.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+enum class ValueFit { kFits, kNotANumber, kTooSmall, kTooLarge };
+
+// The messages for numbers that convert but do not fit (the parameter or the
+// line follows them).
+constexpr char kStartYearRangeMessage[] = "Start year must be -32768 to 32767: ";
+constexpr char kFirstPersonRangeMessage[] = "First Person must be 0 to 65535: ";
+constexpr char kYearsPerColRangeMessage[] = "Years Per Column must be 1 to 255: ";
+constexpr char kMaxColsTooLargeMessage[] = "MaxCols must be less than 256: ";
+constexpr char kMaxColsNegativeMessage[] = "MaxCols must be 0 to 255: ";
+
+// Exactly N or F: Normal; exactly R: Reverse. False for anything else.
+bool ParseModeValue(std::string_view value, uint8_t& mode);
+
+// The first character: Y on, N off; the rest is ignored. False for any other
+// first character and for an empty value.
+bool ParseYesNoValue(std::string_view value, uint8_t& flag);
+
+// ParseInteger, then the field's range; the field changes only on kFits.
+ValueFit ParseStartYear(std::string_view value, int16_t& year);        // -32768..32767
+ValueFit ParseFirstPerson(std::string_view value, uint16_t& number);   // 0..65535
+ValueFit ParseYearsPerCol(std::string_view value, uint8_t& years);     // 1..255
+ValueFit ParseMaxCols(std::string_view value, uint8_t& columns);       // 0..255
