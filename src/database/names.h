@@ -10,6 +10,22 @@
 #include "database/database_file.h"
 #include "database/records.h"
 
+// The CP437 character of each name code 1 to 31 (index 0 is unused). Codes 10
+// and 13 have no letter of their own and read as '?'.
+constexpr uint8_t NameCharMap[32] = {
+    0,   134, 143, 135, 128, 145, 146, 152, 165, 160, 63,  130, 161, 63,  162, 163,
+    132, 137, 139, 148, 154, 131, 136, 140, 147, 150, 133, 138, 141, 149, 151, 164};
+
+// The name order code (0-15) as a mask of the surname parts: part i is bit
+// 5 - i. The codes name no part, then every run of consecutive parts.
+constexpr uint8_t kNameOrderMasks[16] = {0, 16, 24, 28, 30, 31, 8, 12, 14, 15, 4, 6, 7, 2, 3, 1};
+
+// The longest name part; a text without an end mark is cut here.
+constexpr int kMaxNameLength = 16;
+
+// One stored byte of a name text as its CP437 character (bit 7 ignored).
+uint8_t DecodeNameChar(uint8_t stored);
+
 std::string NameText(const Database& db, uint16_t reference);
 std::string NamePart(const Database& db, const SubjectRecord& record, int part);
 std::string SubjectName(const Database& db, const SubjectRecord& record);

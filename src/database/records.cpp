@@ -1,12 +1,59 @@
-// Placeholder until the record accessors land.
 #include "database/records.h"
 
-uint16_t FatherOf(const SubjectRecord&) { return 0; }
-uint16_t MotherOf(const SubjectRecord&) { return 0; }
-bool IsFemale(const SubjectRecord&) { return false; }
-uint8_t NameOrderCode(const SubjectRecord&) { return 0; }
-uint16_t NameRef(const SubjectRecord&, int) { return 0; }
-uint16_t RecordNumberOf(const SubjectRecord&) { return 0; }
-uint16_t HusbandOf(const MarriageRecord&) { return 0; }
-uint16_t WifeOf(const MarriageRecord&) { return 0; }
-uint16_t MarriageKeyOf(const MarriageRecord&) { return 0; }
+#include <cstddef>
+
+namespace {
+
+constexpr size_t kFatherAt = 42;
+constexpr size_t kMotherAt = 44;
+constexpr size_t kSubjectFlagsAt = 46;
+constexpr size_t kNameRefsAt = 47;
+constexpr size_t kRecordNumberAt = 65;
+constexpr size_t kHusbandAt = 21;
+constexpr size_t kWifeAt = 23;
+constexpr size_t kMarriageKeyAt = 31;
+
+constexpr uint8_t kFemaleFlag = 0x10;
+constexpr uint8_t kNameOrderBits = 0x0F;
+
+template <size_t N>
+uint16_t BigEndianAt(const std::array<uint8_t, N>& bytes, size_t at) {
+  return static_cast<uint16_t>(bytes[at] << 8 | bytes[at + 1]);
+}
+
+template <size_t N>
+uint16_t LittleEndianAt(const std::array<uint8_t, N>& bytes, size_t at) {
+  return static_cast<uint16_t>(bytes[at] | bytes[at + 1] << 8);
+}
+
+}  // namespace
+
+uint16_t FatherOf(const SubjectRecord& record) { return BigEndianAt(record.bytes, kFatherAt); }
+uint16_t MotherOf(const SubjectRecord& record) { return BigEndianAt(record.bytes, kMotherAt); }
+
+bool IsFemale(const SubjectRecord& record) {
+  return (record.bytes[kSubjectFlagsAt] & kFemaleFlag) != 0;
+}
+
+uint8_t NameOrderCode(const SubjectRecord& record) {
+  return record.bytes[kSubjectFlagsAt] & kNameOrderBits;
+}
+
+uint16_t NameRef(const SubjectRecord& record, int part) {
+  if (part < 1 || part > 5) return 0;
+  return BigEndianAt(record.bytes, kNameRefsAt + 2 * static_cast<size_t>(part - 1));
+}
+
+uint16_t RecordNumberOf(const SubjectRecord& record) {
+  return LittleEndianAt(record.bytes, kRecordNumberAt);
+}
+
+uint16_t HusbandOf(const MarriageRecord& record) { return BigEndianAt(record.bytes, kHusbandAt); }
+uint16_t WifeOf(const MarriageRecord& record) { return BigEndianAt(record.bytes, kWifeAt); }
+
+// The key is only compared with another key read the same way, so the byte
+// order chosen here does not matter; low byte first keeps it equal to the
+// marriage's position in databases whose keys count the records.
+uint16_t MarriageKeyOf(const MarriageRecord& record) {
+  return LittleEndianAt(record.bytes, kMarriageKeyAt);
+}
