@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "chart/ancestor_stack.h"
+#include "chart/chart_layout.h"
 #include "chart/years_columns.h"
 #include "database/event_dates.h"
 #include "database/records.h"
@@ -25,9 +26,12 @@ struct ConnectorTable {
   std::array<ConnectorSlot, kSlots> slots{};
 };
 
-// One chart line being composed, positions 1 to 255 (index 0 unused).
+// One chart line being composed, positions 1 to 255 (index 0 unused). The
+// two places after position 255 take the line end, so that a line goes out
+// in one write straight from the buffer.
 struct ChartLine {
-  std::array<uint8_t, 256> chars{};
+  static constexpr int kMaxLength = 255;
+  std::array<uint8_t, kMaxLength + 3> chars{};
   int length = 0;
 };
 
@@ -61,4 +65,5 @@ struct ChartState {
   int32_t CurrentAhnentafel = 0;
   uint16_t CurrentSubject = 0, FatherSubject = 0, MotherSubject = 0;
   int16_t MarriageYear = 0;
+  ChartLayout layout;  // what the settings fix for every line
 };

@@ -1,8 +1,103 @@
-// Placeholder until the chart loop lands.
 #include "chart/traversal.h"
+
+#include "chart/line_composition.h"
+#include "chart/line_output.h"
+#include "chart/marriage_index.h"
+#include "chart/years_columns.h"
+#include "database/records.h"
+#include "driver/console.h"
+#include "platform/interrupt.h"
+#include "platform/program_end.h"
+#include "platform/text_screen.h"
+
+namespace {
+
+// From this number on, 2n + 1 no longer fits in 31 bits.
+constexpr int32_t kLastNumberWithParents = 0x3FFFFFFF;
+
+constexpr char kStackFullMessage[] = "Stack Full!";
+
+// The chart is unfinished: no further line and no bottom scale. The driver
+// salvages what was written to the chart output.
+[[noreturn]] void StopStackFull(Console& console) {
+  WriteLine(console.screen, kStackFullMessage);
+  EndProgram(kStatusStopped);
+}
+
+void PushOrStop(ChartState& state, const StackEntry& entry, Console& console) {
+  if (!PushAncestor(state.stack, entry)) StopStackFull(console);
+}
+
+// The lowest free slot a connection may take (slot 70 never is), or -1.
+int FreeConnectorSlot(const ConnectorTable& table) {
+  for (int k = 0; k < ConnectorTable::kUsableSlots; ++k)
+    if (table.slots[k].Column == 0) return k;
+  return -1;
+}
+
+// A connection from the current person's line, at the column of the parents'
+// marriage year, down to the mother's line. The column is kept even outside
+// the chart area; only the branch mark needs it inside (and short of
+// MaxCols). A column of 0 leaves the slot free: that connection is lost.
+void OpenConnection(ChartState& state, const Settings& settings) {
+  const int k = FreeConnectorSlot(state.connectors);
+  if (k < 0) return;  // all 70 in use: the mother's line gets no corner
+  ConnectorSlot& slot = state.connectors.slots[k];
+  slot.Column = ConnectorColumn(settings, state.MarriageYear);
+  const int column = slot.Column;
+  if (settings.LabelWidth < column && column < settings.MaxCols) {
+    uint8_t& ch = state.line.chars[column];
+    if (ch == ' ' || ch == '.') ch = settings.Chars.BranchChar;
+  }
+  slot.Target = state.MotherSubject;
+}
+
+}  // namespace
 
 void ResetChart(ChartState& state) {
   state.stack.count = 0;
   for (auto& slot : state.connectors.slots) slot.Column = 0;
 }
-void RunChartLoop(ChartState&, const Database&, const Settings&, OutputFile&, Console&) {}
+
+ParentNumbers ParentAhnentafel(int32_t n) {
+  if (n <= 0 || n >= kLastNumberWithParents) return {};
+  return {2 * n, 2 * n + 1};
+}
+
+void RunChartLoop(ChartState& state, const Database& db, const Settings& settings,
+                  OutputFile& out, Console& console) {
+  while (!StackEmpty(state.stack)) {
+    CheckInterrupt();
+    StackEntry entry = PopAncestor(state.stack);
+    // A parent who is not recorded ends the line being built.
+    if (entry.Subject == 0) {
+      FlushLine(state, settings, out);
+      continue;
+    }
+    state.CurrentAhnentafel = entry.AhnentafelNumber;
+    ReadSubject(db, state.subject, static_cast<uint16_t>(entry.Subject - 1));
+    DeriveYear(state.slots, state.subject, entry.ChildYear, db.header.DoubleDateYear,
+               state.dating);
+    state.CurrentSubject = entry.Subject;
+
+    // Both parents go on the stack, also when not recorded; the father last,
+    // so that he is drawn next, on this line. Their ChildYear is the year
+    // before ComposeLine replaces a negative one by 0.
+    const ParentNumbers numbers = ParentAhnentafel(state.CurrentAhnentafel);
+    entry.ChildYear = state.dating.PersonYear;
+    entry.Subject = MotherOf(state.subject);
+    entry.AhnentafelNumber = numbers.mother;
+    PushOrStop(state, entry, console);
+    state.MotherSubject = entry.Subject;
+    entry.Subject = FatherOf(state.subject);
+    entry.AhnentafelNumber = numbers.father;
+    PushOrStop(state, entry, console);
+    state.FatherSubject = entry.Subject;
+
+    ComposeLine(state, db, settings, state.CurrentSubject);
+    state.MarriageYear = FindMarriageYear(state, db, state.FatherSubject, state.MotherSubject,
+                                          state.dating.PersonYear);
+    if (state.MotherSubject == 0) continue;
+    OpenConnection(state, settings);
+  }
+}
