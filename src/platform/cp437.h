@@ -17,6 +17,16 @@ void AppendGlyphUtf8(std::string& out, uint8_t ch);
 // and 127 (so that text keeps its line ends and escapes).
 uint8_t Cp437FromCodePoint(char32_t code_point);
 
+// One character decoded from the front of `bytes`: its code point and the
+// number of bytes it takes; length 0 when the bytes start no valid UTF-8
+// sequence (overlong forms and surrogates included), -1 when they start a
+// valid one that is cut short.
+struct Utf8Decoded {
+  char32_t code_point = 0;
+  int length = 0;
+};
+Utf8Decoded DecodeUtf8(std::string_view bytes);
+
 // True when `bytes` is valid UTF-8.
 bool IsValidUtf8(std::string_view bytes);
 

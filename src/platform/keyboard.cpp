@@ -1,12 +1,302 @@
-// Placeholder until line input lands.
 #include "platform/keyboard.h"
 
+#include <poll.h>
+#include <signal.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <ctime>
+#include <string_view>
+
+#include "platform/cp437.h"
+#include "platform/interrupt.h"
 #include "platform/program_end.h"
 
-void OpenKeyboard(Keyboard&) {}
-void RestoreKeyboard(Keyboard&) {}
-std::string ReadLine(Keyboard&, TextScreen&, Terminal&) {
-  EndProgram(1, "Input ended while waiting for an answer.");
+namespace {
+
+constexpr char kInputEndedMessage[] = "Input ended while waiting for an answer.";
+
+// How long the rest of an escape sequence or of a UTF-8 character may take
+// to come after its first byte. A lone Esc key sends no more.
+constexpr int kSequenceWaitMs = 50;
+
+// What separates the words that ReadWord takes.
+constexpr std::string_view kWordBlanks = " \t";
+
+constexpr uint8_t kEscape = 0x1B;
+constexpr uint8_t kCtrlD = 0x04;
+constexpr uint8_t kCtrlH = 0x08;
+constexpr uint8_t kDelete = 0x7F;
+
+enum class KeyKind { kChar, kEnter, kBackspace, kCtrlD, kOther };
+
+struct Key {
+  KeyKind kind = KeyKind::kOther;
+  uint8_t ch = 0;  // kChar: the CP437 code
+};
+
+enum class ReadResult { kGot, kTimeout, kEnd };
+
+[[noreturn]] void InputEnded(Keyboard& keyboard) {
+  keyboard.input_ended = true;
+  EndProgram(kStatusStopped, kInputEndedMessage);
 }
-std::string ReadWord(Keyboard& k, TextScreen& s, Terminal& t) { return ReadLine(k, s, t); }
-void WaitForKey(Keyboard& k, TextScreen& s, Terminal& t) { ReadLine(k, s, t); }
+
+// Waits until `fd` can be read or `timeout_ms` passes (-1: no limit).
+// Ctrl-C and SIGTERM are blocked but for the wait itself, so that one that
+// comes just before the wait still ends it; either ends the program.
+bool WaitForInput(int fd, int timeout_ms) {
+  sigset_t signals, old_mask;
+  sigemptyset(&signals);
+  sigaddset(&signals, SIGINT);
+  sigaddset(&signals, SIGTERM);
+  for (;;) {
+    sigprocmask(SIG_BLOCK, &signals, &old_mask);
+    int ready = 0;
+    int wait_errno = 0;
+    if (PendingInterrupt() == 0) {
+      pollfd p{fd, POLLIN, 0};
+      timespec limit{timeout_ms / 1000, (timeout_ms % 1000) * 1000000L};
+      ready = ppoll(&p, 1, timeout_ms < 0 ? nullptr : &limit, &old_mask);
+      wait_errno = errno;
+    }
+    sigprocmask(SIG_SETMASK, &old_mask, nullptr);
+    CheckInterrupt();
+    if (ready > 0) return true;
+    if (ready == 0) return false;
+    if (wait_errno != EINTR) return true;  // the read reports the fault
+  }
+}
+
+// Appends what the input has to `unread`, waiting at most `timeout_ms`.
+ReadResult ReadMore(Keyboard& keyboard, int timeout_ms) {
+  char buffer[4096];
+  for (;;) {
+    if (!WaitForInput(keyboard.fd, timeout_ms)) return ReadResult::kTimeout;
+    ssize_t n = read(keyboard.fd, buffer, sizeof buffer);
+    if (n > 0) {
+      keyboard.unread.append(buffer, static_cast<size_t>(n));
+      return ReadResult::kGot;
+    }
+    if (n < 0 && (errno == EINTR || errno == EAGAIN || errno == EWOULDBLOCK)) continue;
+    keyboard.input_ended = true;  // end of file, or a terminal that hung up
+    return ReadResult::kEnd;
+  }
+}
+
+// True when `unread` holds at least `count` bytes, reading what comes in
+// time for the rest of a sequence.
+bool HaveBytes(Keyboard& keyboard, size_t count) {
+  while (keyboard.unread.size() < count) {
+    if (keyboard.input_ended || ReadMore(keyboard, kSequenceWaitMs) != ReadResult::kGot)
+      return false;
+  }
+  return true;
+}
+
+Key Take(Keyboard& keyboard, size_t count, Key key) {
+  keyboard.unread.erase(0, count);
+  return key;
+}
+
+// An escape sequence, taken whole as one key: CSI (ESC [ ... final byte,
+// and the Linux console's ESC [ [ x), SS3 (ESC O x), or Alt with a key.
+Key TakeEscapeSequence(Keyboard& keyboard) {
+  const Key other{KeyKind::kOther, 0};
+  if (!HaveBytes(keyboard, 2)) return Take(keyboard, 1, other);  // the Esc key itself
+  const std::string& bytes = keyboard.unread;
+  uint8_t second = static_cast<uint8_t>(bytes[1]);
+  if (second == '[') {
+    if (HaveBytes(keyboard, 3) && bytes[2] == '[')
+      return Take(keyboard, HaveBytes(keyboard, 4) ? 4 : 3, other);
+    size_t end = 2;
+    while (HaveBytes(keyboard, end + 1)) {
+      uint8_t c = static_cast<uint8_t>(bytes[end]);
+      if (c < 0x20 || c > 0x7E) break;  // not part of a sequence
+      ++end;
+      if (c >= 0x40) break;  // the final byte
+    }
+    return Take(keyboard, end, other);
+  }
+  if (second == 'O') return Take(keyboard, HaveBytes(keyboard, 3) ? 3 : 2, other);
+  if (second == kEscape) return Take(keyboard, 1, other);
+  Utf8Decoded decoded = DecodeUtf8(std::string_view(bytes).substr(1));
+  return Take(keyboard, 1 + (decoded.length > 0 ? decoded.length : 1), other);
+}
+
+// A typed character beyond ASCII, in CP437.
+Key TakeUtf8Character(Keyboard& keyboard) {
+  for (;;) {
+    Utf8Decoded decoded = DecodeUtf8(keyboard.unread);
+    if (decoded.length > 0)
+      return Take(keyboard, decoded.length, {KeyKind::kChar, Cp437FromCodePoint(decoded.code_point)});
+    if (decoded.length == 0) return Take(keyboard, 1, {KeyKind::kChar, '?'});
+    // Cut short: the rest is on its way, or lost.
+    if (!HaveBytes(keyboard, keyboard.unread.size() + 1))
+      return Take(keyboard, keyboard.unread.size(), {KeyKind::kChar, '?'});
+  }
+}
+
+// The next key from a terminal in raw mode; draws the screen before waiting.
+Key NextKey(Keyboard& keyboard, TextScreen& screen, Terminal& terminal) {
+  while (keyboard.unread.empty()) {
+    if (keyboard.input_ended) InputEnded(keyboard);
+    DrawScreen(terminal, screen);
+    if (ReadMore(keyboard, -1) == ReadResult::kEnd) InputEnded(keyboard);
+  }
+  uint8_t b = static_cast<uint8_t>(keyboard.unread[0]);
+  if (b == kEscape) return TakeEscapeSequence(keyboard);
+  if (b == '\r' || b == '\n') return Take(keyboard, 1, {KeyKind::kEnter, 0});
+  if (b == kDelete || b == kCtrlH) return Take(keyboard, 1, {KeyKind::kBackspace, 0});
+  if (b == kCtrlD) return Take(keyboard, 1, {KeyKind::kCtrlD, 0});
+  if (b < 0x20) return Take(keyboard, 1, {KeyKind::kOther, 0});
+  if (b < 0x80) return Take(keyboard, 1, {KeyKind::kChar, b});
+  return TakeUtf8Character(keyboard);
+}
+
+// The next line of a pipe or file, without its line end; false at the end
+// of the input. A last line without a line end counts.
+bool NextInputLine(Keyboard& keyboard, TextScreen& screen, Terminal& terminal, std::string& line) {
+  for (;;) {
+    size_t end = keyboard.unread.find('\n');
+    if (end != std::string::npos) {
+      line.assign(keyboard.unread, 0, end);
+      keyboard.unread.erase(0, end + 1);
+      return true;
+    }
+    if (keyboard.input_ended) break;
+    DrawScreen(terminal, screen);
+    ReadMore(keyboard, -1);
+  }
+  if (keyboard.unread.empty()) return false;
+  line = std::move(keyboard.unread);
+  keyboard.unread.clear();
+  return true;
+}
+
+// A line of input as CP437 text: UTF-8 when it is valid UTF-8, else taken
+// as CP437 bytes; a DOS line end loses its carriage return too.
+std::string InputLineAsText(std::string line) {
+  if (!line.empty() && line.back() == '\r') line.pop_back();
+  std::string text = IsValidUtf8(line) ? Utf8ToCp437(line) : std::move(line);
+  if (text.size() > kMaxLineLength) text.resize(kMaxLineLength);
+  return text;
+}
+
+// Takes back the echo of the last character typed: the cell before the
+// cursor (at the end of the row above when the echo had wrapped) becomes a
+// blank in the current colours, and the cursor stands on it.
+void EraseLastEcho(TextScreen& screen) {
+  if (screen.cursor_x > screen.win_left) {
+    --screen.cursor_x;
+  } else if (screen.cursor_y > screen.win_top) {
+    --screen.cursor_y;
+    screen.cursor_x = screen.win_right;
+  } else {
+    return;
+  }
+  screen.cells[static_cast<size_t>(screen.cursor_y - 1) * screen.cols + (screen.cursor_x - 1)] =
+      Cell{' ', screen.attr};
+}
+
+void EndEchoedLine(TextScreen& screen) {
+  WriteChar(screen, '\r');
+  WriteChar(screen, '\n');
+}
+
+std::string EditLine(Keyboard& keyboard, TextScreen& screen, Terminal& terminal) {
+  std::string line;
+  for (;;) {
+    Key key = NextKey(keyboard, screen, terminal);
+    switch (key.kind) {
+      case KeyKind::kChar:
+        if (line.size() < kMaxLineLength) {
+          line += static_cast<char>(key.ch);
+          WriteGlyph(screen, key.ch);
+        } else {
+          ++screen.bells;  // the line is full
+        }
+        break;
+      case KeyKind::kBackspace:
+        if (!line.empty()) {
+          line.pop_back();
+          EraseLastEcho(screen);
+        }
+        break;
+      case KeyKind::kEnter:
+        EndEchoedLine(screen);
+        return line;
+      case KeyKind::kCtrlD:
+        if (line.empty()) InputEnded(keyboard);
+        break;
+      case KeyKind::kOther:
+        break;
+    }
+  }
+}
+
+std::string ReadEchoedLine(Keyboard& keyboard, TextScreen& screen, Terminal& terminal) {
+  if (keyboard.raw) return EditLine(keyboard, screen, terminal);
+  std::string line;
+  if (!NextInputLine(keyboard, screen, terminal, line)) InputEnded(keyboard);
+  std::string text = InputLineAsText(std::move(line));
+  for (char c : text) WriteGlyph(screen, static_cast<uint8_t>(c));
+  EndEchoedLine(screen);
+  return text;
+}
+
+}  // namespace
+
+void OpenKeyboard(Keyboard& keyboard) {
+  keyboard = Keyboard{};
+  keyboard.fd = STDIN_FILENO;
+  if (!isatty(keyboard.fd) || tcgetattr(keyboard.fd, &keyboard.saved_mode) != 0) return;
+  keyboard.saved_mode_valid = true;
+  termios mode = keyboard.saved_mode;
+  mode.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO | IEXTEN);
+  mode.c_lflag |= ISIG;  // Ctrl-C stays a signal
+  mode.c_cc[VMIN] = 1;
+  mode.c_cc[VTIME] = 0;
+  // When the mode cannot be set, the terminal's own line editing serves.
+  keyboard.raw = tcsetattr(keyboard.fd, TCSANOW, &mode) == 0;
+}
+
+void RestoreKeyboard(Keyboard& keyboard) {
+  if (keyboard.raw && keyboard.saved_mode_valid)
+    tcsetattr(keyboard.fd, TCSANOW, &keyboard.saved_mode);
+  keyboard.raw = false;
+}
+
+std::string ReadLine(Keyboard& keyboard, TextScreen& screen, Terminal& terminal) {
+  keyboard.line_rest.clear();
+  keyboard.have_line_rest = false;
+  return ReadEchoedLine(keyboard, screen, terminal);
+}
+
+std::string ReadWord(Keyboard& keyboard, TextScreen& screen, Terminal& terminal) {
+  for (;;) {
+    if (keyboard.have_line_rest) {
+      std::string_view rest = keyboard.line_rest;
+      size_t start = rest.find_first_not_of(kWordBlanks);
+      if (start != std::string_view::npos) {
+        size_t end = rest.find_first_of(kWordBlanks, start);
+        std::string word(rest.substr(start, end - start));
+        keyboard.line_rest = end == std::string_view::npos ? std::string() : std::string(rest.substr(end));
+        return word;
+      }
+      keyboard.line_rest.clear();
+      keyboard.have_line_rest = false;
+    }
+    keyboard.line_rest = ReadEchoedLine(keyboard, screen, terminal);
+    keyboard.have_line_rest = true;
+  }
+}
+
+void WaitForKey(Keyboard& keyboard, TextScreen& screen, Terminal& terminal) {
+  if (keyboard.raw) {
+    NextKey(keyboard, screen, terminal);
+    return;
+  }
+  std::string line;
+  if (!NextInputLine(keyboard, screen, terminal, line)) InputEnded(keyboard);
+}

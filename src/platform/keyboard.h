@@ -1,19 +1,27 @@
 // The keyboard: line input with echo on the text screen, the next
 // blank-delimited word, and "any key". On a terminal keys are read without
-// line mode and echo (the signal keys stay on); otherwise lines come from
-// standard input and are echoed as if typed. Typed text becomes CP437.
+// line mode and echo (the signal keys stay on, so Ctrl-C stays a signal);
+// otherwise lines come from standard input and are echoed as if typed.
+// Typed text becomes CP437. Every wait draws the screen first, ends the
+// program when Ctrl-C (or SIGTERM) comes, and ends it with "Input ended
+// while waiting for an answer." (status 1) at the end of input.
 #pragma once
+
+#include <termios.h>
 
 #include <string>
 
 #include "platform/terminal.h"
 #include "platform/text_screen.h"
 
+// The longest line that line input takes.
+constexpr size_t kMaxLineLength = 255;
+
 struct Keyboard {
   int fd = 0;
   bool raw = false;          // standard input is a terminal, switched to raw mode
   bool saved_mode_valid = false;
-  unsigned char saved_mode[64] = {};  // the terminal's own mode (struct termios), restored at the end
+  termios saved_mode{};      // the terminal's own mode, restored at the end
   std::string unread;        // bytes read from the input and not used yet
   std::string line_rest;     // what is left of the last line after a word was taken
   bool have_line_rest = false;
@@ -28,8 +36,10 @@ void RestoreKeyboard(Keyboard& keyboard);
 
 // Reads one line of at most 255 characters, echoed at the cursor in the
 // current colours; Backspace edits, Enter ends the line and moves to the
-// next row. At the end of input the program ends with "Input ended while
-// waiting for an answer." (status 1). Draws the screen before waiting.
+// start of the next row. Keys that send escape sequences are ignored, and so
+// are other control keys; Ctrl-D on an empty line is the end of input. From
+// a pipe a line longer than 255 characters is cut. Words left over from
+// ReadWord are dropped: a new line is read.
 std::string ReadLine(Keyboard& keyboard, TextScreen& screen, Terminal& terminal);
 
 // The next blank-delimited word: blanks and line ends before it are passed
@@ -37,6 +47,7 @@ std::string ReadLine(Keyboard& keyboard, TextScreen& screen, Terminal& terminal)
 // for the next read.
 std::string ReadWord(Keyboard& keyboard, TextScreen& screen, Terminal& terminal);
 
-// Waits for any key. From a pipe it takes the next line of input; words left
-// over on a line that a word was taken from stay for the next ReadWord.
+// Waits for any key (an escape sequence is one key). From a pipe it takes the
+// next line of input; words left over on a line that a word was taken from
+// stay for the next ReadWord.
 void WaitForKey(Keyboard& keyboard, TextScreen& screen, Terminal& terminal);

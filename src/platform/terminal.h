@@ -4,6 +4,7 @@
 // the program runs and the final screen is written as 25 lines of text.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -14,8 +15,20 @@ struct Terminal {
   bool monochrome = false;   // NO_COLOR set and not empty
   int term_cols = 80, term_rows = 25;
   int video_mode = 3;        // the DOS video mode this terminal stands for
-  std::vector<Cell> shown;   // what the terminal shows now (for redrawing only changes)
+
+  // What the terminal shows now, row by row of the terminal (for redrawing
+  // only changes); invalid after a clear.
+  std::vector<Cell> shown;
   bool shown_valid = false;
+  int shown_cols = 0, shown_rows = 0;  // the part of the screen that fits
+  // A terminal of fewer than 25 rows shows the rows from view_top on, moved
+  // only as far as needed to keep the cursor in sight.
+  int view_top = 1;
+  // Where the terminal's cursor stands (1-based, terminal rows); 0 when not
+  // known, e.g. after a glyph in the last column.
+  int at_x = 0, at_y = 0;
+  // The attribute the terminal draws with now; -1 when not known.
+  int drawn_attr = -1;
   std::string pending;       // bytes not yet written to the terminal
 };
 
@@ -28,14 +41,21 @@ void OpenTerminal(Terminal& terminal);
 // the terminal cursor where the screen cursor stands, and sounds pending bells.
 void DrawScreen(Terminal& terminal, TextScreen& screen);
 
-// At every end of the program: on a terminal, draws the screen a last time
-// and leaves the cursor below it; otherwise writes the final screen to
-// standard output as 25 lines of UTF-8 text with trailing blanks removed.
+// At every end of the program: on a terminal, draws the screen a last time,
+// resets the attributes and leaves the cursor at column 1 of the cursor's row,
+// or of the first row below what the screen shows there; otherwise writes the
+// final screen to standard output as 25 lines of UTF-8 text with trailing
+// blanks removed.
 void FinishTerminal(Terminal& terminal, TextScreen& screen);
 
 // The screen as 25 lines of UTF-8 text, trailing blanks removed (for the
 // end-of-run dump and for tests).
 std::string ScreenAsText(const TextScreen& screen);
+
+// The SGR parameters (without ESC [ and m) that take a terminal from drawing
+// with attribute `from` to drawing with `to`; `from` -1 when not known.
+// Empty when nothing needs to change.
+std::string SgrChange(int from, uint8_t to, bool monochrome);
 
 // Opens the null device in place of a closed standard input, output or error,
 // so that no file the program opens is taken for the keyboard or the screen.

@@ -76,8 +76,12 @@ void WriteChar(TextScreen& s, uint8_t ch) {
       ++s.bells;
       return;
     default:
-      break;
+      WriteGlyph(s, ch);
+      return;
   }
+}
+
+void WriteGlyph(TextScreen& s, uint8_t ch) {
   At(s, s.cursor_x, s.cursor_y) = Cell{ch, s.attr};
   if (++s.cursor_x > s.win_right) {
     s.cursor_x = s.win_left;

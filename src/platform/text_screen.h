@@ -51,6 +51,9 @@ int BackgroundOf(const TextScreen& screen);
 // goes on at the next row (at once, as on DOS); passing the bottom row
 // scrolls the window up.
 void WriteChar(TextScreen& screen, uint8_t ch);
+// Draws `ch` as its glyph at the cursor, also the codes WriteChar acts on
+// (the echo of typed text shows what was typed), and moves on as WriteChar.
+void WriteGlyph(TextScreen& screen, uint8_t ch);
 void WriteText(TextScreen& screen, std::string_view text);
 // The text, then a carriage return and a line feed.
 void WriteLine(TextScreen& screen, std::string_view text = {});
