@@ -1,0 +1,245 @@
+// Where the chart goes, end to end: files found as DOS names are, the print
+// spooler for PRN and LPT1-3 (a stand-in `lp` on PATH records its arguments
+// and what it receives), NUL, the devices that cannot take a chart, and the
+// destinations that cannot be written, among them the database itself.
+#include "settings/output_destination.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "settings/small_family.h"
+
+namespace {
+
+constexpr int kPromptRow = 22;
+constexpr int kPromptColumn = 15;
+constexpr int kBoxColumn = 60;
+
+const std::string kPressAnyKey = "Press any key to enter output destination manually.";
+const std::string kHeading = "  KORVA 1.2    FAM.EDB    Starting with John SMITH";
+
+// The arguments the chart's settings need besides the destination.
+std::vector<std::string> With(std::vector<std::string> args) {
+  args.insert(args.begin(), {"d=fam", "f=1", "s=1960"});
+  return args;
+}
+
+void ExpectRefused(const KorvaRun& run, const std::string& name) {
+  EXPECT_EQ(run.exit_status, 1) << Shown(run);  // the input ends at the key
+  EXPECT_EQ(ScreenText(run, kPromptRow, kPromptColumn), "Cannot write to " + name + " as called for.")
+      << Shown(run);
+  EXPECT_EQ(ScreenText(run, kPromptRow + 1, kPromptColumn), kPressAnyKey);
+}
+
+bool Exists(const std::string& path) {
+  struct stat info;
+  return lstat(path.c_str(), &info) == 0;
+}
+
+TEST(OutputDestinationTest, FileIsCreatedUnderItsNameAsHeld) {
+  const std::string dir = DirectoryWithDatabase("new-file");
+  KorvaRun run = RunIn(dir, With({}), "Chart.Txt\n");
+  ASSERT_EQ(run.exit_status, 0) << Shown(run);
+  EXPECT_EQ(ScreenText(run, 9, kBoxColumn), "Output to Chart.Txt");
+  EXPECT_EQ(ChartLines(ReadFile(dir + "/Chart.Txt")).at(0), kHeading);
+}
+
+TEST(OutputDestinationTest, ExistingFileIsFoundInAnyCaseAndEmptied) {
+  const std::string dir = DirectoryWithDatabase("overwrite");
+  mkdir((dir + "/Charts").c_str(), 0755);
+  WriteFile(dir + "/Charts/chart.txt", std::string(100000, 'x'));
+  KorvaRun run = RunIn(dir, With({"o=charts\\chart.txt"}));
+  ASSERT_EQ(run.exit_status, 0) << Shown(run);
+  // The box is 20 columns wide: the name goes on in its second row.
+  EXPECT_EQ(ScreenText(run, 9, kBoxColumn), "Output to CHARTS\\CHA");
+  EXPECT_EQ(ScreenText(run, 10, kBoxColumn), "RT.TXT");
+  const std::string chart = ReadFile(dir + "/Charts/chart.txt");
+  EXPECT_EQ(chart.rfind(kHeading + "\r\n", 0), 0u);
+  EXPECT_EQ(chart.find('x'), std::string::npos);  // nothing left of the old contents
+  EXPECT_FALSE(Exists(dir + "/CHARTS"));
+  EXPECT_FALSE(Exists(dir + "/Charts/CHART.TXT"));
+}
+
+TEST(OutputDestinationTest, ConfiguredDestinationInAMissingDirectory) {
+  const std::string dir = DirectoryWithDatabase("missing-dir");
+  KorvaRun run = RunIn(dir, With({"o=nodir\\chart.txt"}));
+  ExpectRefused(run, "NODIR\\CHART.TXT");
+  EXPECT_FALSE(Exists(dir + "/NODIR"));
+}
+
+TEST(OutputDestinationTest, TypedDestinationThatFailsToo) {
+  const std::string dir = DirectoryWithDatabase("typed-fails");
+  KorvaRun run = RunIn(dir, With({"o=nodir\\chart.txt"}), "\ngone/chart.txt\n");
+  ExpectRefused(run, "gone/chart.txt");  // the typed name, as typed
+}
+
+TEST(OutputDestinationTest, AfterAFailureTheTypedDestinationIsUsed) {
+  const std::string dir = DirectoryWithDatabase("retry");
+  KorvaRun run = RunIn(dir, With({"o=nodir\\chart.txt"}), "\nchart.txt\n");
+  ASSERT_EQ(run.exit_status, 0) << Shown(run);
+  EXPECT_EQ(ScreenText(run, 9, kBoxColumn), "Output to chart.txt");
+  EXPECT_EQ(ScreenText(run, kPromptRow + 1), "");  // the second message line was cleared
+  EXPECT_EQ(ScreenText(run, kPromptRow, kPromptColumn),
+            "Please enter output destination:(PRN or file name) chart.txt");
+  EXPECT_EQ(ChartLines(ReadFile(dir + "/chart.txt")).at(0), kHeading);
+}
+
+TEST(OutputDestinationTest, EmptyLineAsksAgainWithoutAMessage) {
+  const std::string dir = DirectoryWithDatabase("empty-line");
+  KorvaRun run = RunIn(dir, With({}), "\n\nchart.txt\n");
+  ASSERT_EQ(run.exit_status, 0) << Shown(run);
+  EXPECT_EQ(run.screen.find("Cannot write"), std::string::npos) << Shown(run);
+  EXPECT_EQ(ScreenText(run, 9, kBoxColumn), "Output to chart.txt");
+  EXPECT_TRUE(Exists(dir + "/chart.txt"));
+
+  // Only empty lines: asked until the input ends.
+  run = RunIn(dir, With({}), "\n\n\n");
+  EXPECT_EQ(run.exit_status, 1) << Shown(run);
+  EXPECT_EQ(ScreenText(run, kPromptRow, kPromptColumn),
+            "Please enter output destination:(PRN or file name)");
+}
+
+TEST(OutputDestinationTest, DirectoriesCannotBeWritten) {
+  const std::string dir = DirectoryWithDatabase("directory");
+  mkdir((dir + "/charts").c_str(), 0755);
+  for (const std::string name : {"charts", ".", ".."}) {
+    SCOPED_TRACE(name);
+    ExpectRefused(RunIn(dir, With({}), name + "\n"), name);
+  }
+}
+
+TEST(OutputDestinationTest, FileWithoutWriteAccessCannotBeWritten) {
+  if (geteuid() == 0) GTEST_SKIP() << "root may write to any file";
+  const std::string dir = DirectoryWithDatabase("read-only");
+  WriteFile(dir + "/chart.txt", "keep me");
+  chmod((dir + "/chart.txt").c_str(), 0444);
+  ExpectRefused(RunIn(dir, With({}), "chart.txt\n"), "chart.txt");
+  EXPECT_EQ(ReadFile(dir + "/chart.txt"), "keep me");
+}
+
+// The open database under any name: refused, and left as it was.
+TEST(OutputDestinationTest, TheDatabaseItselfIsRefused) {
+  const std::string dir = DirectoryWithDatabase("database");
+  const std::string before = ReadFile(dir + "/FAM.EDB");
+  ASSERT_EQ(symlink("FAM.EDB", (dir + "/link.txt").c_str()), 0);
+  ASSERT_EQ(link((dir + "/FAM.EDB").c_str(), (dir + "/hard.txt").c_str()), 0);
+  for (const std::string& name : {std::string("FAM.EDB"), std::string("fam.edb"),
+                                  std::string("./Fam.Edb"), std::string(".\\fam.EDB"),
+                                  std::string("link.txt"), std::string("hard.txt")}) {
+    SCOPED_TRACE(name);
+    ExpectRefused(RunIn(dir, With({}), name + "\n"), name);
+    EXPECT_EQ(ReadFile(dir + "/FAM.EDB"), before);
+  }
+  // Configured on the command line as well.
+  ExpectRefused(RunIn(dir, With({"o=fam.edb"})), "FAM.EDB");
+  EXPECT_EQ(ReadFile(dir + "/FAM.EDB"), before);
+}
+
+TEST(OutputDestinationTest, NulDiscardsTheChart) {
+  const std::string dir = DirectoryWithDatabase("nul");
+  for (const std::string& name : {std::string("nul"), std::string("NUL:")}) {
+    SCOPED_TRACE(name);
+    KorvaRun run = RunIn(dir, With({}), name + "\n");
+    ASSERT_EQ(run.exit_status, 0) << Shown(run);
+    EXPECT_EQ(ScreenText(run, 9, kBoxColumn), "Output to " + name);
+    EXPECT_FALSE(Exists(dir + "/" + name));
+  }
+}
+
+TEST(OutputDestinationTest, DevicesThatAreNoPrinterCannotBeWritten) {
+  const std::string dir = DirectoryWithDatabase("devices");
+  for (const char* name : {"CON", "con:", "AUX", "com1", "COM2", "Com3:", "COM4"}) {
+    SCOPED_TRACE(name);
+    ExpectRefused(RunIn(dir, With({}), name + std::string("\n")), name);
+    EXPECT_FALSE(Exists(dir + "/" + name));
+  }
+}
+
+// A stand-in print spooler: it records its arguments, one in brackets each,
+// and its standard input, and ends with the status in LP_STATUS.
+std::string MakeStandInSpooler(const std::string& dir) {
+  const std::string bin = dir + "/bin";
+  mkdir(bin.c_str(), 0755);
+  WriteFile(bin + "/lp",
+            "#!/bin/sh\n"
+            "for a in \"$@\"; do printf '[%s]' \"$a\"; done > \"$LP_RECORD/args\"\n"
+            "cat > \"$LP_RECORD/stdin\"\n"
+            "echo 'request id is lp-1 (1 file(s))'\n"
+            "echo 'spooler chatter' >&2\n"
+            "exit ${LP_STATUS:-0}\n");
+  chmod((bin + "/lp").c_str(), 0755);
+  return bin;
+}
+
+std::vector<std::pair<std::string, std::string>> SpoolerEnv(const std::string& dir,
+                                                            const std::string& bin,
+                                                            const std::string& status = "0") {
+  const char* path = std::getenv("PATH");
+  return {{"PATH", bin + ":" + (path ? path : "/usr/bin:/bin")},
+          {"LP_RECORD", dir},
+          {"LP_STATUS", status}};
+}
+
+TEST(OutputDestinationTest, PrinterNamesGoToTheSpoolerAsUtf8) {
+  if (access("/bin/sh", X_OK) != 0) GTEST_SKIP() << "no /bin/sh for the stand-in lp";
+  const std::string dir = DirectoryWithDatabase("prn");
+  const std::string bin = MakeStandInSpooler(dir);
+  for (const std::string name : {"PRN", "prn:", "LPT1", "lpt2", "Lpt3:"}) {
+    SCOPED_TRACE(name);
+    unlink((dir + "/stdin").c_str());
+    KorvaRun run = RunIn(dir, With({}), name + "\n", SpoolerEnv(dir, bin));
+    ASSERT_EQ(run.exit_status, 0) << Shown(run);
+    EXPECT_EQ(ScreenText(run, 9, kBoxColumn), "Output to " + name);
+    EXPECT_EQ(run.screen.find("request id"), std::string::npos);  // its output is not shown
+    EXPECT_EQ(run.screen.find("chatter"), std::string::npos);
+    EXPECT_EQ(ReadFile(dir + "/args"), "");
+    const std::string printed = ReadFile(dir + "/stdin");
+    EXPECT_EQ(printed.rfind(kHeading + "\r\n", 0), 0u) << printed;
+    // Code page 437 became UTF-8: Å of ÅBERG and the box-drawing runs.
+    EXPECT_NE(printed.find("\r\n\xC3\x85" "BERG"), std::string::npos) << printed;
+    EXPECT_NE(printed.find("John\xE2\x94\x80"), std::string::npos);  // John─
+    EXPECT_EQ(printed.find('\x8F'), std::string::npos);
+    EXPECT_EQ(printed.find('\xC4'), std::string::npos);
+    EXPECT_FALSE(Exists(dir + "/" + name));
+  }
+}
+
+TEST(OutputDestinationTest, WithPrinterInitTheSpoolerGetsRawBytes) {
+  if (access("/bin/sh", X_OK) != 0) GTEST_SKIP() << "no /bin/sh for the stand-in lp";
+  const std::string dir = DirectoryWithDatabase("prn-raw");
+  const std::string bin = MakeStandInSpooler(dir);
+  WriteFile(dir + "/KORVA.INS", "PRINTERINIT=^[E\r\n");
+  KorvaRun run = RunIn(dir, With({"o=prn"}), "", SpoolerEnv(dir, bin));
+  ASSERT_EQ(run.exit_status, 0) << Shown(run);
+  EXPECT_EQ(ReadFile(dir + "/args"), "[-o][raw]");
+  const std::string printed = ReadFile(dir + "/stdin");
+  EXPECT_EQ(printed.rfind("\x1b" "E" + kHeading + "\r\n", 0), 0u) << printed;
+  EXPECT_NE(printed.find("\r\n\x8F" "BERG"), std::string::npos);
+  EXPECT_NE(printed.find("John\xC4"), std::string::npos);
+}
+
+TEST(OutputDestinationTest, SpoolerThatCannotBeStartedIsADestinationThatCannotBeWritten) {
+  const std::string dir = DirectoryWithDatabase("no-lp");
+  const std::string empty = dir + "/empty";
+  mkdir(empty.c_str(), 0755);
+  ExpectRefused(RunIn(dir, With({"o=prn"}), "", {{"PATH", empty}}), "PRN");
+}
+
+TEST(OutputDestinationTest, SpoolerThatFailsIsAFailedClose) {
+  if (access("/bin/sh", X_OK) != 0) GTEST_SKIP() << "no /bin/sh for the stand-in lp";
+  const std::string dir = DirectoryWithDatabase("lp-fails");
+  const std::string bin = MakeStandInSpooler(dir);
+  KorvaRun run = RunIn(dir, With({"o=prn"}), "", SpoolerEnv(dir, bin, "1"));
+  EXPECT_EQ(run.exit_status, 101) << Shown(run);
+  EXPECT_NE(run.screen.find("Runtime error 101"), std::string::npos) << Shown(run);
+  // It was given the whole chart all the same.
+  EXPECT_EQ(ReadFile(dir + "/stdin").rfind(kHeading, 0), 0u);
+}
+
+}  // namespace
