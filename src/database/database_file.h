@@ -37,7 +37,9 @@ struct AreaStarts {
 
 struct Database {
   std::string path;               // the Linux path it was opened under
-  std::vector<uint8_t> contents;  // the file's bytes, read once
+  // The file's bytes, read once when it is opened: all of them, or as many
+  // as any read can reach (about 8.3 MB) when the file is larger.
+  std::vector<uint8_t> contents;
   uint64_t device = 0, inode = 0; // to refuse the database as chart output
   DatabaseHeader header;
   AreaStarts areas;

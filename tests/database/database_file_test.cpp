@@ -298,6 +298,25 @@ TEST(ShowDatabaseInfoTest, ColoursOfTheStatisticsBox) {
   EXPECT_EQ(CellAt(in.console.screen, 58, 14).attr >> 4, 0);
 }
 
+// Only the bytes a read can reach are kept: a huge file costs no more memory
+// than the largest database, and its last reachable record still reads.
+TEST(OpenDatabaseTest, HugeFileKeepsOnlyWhatReadsCanReach) {
+  const std::string dir = MakeTempDir("huge");
+  const std::string path = dir + "/HUGE.EDB";
+  std::vector<uint8_t> header = HeaderWithCounts(65535, 65535, 65535, 65535, 0);
+  WriteFile(path, std::string(header.begin(), header.end()));
+  ASSERT_EQ(truncate(path.c_str(), 256L << 20), 0);  // sparse: 256 MB of zeros
+  ConsoleWithInput in("");
+  Database db;
+  std::string name = path;
+  OpenDatabase(in.console, db, name);
+  EXPECT_LT(db.contents.size(), 9u << 20);
+  MarriageRecord marriage;
+  ReadMarriage(db, marriage, 65535);  // ends at 6,488,237 + 65,536 x 33
+  SubjectRecord subject;
+  ReadSubject(db, subject, 65535);
+}
+
 // The program box is 50 wide; on a 40-column screen it takes the whole
 // width, and the statistics box below it stays.
 TEST(ShowDatabaseInfoTest, FortyColumnScreenKeepsBothBoxes) {

@@ -209,6 +209,7 @@ TEST(DatabaseNameTest, DriveStandsForTheDirectoryOfTheDriveVariable) {
 TEST(OpenFailureTest, ConfiguredNameReportsOnRowsNineAndTenThenPrompts) {
   const std::string dir = MakeTempDir("fail");
   MakeDirs(dir, "ADIR.EDB");
+  ASSERT_EQ(mkfifo((dir + "/PIPE.EDB").c_str(), 0644), 0);
   struct Case {
     const char* argument;
     const char* shown;
@@ -216,6 +217,7 @@ TEST(OpenFailureTest, ConfiguredNameReportsOnRowsNineAndTenThenPrompts) {
   const std::vector<Case> cases = {
       {"d=missing", "MISSING.EDB"},
       {"d=ADIR", "ADIR.EDB"},  // a directory is no database
+      {"d=PIPE", "PIPE.EDB"},  // nor a pipe, whose opening would wait for a writer
       {"d=NODIR\\X.EDB", "NODIR\\X.EDB"},
   };
   for (const Case& c : cases) {
