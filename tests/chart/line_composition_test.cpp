@@ -5,7 +5,7 @@
 // Every chart has 60 columns and 2 years a column unless a case says so.
 #include <gtest/gtest.h>
 
-#include "chart/chart_run.h"
+#include "chart/chart_families.h"
 
 namespace chart_test {
 namespace {
@@ -20,24 +20,6 @@ struct LineCase {
 EdbDatabase Root(EdbPerson root) {
   EdbDatabase db;
   db.persons.push_back(std::move(root));
-  return db;
-}
-
-EdbPerson John(int year, uint16_t father = 0, uint16_t mother = 0) {
-  return Person("John", "SMITH", kMan, father, mother).Birth(PackDate(year, 3, 12));
-}
-
-// The family of the worked example: John 1950, William 1910, Mary Ann
-// circa 1915 (married 1935), George undated, Henry 1885.
-EdbDatabase SmithFamily() {
-  EdbDatabase db;
-  db.persons.push_back(John(1950, 2, 3));
-  db.persons.push_back(Born(Person("William", "SMITH", kMan, 4), 1910));
-  db.persons.push_back(
-      Person("Mary Ann", "JONES", kWoman, 5).Birth(PackMarkedYear(1915, DateMarker::kCirca)));
-  db.persons.push_back(Person("George", "SMITH", kMan));
-  db.persons.push_back(Person("Henry", "JONES", kMan).Birth(PackDate(1885, 7, 4)));
-  db.marriages.push_back(Marriage(2, 3, 1935));
   return db;
 }
 

@@ -4,33 +4,11 @@
 // and Reverse mode and with Ahnentafel numbers, compared byte for byte.
 #include <gtest/gtest.h>
 
-#include "chart/chart_run.h"
+#include "chart/chart_families.h"
 
 namespace chart_test {
 namespace {
 
-EdbDatabase SmithFamily() {
-  EdbDatabase db;
-  db.persons.push_back(Person("John Albert", "SMITH", kMan, 2, 3).Birth(PackDate(1950, 3, 12)));
-  db.persons.push_back(Born(Person("William", "SMITH", kMan, 4), 1910));
-  db.persons.push_back(
-      Person("Mary Ann", "JONES", kWoman, 5).Birth(PackMarkedYear(1915, DateMarker::kCirca)));
-  db.persons.push_back(Person("George", "SMITH", kMan));
-  db.persons.push_back(Person("Henry", "JONES", kMan).Birth(PackDate(1885, 7, 4)));
-  db.marriages.push_back(Marriage(2, 3, 1935));
-  return db;
-}
-
-const char* const kRootName = "John Albert SMITH";
-
-// Start year 1960, 2 years a column, 60 columns: 1960 at 12, a decade every
-// five positions down to 1870 at 57.
-const std::vector<std::string> kNormalScale = {
-    "           1    1    1    1    1    1    1    1    1    1   ",
-    "           9    9    9    9    9    9    9    8    8    8   ",
-    "           6    5    4    3    2    1    0    9    8    7   ",
-    "           0    0    0    0    0    0    0    0    0    0   ",
-};
 const std::vector<std::string> kNormalLines = {
     "SMITH      .    John────┬───────────William─────────*George ",
     "JONES      .    .    .  └─────────Mary───────────Henry  .   ",
@@ -38,9 +16,9 @@ const std::vector<std::string> kNormalLines = {
 
 TEST(WorkedExample, NormalModeWholeChart) {
   ChartRun chart = RunChart(SmithFamily(), {"f=1", "s=1960", "y=2", "p=60"});
-  ExpectFinishedChart(chart, kRootName);
-  std::string expected = Heading(kRootName) + "\r\n";
-  for (const auto* part : {&kNormalScale, &kNormalLines, &kNormalScale})
+  ExpectFinishedChart(chart, kSmithRootName);
+  std::string expected = Heading(kSmithRootName) + "\r\n";
+  for (const auto* part : {&kScale1960, &kNormalLines, &kScale1960})
     for (const std::string& line : *part) expected += Cp437(line) + "\r\n";
   EXPECT_EQ(chart.chart, expected);
 }
@@ -58,8 +36,8 @@ TEST(WorkedExample, ReverseModeWholeChart) {
       "JONES      .    . Henry──────────Mary──────┘  .    .    .   ",
   };
   ChartRun chart = RunChart(SmithFamily(), {"f=1", "s=1870", "y=2", "p=60", "m=R"});
-  ExpectFinishedChart(chart, kRootName);
-  std::string expected = Heading(kRootName) + "\r\n";
+  ExpectFinishedChart(chart, kSmithRootName);
+  std::string expected = Heading(kSmithRootName) + "\r\n";
   for (const auto* part : {&scale, &lines, &scale})
     for (const std::string& line : *part) expected += Cp437(line) + "\r\n";
   EXPECT_EQ(chart.chart, expected);
@@ -69,13 +47,13 @@ TEST(WorkedExample, ReverseModeWholeChart) {
 // moves 12 positions to the right (72 columns keep the whole chart).
 TEST(WorkedExample, AhnentafelNumbersMoveEverythingTwelveRight) {
   ChartRun chart = RunChart(SmithFamily(), {"f=1", "s=1960", "y=2", "p=72", "a=Y"});
-  ExpectFinishedChart(chart, kRootName);
+  ExpectFinishedChart(chart, kSmithRootName);
   const std::string twelve(12, ' ');
-  std::vector<std::string> expected = {Heading(kRootName)};
-  for (const std::string& line : kNormalScale) expected.push_back(twelve + Cp437(line));
+  std::vector<std::string> expected = {Heading(kSmithRootName)};
+  for (const std::string& line : kScale1960) expected.push_back(twelve + Cp437(line));
   expected.push_back("          1 SMITH      " + Cp437(kNormalLines[0]).substr(11));
   expected.push_back("          3 JONES      " + Cp437(kNormalLines[1]).substr(11));
-  for (const std::string& line : kNormalScale) expected.push_back(twelve + Cp437(line));
+  for (const std::string& line : kScale1960) expected.push_back(twelve + Cp437(line));
   EXPECT_EQ(chart.lines, expected);
 }
 
