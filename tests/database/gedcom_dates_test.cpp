@@ -1,0 +1,146 @@
+// GEDCOM dates through the converter and the real reader: every form and
+// qualifier, the dual year, phrases, calendars, the packed year range; and
+// which GEDCOM events become the birth, christening and marriage events.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "database/gedcom_fixture.h"
+
+namespace gedcom_test {
+namespace {
+
+std::string BirthDateOf(const std::string& date_value) {
+  Database db = GedcomDatabase(Gedcom("0 @I1@ INDI\n1 BIRT\n2 DATE " + date_value + "\n"));
+  return EventDate(db, 1, 0);
+}
+
+TEST(GedcomDates, EveryFormAndQualifier) {
+  struct Case {
+    const char* value;
+    const char* text;  // as the reader writes the stored date; "" = no date
+  };
+  const std::vector<Case> cases = {
+      {"12 MAR 1950", "12 Mar 1950"},
+      {"1 JAN 2000", "1 Jan 2000"},
+      {"29 FEB 1952", "29 Feb 1952"},
+      {"31 DEC 1899", "31 Dec 1899"},
+      {"MAR 1950", "Mar 1950"},
+      {"1950", "1950"},
+      {"950", "950"},
+      {"9 DEC 999", "9 Dec 999"},
+      {"12 mar 1950", "12 Mar 1950"},  // months in any case
+      {"  12   MAR  1950 ", "12 Mar 1950"},
+      {"ABT 1950", "circa 1950"},
+      {"CAL 1950", "circa 1950"},
+      {"ABT 12 MAR 1950", "circa 1950"},  // a qualified date keeps its year only
+      {"EST 1950", "estimated 1950"},
+      {"EST MAR 1950", "estimated 1950"},
+      {"BEF 1950", "before 1950"},
+      {"BEF 4 JUL 1950", "before 1950"},
+      {"AFT 1950", "after 1950"},
+      {"BET 1950 AND 1960", "circa 1950"},
+      {"BET 3 MAR 1950 AND 1960", "circa 1950"},
+      {"FROM 1950 TO 1960", "circa 1950"},
+      {"FROM 1950", "circa 1950"},
+      {"TO 1960", "before 1960"},
+      {"INT 1950 (in the spring)", "1950"},
+      {"INT 12 MAR 1950 (the day of the fair)", "12 Mar 1950"},
+      // A dual year stands for its first year and is not written double:
+      // the converted header's double-date year is 0.
+      {"12 JAN 1710/11", "12 Jan 1710"},
+      {"FEB 1750/51", "Feb 1750"},
+      {"1710/11", "1710"},
+      {"ABT 1710/11", "circa 1710"},
+      {"@#DGREGORIAN@ 12 MAR 1950", "12 Mar 1950"},
+      {"@#DJULIAN@ 12 MAR 1700", "12 Mar 1700"},
+      {"ABT @#DJULIAN@ 1700", "circa 1700"},
+      {"JULIAN 1700", "1700"},  // GEDCOM 7
+      {"0", "000"},
+      {"2559", "2559"},
+      // A day the month does not have keeps the month and the year.
+      {"31 APR 1950", "Apr 1950"},
+      {"30 FEB 1950", "Feb 1950"},
+      // No date.
+      {"(about the time of the war)", ""},
+      {"@#DHEBREW@ 5710", ""},
+      {"@#DFRENCH R@ 1 VEND 12", ""},
+      {"HEBREW 5710", ""},
+      {"@#DUNKNOWN@ 1950", ""},
+      {"2560", ""},
+      {"ABT 2600", ""},
+      {"1950 B.C.", ""},
+      {"44 BCE", ""},
+      {"BET 1950", ""},
+      {"FROM 1950 UNTIL 1960", ""},
+      {"12/03/1950", ""},
+      {"ABT. 1950", ""},
+      {"1950 (guess)", ""},
+      {"MAR", ""},
+      {"", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.value);
+    EXPECT_EQ(BirthDateOf(c.value), c.text);
+  }
+}
+
+TEST(GedcomDates, HeaderDoubleDateYearIsZero) {
+  Database db = GedcomDatabase(Gedcom("0 @I1@ INDI\n1 BIRT\n2 DATE 12 JAN 1710\n"));
+  EXPECT_EQ(db.header.DoubleDateYear, 0);
+  EXPECT_EQ(EventDate(db, 1, 0), "12 Jan 1710");
+}
+
+TEST(GedcomDates, BirthIsTypeZeroChristeningOrBaptismTypeOne) {
+  Database db = GedcomDatabase(Gedcom(
+      "0 @I1@ INDI\n1 BIRT\n2 DATE 1950\n1 CHR\n2 DATE 1951\n"
+      "0 @I2@ INDI\n1 CHR\n2 DATE 3 MAY 1852\n"
+      "0 @I3@ INDI\n1 BAPM\n2 DATE ABT 1853\n"
+      "0 @I4@ INDI\n1 BIRT\n2 DATE (unknown)\n1 BAPM\n2 DATE 1854\n"
+      "0 @I5@ INDI\n1 DEAT\n2 DATE 1900\n1 BURI\n2 DATE 1900\n"));
+  struct Case {
+    uint16_t subject;
+    const char* birth;
+    const char* christening;
+  };
+  const std::vector<Case> cases = {
+      {1, "1950", "1951"},
+      {2, "", "3 May 1852"},
+      {3, "", "circa 1853"},
+      {4, "", "1854"},  // a phrase is no date: the chart falls back on type 1
+      {5, "", ""},      // other events give nothing
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.subject);
+    EXPECT_EQ(EventDate(db, c.subject, 0), c.birth);
+    EXPECT_EQ(EventDate(db, c.subject, 1), c.christening);
+  }
+}
+
+TEST(GedcomDates, FirstEventWithADateCounts) {
+  Database db = GedcomDatabase(Gedcom(
+      "0 @I1@ INDI\n1 BIRT\n2 PLAC Uppsala\n1 BIRT\n2 DATE 1950\n1 BIRT\n2 DATE 1949\n"
+      "0 @I2@ INDI\n1 BIRT\n2 DATE @#DHEBREW@ 5710\n2 DATE 1950\n"
+      // A DATE deeper down (of a source, say) is not the event's date.
+      "0 @I3@ INDI\n1 BIRT\n2 SOUR @S1@\n3 DATA\n4 DATE 1999\n"
+      "0 @I4@ INDI\n1 NOTE x\n2 DATE 1800\n"));
+  EXPECT_EQ(EventDate(db, 1, 0), "1950");
+  EXPECT_EQ(EventDate(db, 2, 0), "1950");
+  EXPECT_EQ(EventDate(db, 3, 0), "");
+  EXPECT_EQ(EventDate(db, 4, 0), "");
+}
+
+TEST(GedcomDates, MarriageDateIsTypeTwentyFive) {
+  Database db = GedcomDatabase(Gedcom(
+      "0 @I1@ INDI\n1 SEX M\n0 @I2@ INDI\n1 SEX F\n"
+      "0 @F1@ FAM\n1 HUSB @I1@\n1 WIFE @I2@\n1 ENGA\n2 DATE 1934\n1 MARR\n2 DATE 4 MAY 1935\n"
+      "0 @F2@ FAM\n1 HUSB @I1@\n1 MARR Y\n"
+      "0 @F3@ FAM\n1 MARR\n2 DATE BET 1940 AND 1942\n"));
+  EXPECT_EQ(WeddingDate(db, 1), "4 May 1935");
+  EXPECT_EQ(WeddingDate(db, 2), "");
+  EXPECT_EQ(WeddingDate(db, 3), "circa 1940");
+}
+
+}  // namespace
+}  // namespace gedcom_test

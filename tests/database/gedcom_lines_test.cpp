@@ -1,0 +1,202 @@
+// Reading GEDCOM lines: levels, cross-references, tags and values, CONC and
+// CONT joined, every kind of line end, lines that are not GEDCOM lines, and
+// the character set the header names.
+#include "database/gedcom_lines.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+GedcomFile Read(const std::string& text) {
+  GedcomFile file;
+  std::string error;
+  EXPECT_TRUE(ReadGedcomFile(text, file, error)) << error;
+  return file;
+}
+
+TEST(GedcomLines, LevelsXrefsTagsAndValues) {
+  GedcomFile file = Read(
+      "0 HEAD\n"
+      "0 @I12@ INDI\n"
+      "1 NAME John /Smith/\n"
+      "  2 GIVN John\n"        // blanks before the level
+      "1 NOTE  two  blanks \n"  // the value starts after one blank and keeps the rest
+      "1 SEX\n"
+      "1 _CUSTOM x\n"
+      "1 FAMC @F1@\n"
+      "0 TRLR\n");
+  struct Expected {
+    int number, level;
+    std::string xref, tag;
+    std::u32string value;
+  };
+  const std::vector<Expected> expected = {
+      {1, 0, "", "HEAD", U""},          {2, 0, "I12", "INDI", U""},
+      {3, 1, "", "NAME", U"John /Smith/"}, {4, 2, "", "GIVN", U"John"},
+      {5, 1, "", "NOTE", U" two  blanks "}, {6, 1, "", "SEX", U""},
+      {7, 1, "", "_CUSTOM", U"x"},      {8, 1, "", "FAMC", U"@F1@"},
+      {9, 0, "", "TRLR", U""},
+  };
+  ASSERT_EQ(file.lines.size(), expected.size());
+  for (size_t i = 0; i < expected.size(); ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(file.lines[i].number, expected[i].number);
+    EXPECT_EQ(file.lines[i].level, expected[i].level);
+    EXPECT_EQ(file.lines[i].xref, expected[i].xref);
+    EXPECT_EQ(file.lines[i].tag, expected[i].tag);
+    EXPECT_TRUE(file.lines[i].value == expected[i].value);
+  }
+}
+
+TEST(GedcomLines, ConcAndContJoinTheLineTheyContinue) {
+  GedcomFile file = Read(
+      "0 HEAD\n1 CHAR ANSEL\n"
+      "0 @I1@ INDI\n"
+      "1 NOTE First\n2 CONC  part\n2 CONT second line\n2 CONT\n2 CONC end\n"
+      "1 NAME Ren\xE2\n2 CONC ee /Dub\n2 CONC ois/\n"  // a diacritic and its letter split
+      "1 BIRT\n2 DATE 12 MAR\n3 CONC  1950\n"
+      "1 CONC not a continuation of BIRT's DATE\n"
+      "0 TRLR\n");
+  ASSERT_EQ(file.lines.size(), 9u);
+  EXPECT_EQ(file.lines[3].tag, "NOTE");
+  EXPECT_TRUE(file.lines[3].value == U"First part\nsecond line\nend");
+  EXPECT_EQ(file.lines[4].tag, "NAME");
+  EXPECT_EQ(file.lines[4].number, 9);
+  EXPECT_TRUE(file.lines[4].value == U"Rene\u0301e /Dubois/");
+  EXPECT_TRUE(file.lines[6].value == U"12 MAR 1950");
+  // A CONC at level 1 after a line at level 2 continues nothing.
+  EXPECT_EQ(file.lines[7].tag, "CONC");
+  EXPECT_EQ(file.lines[7].level, 1);
+}
+
+TEST(GedcomLines, UtfEightCharacterSplitOverConcComesOutWhole) {
+  GedcomFile file = Read("0 HEAD\n1 CHAR UTF-8\n0 @I1@ INDI\n1 NAME \xC3\n2 CONC \xA5sa\n");
+  EXPECT_TRUE(file.lines[3].value == U"\u00E5sa");
+}
+
+TEST(GedcomLines, EveryKindOfLineEnd) {
+  const std::vector<std::string> ends = {"\n", "\r", "\r\n", "\n\r"};
+  for (const std::string& end : ends) {
+    SCOPED_TRACE(testing::PrintToString(end));
+    GedcomFile file = Read("0 HEAD" + end + "0 @I1@ INDI" + end + end + "1 SEX F" + end +
+                           "0 TRLR");  // a last line without an end
+    ASSERT_EQ(file.lines.size(), 4u);
+    EXPECT_EQ(file.lines[1].xref, "I1");
+    EXPECT_EQ(file.lines[2].tag, "SEX");
+    EXPECT_TRUE(file.lines[2].value == U"F");
+    EXPECT_EQ(file.lines[2].number, 4);  // the blank line is counted, and skipped
+    EXPECT_EQ(file.lines[3].tag, "TRLR");
+  }
+}
+
+TEST(GedcomLines, LinesThatAreNoGedcomLinesAreNamedByNumber) {
+  struct Case {
+    std::string text;
+    int line;
+  };
+  const std::vector<Case> cases = {
+      {"Hello\n", 1},
+      {"1 HEAD\n", 1},  // the first line must be level 0
+      {"0 HEAD\nNAME John\n", 2},
+      {"0 HEAD\n1\n", 2},
+      {"0 HEAD\n1 \n", 2},
+      {"0 HEAD\n0 @I1@ INDI\n2 NAME x\n", 3},  // two levels down at once
+      {"0 HEAD\n\n\n123 NAME x\n", 4},
+      {"0 HEAD\n1NAME x\n", 2},
+      {"0 HEAD\n0 @I1 INDI\n", 2},
+      {"0 HEAD\n0 @@ INDI\n", 2},
+      {"0 HEAD\n0 @I 1@ INDI\n", 2},
+      {"0 HEAD\n0 @I1@INDI\n", 2},
+      {"0 HEAD\n0 @I1@\n", 2},
+      {"0 HEAD\n1 NA:ME x\n", 2},
+      {"0 HEAD\r\n1 NAME \xC3\xA5sa\r\n1 N\xC3\xA5ME x\r\n", 3},
+      {"0 HEAD\n-1 NAME x\n", 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    GedcomFile file;
+    std::string error;
+    EXPECT_FALSE(ReadGedcomFile(c.text, file, error));
+    EXPECT_EQ(error, "Line " + std::to_string(c.line) + " is not a GEDCOM line");
+  }
+}
+
+TEST(GedcomLines, CharacterSetFromTheHeader) {
+  struct Case {
+    std::string text;
+    GedcomCharset charset;
+  };
+  const std::vector<Case> cases = {
+      {"0 HEAD\n1 CHAR ANSEL\n", GedcomCharset::kAnsel},
+      {"0 HEAD\n1 SOUR X\n2 VERS 1\n1 CHAR IBMPC\n", GedcomCharset::kIbmPc},
+      {"0 HEAD\n1 CHAR IBM PC\n", GedcomCharset::kIbmPc},
+      {"0 HEAD\n1 CHAR ANSI\n", GedcomCharset::kAnsi},
+      {"0 HEAD\n1 CHAR ASCII\n", GedcomCharset::kAscii},
+      {"0 HEAD\n1 CHAR UTF-8\n", GedcomCharset::kUtf8},
+      {"0 HEAD\n1 CHAR ansel \n", GedcomCharset::kAnsel},
+      // A byte-order mark is UTF-8 whatever CHAR says.
+      {"\xEF\xBB\xBF" "0 HEAD\n1 CHAR ANSI\n1 NOTE \xC3\xA5\n", GedcomCharset::kUtf8},
+      // No CHAR (GEDCOM 7), or one not known: UTF-8 when the bytes are.
+      {"0 HEAD\n1 GEDC\n2 VERS 7.0\n0 @I1@ INDI\n1 NAME \xC3\xA5sa\n", GedcomCharset::kUtf8},
+      {"0 HEAD\n0 @I1@ INDI\n1 NAME \xE5sa\n", GedcomCharset::kAnsi},
+      {"0 HEAD\n1 CHAR MACINTOSH\n0 @I1@ INDI\n1 NAME \xE5sa\n", GedcomCharset::kAnsi},
+      // Only the header's own CHAR line counts.
+      {"0 HEAD\n1 SOUR X\n2 CHAR ANSEL\n0 @N1@ NOTE\n1 CHAR IBMPC\n", GedcomCharset::kUtf8},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    EXPECT_EQ(Read(c.text).charset, c.charset);
+  }
+}
+
+TEST(GedcomLines, DecodingEachCharacterSet) {
+  struct Case {
+    GedcomCharset charset;
+    std::string bytes;
+    std::u32string text;
+  };
+  const std::vector<Case> cases = {
+      {GedcomCharset::kUtf8, "Ren\xC3\xA9" "e \xE2\x80\x99", U"Ren\u00E9e \u2019"},
+      {GedcomCharset::kUtf8, "a\xFF" "b\xC3", U"a\uFFFDb\uFFFD"},
+      {GedcomCharset::kUtf8, "\xC0\xAF\xED\xA0\x80", U"\uFFFD\uFFFD\uFFFD\uFFFD\uFFFD"},
+      {GedcomCharset::kAscii, "Ren\xE9" "e", U"Ren\uFFFDe"},
+      {GedcomCharset::kIbmPc, "Ren\x82" "e \x8F\x9A\xE1", U"Ren\u00E9e \u00C5\u00DC\u00DF"},
+      {GedcomCharset::kAnsi, "Ren\xE9" "e \x80\x92\x8A\x81", U"Ren\u00E9e \u20AC\u2019\u0160\uFFFD"},
+      // ANSEL: diacritics before their letter, two on one letter, spacing letters.
+      {GedcomCharset::kAnsel, "Ren\xE2" "ee \xE8u \xE3\xE2" "a", U"Rene\u0301e u\u0308 a\u0302\u0301"},
+      {GedcomCharset::kAnsel, "\xA1\xB1\xA2\xB2\xCF\xC7\xB5\xA5\xB8", U"\u0141\u0142\u00D8\u00F8\u00DF\u00DF\u00E6\u00C6\u0131"},
+      {GedcomCharset::kAnsel, "x\xE1", U"x\u0300"},  // a diacritic with no letter after it
+      {GedcomCharset::kAnsel, "\x85\xD0", U"\uFFFD\uFFFD"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.bytes);
+    EXPECT_TRUE(DecodeGedcomText(c.bytes, c.charset) == c.text);
+  }
+}
+
+TEST(GedcomLines, FirstLineIsTheHeader) {
+  struct Case {
+    std::string text;
+    bool header;
+  };
+  const std::vector<Case> cases = {
+      {"0 HEAD\r\n1 CHAR ANSEL\r\n", true},
+      {"0 HEAD", true},
+      {"0 HEAD  \n", true},
+      {"\xEF\xBB\xBF" "0 HEAD\n", true},
+      {"0 HEADER\n", false},
+      {"1 HEAD\n", false},
+      {"\n0 HEAD\n", false},
+      {"", false},
+      {std::string("\x03\x00\x00\x00", 4), false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    EXPECT_EQ(StartsWithGedcomHeader(c.text), c.header);
+  }
+}
+
+}  // namespace

@@ -1,0 +1,179 @@
+// GEDCOM names through the converter and the real reader: the name parts and
+// the name order code for names of one to six words, GIVN and SURN, the cut
+// at five parts and sixteen characters, and letters outside the name coding.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "database/gedcom_fixture.h"
+#include "database/name_coding.h"
+
+namespace gedcom_test {
+namespace {
+
+struct ReadName {
+  std::vector<std::string> parts;  // parts 1 to 5 as the reader decodes them
+  int order = 0;
+  std::string surname;
+  std::string given;
+};
+
+ReadName NameOf(const std::string& name_lines) {
+  Database db = GedcomDatabase(Gedcom("0 @I1@ INDI\n" + name_lines));
+  SubjectRecord subject = Subject(db, 1);
+  ReadName name;
+  for (int part = 1; part <= 5; ++part) name.parts.push_back(NamePart(db, subject, part));
+  name.order = NameOrderCode(subject);
+  name.surname = SurnameText(db, subject);
+  name.given = GivenNamesText(db, subject);
+  return name;
+}
+
+TEST(GedcomNames, PartsAndOrderCodeForOneToSixWords) {
+  struct Case {
+    const char* lines;
+    std::vector<std::string> parts;
+    int order;
+    const char* surname;
+    const char* given;
+  };
+  const std::vector<Case> cases = {
+      {"1 NAME John\n", {"John", "", "", "", ""}, 0, "", "John"},
+      {"1 NAME /Smith/\n", {"Smith", "", "", "", ""}, 1, "Smith", ""},
+      {"1 NAME John /Smith/\n", {"John", "Smith", "", "", ""}, 6, "Smith", "John"},
+      {"1 NAME John Albert /SMITH/\n", {"John", "Albert", "SMITH", "", ""}, 10, "SMITH",
+       "John Albert"},
+      {"1 NAME /de la Cruz/\n", {"de", "la", "Cruz", "", ""}, 3, "de la Cruz", ""},
+      {"1 NAME Anna /van den Berg/\n", {"Anna", "van", "den", "Berg", ""}, 8, "van den Berg",
+       "Anna"},
+      {"1 NAME Anna Maria Sofia /van Berg/\n", {"Anna", "Maria", "Sofia", "van", "Berg"}, 14,
+       "van Berg", "Anna Maria Sofia"},
+      {"1 NAME A B C D /Smith/\n", {"A", "B", "C", "D", "Smith"}, 15, "Smith", "A B C D"},
+      {"1 NAME A B C D E\n", {"A", "B", "C", "D", "E"}, 0, "", "A B C D E"},
+      {"1 NAME /A B C D E/\n", {"A", "B", "C", "D", "E"}, 5, "A B C D E", ""},
+      // Six words: the given names are cut first, from the end.
+      {"1 NAME A B C D E /Smith/\n", {"A", "B", "C", "D", "Smith"}, 15, "Smith", "A B C D"},
+      {"1 NAME A B C D /Smith Jones/\n", {"A", "B", "C", "Smith", "Jones"}, 14, "Smith Jones",
+       "A B C"},
+      // ... but the first given name, the one on the chart, stays.
+      {"1 NAME Ana /de la Cruz y Garcia/\n", {"Ana", "de", "la", "Cruz", "y"}, 9, "de la Cruz y",
+       "Ana"},
+      {"1 NAME /A B C D E F/\n", {"A", "B", "C", "D", "E"}, 5, "A B C D E", ""},
+      // A suffix follows the surname and is cut before anything else.
+      {"1 NAME John /Smith/ Jr.\n", {"John", "Smith", "Jr.", "", ""}, 6, "Smith", "John Jr."},
+      {"1 NAME A B C /Smith/ Jr.\n", {"A", "B", "C", "Smith", "Jr."}, 13, "Smith", "A B C Jr."},
+      {"1 NAME A B C D /Smith/ Jr.\n", {"A", "B", "C", "D", "Smith"}, 15, "Smith", "A B C D"},
+      // Blanks and commas only separate words; a surname without its closing slash.
+      {"1 NAME   John  ,Albert   /  Smith /\n", {"John", "Albert", "Smith", "", ""}, 10, "Smith",
+       "John Albert"},
+      {"1 NAME John /Smith\n", {"John", "Smith", "", "", ""}, 6, "Smith", "John"},
+      // GIVN and SURN when the value names no surname.
+      {"1 NAME\n2 GIVN Mary Ann\n2 SURN Jones\n", {"Mary", "Ann", "Jones", "", ""}, 10, "Jones",
+       "Mary Ann"},
+      {"1 NAME Mary Ann Jones\n2 GIVN Mary Ann\n2 SURN Jones\n", {"Mary", "Ann", "Jones", "", ""},
+       10, "Jones", "Mary Ann"},
+      {"1 NAME Mary /Jones/\n2 GIVN Maria\n2 SURN Jonas\n", {"Mary", "Jones", "", "", ""}, 6,
+       "Jones", "Mary"},
+      {"1 NAME\n2 SURN Jones\n", {"Jones", "", "", "", ""}, 1, "Jones", ""},
+      // Only the first NAME counts.
+      {"1 NAME John /Smith/\n1 NAME Johnny /Smythe/\n", {"John", "Smith", "", "", ""}, 6,
+       "Smith", "John"},
+      {"1 SEX M\n", {"", "", "", "", ""}, 0, "", ""},
+      // Sixteen characters at most.
+      {"1 NAME Maximilianusfriedrich /Abcdefghijklmnopq/\n",
+       {"Maximilianusfrie", "Abcdefghijklmnop", "", "", ""}, 6, "Abcdefghijklmnop",
+       "Maximilianusfrie"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.lines);
+    ReadName name = NameOf(c.lines);
+    EXPECT_EQ(name.parts, c.parts);
+    EXPECT_EQ(name.order, c.order);
+    EXPECT_EQ(name.surname, c.surname);
+    EXPECT_EQ(name.given, c.given);
+  }
+}
+
+// Names are written here in UTF-8 and read back in code page 437.
+TEST(GedcomNames, LettersInsideAndOutsideTheCoding) {
+  struct Case {
+    const char* name;
+    const char* read;
+  };
+  const std::vector<Case> cases = {
+      // Letters the coding has keep their accents.
+      {"\u00C5sa \u00E5\u00E7\u00C7 \u00E6\u00C6\u00FF \u00D1\u00F1",
+       "\x8Fsa \x86\x87\x80 \x91\x92\x98 \xA5\xA4"},
+      {"\u00E1\u00E9\u00ED\u00F3\u00FA \u00E4\u00EB\u00EF\u00F6\u00DC",
+       "\xA0\x82\xA1\xA2\xA3 \x84\x89\x8B\x94\x9A"},
+      {"\u00E2\u00EA\u00EE\u00F4\u00FB \u00E0\u00E8\u00EC\u00F2\u00F9",
+       "\x83\x88\x8C\x93\x96 \x85\x8A\x8D\x95\x97"},
+      // Others lose them: the coding has the capital \u00DC but not the small u.
+      {"M\u00FCller \u00C4rger \u00D6berg \u00C9mile", "Muller Arger Oberg Emile"},
+      {"S\u00F8ren \u00D8ster \u0141ukasz \u0142\u00F3d\u017A", "Soren Oster Lukasz l\xA2" "dz"},
+      {"Stra\u00DFe \u00DEorsson \u0152uvre", "Strasse Thorsson OEuvre"},
+      {"Dvo\u0159\u00E1k \u0160koda \u0219tefan Nguy\u1EC5n", "Dvor\xA0k Skoda stefan Nguyen"},
+      {"O\u2019Brien", "O'Brien"},
+      // Nothing plain to stand for it.
+      {"\u674E \u0416enya \u03A9", "? ?enya ?"},
+      // Combining diacritics after the letter.
+      {"Rene\u0301e Mu\u0308ller A\u030Asa C\u0327a", "Ren\x82" "e Muller \x8Fsa \x80" "a"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Database db = GedcomDatabase(Gedcom("0 @I1@ INDI\n1 NAME " + std::string(c.name) + "\n"));
+    std::string read;
+    SubjectRecord subject = Subject(db, 1);
+    for (int part = 1; part <= 5; ++part) {
+      std::string text = NamePart(db, subject, part);
+      if (text.empty()) continue;
+      if (!read.empty()) read += ' ';
+      read += text;
+    }
+    EXPECT_EQ(read, c.read);
+  }
+}
+
+TEST(GedcomNames, SixteenCharactersAreCountedAfterSpellingOut) {
+  // Each \u00DF takes two characters: the part ends inside the ninth.
+  Database db = GedcomDatabase(
+      Gedcom("0 @I1@ INDI\n1 NAME \u00DF\u00DF\u00DF\u00DF\u00DF\u00DF\u00DF\u00DF\u00DFx\n"));
+  EXPECT_EQ(NamePart(db, Subject(db, 1), 1), "ssssssssssssssss");
+}
+
+TEST(GedcomNames, CodedBytes) {
+  struct Case {
+    std::u32string text;
+    std::vector<uint8_t> bytes;
+  };
+  const std::vector<Case> cases = {
+      {U"", {}},
+      {U"A", {0xC1}},
+      {U"SMITH", {0x53, 0x4D, 0x49, 0x54, 0xC8}},
+      {U"J D", {0x4A, 0x5F, 0xC4}},         // the blank as the underscore code
+      {U"\u00E5", {0x81}},                 // code 1, the end mark on it
+      {U"\u00DC\u00FC", {0x14, 0xF5}},     // code 20, then a plain u
+      {U"\u0301e", {0xE5}},                // a diacritic with no letter before it
+      {U"abcdefghijklmnopqrst",
+       {'a', 'b', 'c', 'd', 'e', 'f', 'g', 'h', 'i', 'j', 'k', 'l', 'm', 'n', 'o', 'p' | 0x80}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.bytes.size());
+    EXPECT_EQ(NameCodesOf(c.text), c.bytes);
+  }
+}
+
+TEST(GedcomNames, EqualTextsShareTheirUnits) {
+  Database db = GedcomDatabase(Gedcom(
+      "0 @I1@ INDI\n1 NAME John /Smith/\n0 @I2@ INDI\n1 NAME William /Smith/\n"
+      "0 @I3@ INDI\n1 NAME John /Williamson-Smithers/\n"));
+  // John, Smith, William one unit each; Williamson-Smit two.
+  EXPECT_EQ(db.header.NameCount, 5);
+  EXPECT_EQ(NameRef(Subject(db, 1), 2), NameRef(Subject(db, 2), 2));
+  EXPECT_EQ(NameRef(Subject(db, 1), 1), NameRef(Subject(db, 3), 1));
+  EXPECT_EQ(NamePart(db, Subject(db, 3), 2), "Williamson-Smith");
+}
+
+}  // namespace
+}  // namespace gedcom_test
