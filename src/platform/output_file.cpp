@@ -10,6 +10,7 @@
 #include <cstring>
 
 #include "platform/cp437.h"
+#include "platform/interrupt.h"
 #include "platform/program_end.h"
 
 extern char** environ;
@@ -47,7 +48,10 @@ bool WaitForSpooler(pid_t pid) {
 // Closes the descriptor; Linux releases it even when close reports EINTR.
 bool CloseDescriptor(int fd) { return close(fd) == 0 || errno == EINTR; }
 
+// A Ctrl-C also stops the spooler (it is in the same process group), so a
+// failure that follows one is reported as the interrupt it is.
 [[noreturn]] void WriteFailed(const char* what, int error) {
+  CheckInterrupt();
   RuntimeError(kStatusWriteError, std::string(what) + ": " + std::strerror(error));
 }
 
@@ -177,7 +181,10 @@ void CloseOutput(OutputFile& out) {
     int error = errno;
     bool spooled = WaitForSpooler(pid);
     if (!closed) WriteFailed("cannot close the chart output", error);
-    if (!spooled) RuntimeError(kStatusWriteError, "the print spooler (lp) failed");
+    if (!spooled) {
+      CheckInterrupt();
+      RuntimeError(kStatusWriteError, "the print spooler (lp) failed");
+    }
   }
 }
 

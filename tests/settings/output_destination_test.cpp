@@ -114,6 +114,39 @@ TEST(OutputDestinationTest, DirectoriesCannotBeWritten) {
   }
 }
 
+// A pipe that nobody reads is refused at once instead of waited for.
+TEST(OutputDestinationTest, PipeWithoutAReaderCannotBeWritten) {
+  const std::string dir = DirectoryWithDatabase("fifo");
+  ASSERT_EQ(mkfifo((dir + "/pipe").c_str(), 0644), 0);
+  ExpectRefused(RunIn(dir, With({}), "pipe\n"), "pipe");
+}
+
+// A device file is written like a file; a full one is run-time error 101.
+TEST(OutputDestinationTest, FullDeviceIsAFailedWrite) {
+  if (access("/dev/full", W_OK) != 0) GTEST_SKIP() << "no writable /dev/full";
+  const std::string dir = DirectoryWithDatabase("full");
+  KorvaRun run = RunIn(dir, With({}), "/dev/full\n");
+  EXPECT_EQ(run.exit_status, 101) << Shown(run);
+  EXPECT_NE(run.screen.find("Runtime error 101"), std::string::npos) << Shown(run);
+  EXPECT_EQ(ScreenText(run, 9, kBoxColumn), "Output to /dev/full");
+}
+
+// The chart loop ends the program with "Stack Full!" when 255 roots leave
+// no room for the parents of the first: the heading and the top scale had
+// been written by then, and are in the file although they were still in the
+// writer's buffer.
+TEST(OutputDestinationTest, AnAbnormalEndLeavesWhatWasWritten) {
+  EdbDatabase db;
+  for (int i = 0; i < 255; ++i) db.persons.push_back(FamilyPerson("Eve", "ROOT", 7, 1900, true));
+  const std::string dir = DirectoryWithDatabase("salvage", db);
+  KorvaRun run = RunIn(dir, {"d=fam", "f=7", "s=1960", "o=chart.txt"});
+  EXPECT_EQ(run.exit_status, 1) << Shown(run);
+  const std::vector<std::string> lines = ChartLines(ReadFile(dir + "/CHART.TXT"));
+  ASSERT_EQ(lines.size(), 5u);
+  EXPECT_EQ(lines[0], "  KORVA 1.2    FAM.EDB    Starting with Eve ROOT");
+  EXPECT_EQ(lines[1].size(), 170u);
+}
+
 TEST(OutputDestinationTest, FileWithoutWriteAccessCannotBeWritten) {
   if (geteuid() == 0) GTEST_SKIP() << "root may write to any file";
   const std::string dir = DirectoryWithDatabase("read-only");
