@@ -37,6 +37,16 @@ inline const std::vector<std::string> kScale1960 = {
     "           0    0    0    0    0    0    0    0    0    0   ",
 };
 
+// Its chart lines at start year 1960 and, Reverse, 1870; 60 columns.
+inline const std::vector<std::string> kSmithNormalLines = {
+    "SMITH      .    John────┬───────────William─────────*George ",
+    "JONES      .    .    .  └─────────Mary───────────Henry  .   ",
+};
+inline const std::vector<std::string> kSmithReverseLines = {
+    "SMITH      .   *George─────────William─────┬───────John─────",
+    "JONES      .    . Henry──────────Mary──────┘  .    .    .   ",
+};
+
 // A root, his father and father's father, father's mother, mother and
 // mother's father. Start year 1960: John 17, William 32, George 52, Anna 50,
 // Mary 30, Henry 45; John's parents married 1941 (column 22), William's

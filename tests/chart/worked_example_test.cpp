@@ -9,16 +9,11 @@
 namespace chart_test {
 namespace {
 
-const std::vector<std::string> kNormalLines = {
-    "SMITH      .    John────┬───────────William─────────*George ",
-    "JONES      .    .    .  └─────────Mary───────────Henry  .   ",
-};
-
 TEST(WorkedExample, NormalModeWholeChart) {
   ChartRun chart = RunChart(SmithFamily(), {"f=1", "s=1960", "y=2", "p=60"});
   ExpectFinishedChart(chart, kSmithRootName);
   std::string expected = Heading(kSmithRootName) + "\r\n";
-  for (const auto* part : {&kScale1960, &kNormalLines, &kScale1960})
+  for (const auto* part : {&kScale1960, &kSmithNormalLines, &kScale1960})
     for (const std::string& line : *part) expected += Cp437(line) + "\r\n";
   EXPECT_EQ(chart.chart, expected);
 }
@@ -31,14 +26,10 @@ TEST(WorkedExample, ReverseModeWholeChart) {
       "           7    8    9    0    1    2    3    4    5    6   ",
       "           0    0    0    0    0    0    0    0    0    0   ",
   };
-  const std::vector<std::string> lines = {
-      "SMITH      .   *George─────────William─────┬───────John─────",
-      "JONES      .    . Henry──────────Mary──────┘  .    .    .   ",
-  };
   ChartRun chart = RunChart(SmithFamily(), {"f=1", "s=1870", "y=2", "p=60", "m=R"});
   ExpectFinishedChart(chart, kSmithRootName);
   std::string expected = Heading(kSmithRootName) + "\r\n";
-  for (const auto* part : {&scale, &lines, &scale})
+  for (const auto* part : {&scale, &kSmithReverseLines, &scale})
     for (const std::string& line : *part) expected += Cp437(line) + "\r\n";
   EXPECT_EQ(chart.chart, expected);
 }
@@ -51,8 +42,8 @@ TEST(WorkedExample, AhnentafelNumbersMoveEverythingTwelveRight) {
   const std::string twelve(12, ' ');
   std::vector<std::string> expected = {Heading(kSmithRootName)};
   for (const std::string& line : kScale1960) expected.push_back(twelve + Cp437(line));
-  expected.push_back("          1 SMITH      " + Cp437(kNormalLines[0]).substr(11));
-  expected.push_back("          3 JONES      " + Cp437(kNormalLines[1]).substr(11));
+  expected.push_back("          1 SMITH      " + Cp437(kSmithNormalLines[0]).substr(11));
+  expected.push_back("          3 JONES      " + Cp437(kSmithNormalLines[1]).substr(11));
   for (const std::string& line : kScale1960) expected.push_back(twelve + Cp437(line));
   EXPECT_EQ(chart.lines, expected);
 }
