@@ -15,10 +15,11 @@ constexpr size_t kMostRecords = 0xFFFF;
 constexpr uint32_t kLargestRecordNumber = 0xFFFF;
 constexpr std::string_view kGedcomExtension = ".GED";
 
-constexpr char kNoIndividuals[] = "The GEDCOM file has no individuals";
-constexpr char kTooManyIndividuals[] = "The GEDCOM file has more than 65,535 individuals";
-constexpr char kTooManyFamilies[] = "The GEDCOM file has more than 65,535 families";
-constexpr char kTooManyNames[] = "The GEDCOM file has more names than a database holds";
+// What is wrong with a file, said after its name: "Can't open X.GED: ...".
+constexpr char kNoIndividuals[] = "it holds no individuals";
+constexpr char kTooManyIndividuals[] = "more than 65,535 individuals";
+constexpr char kTooManyFamilies[] = "more than 65,535 families";
+constexpr char kTooManyNames[] = "more names than a database holds";
 
 // What the chart needs of one INDI record.
 struct Individual {

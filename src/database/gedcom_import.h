@@ -17,8 +17,8 @@ bool IsGedcomDatabase(std::string_view name, std::string_view file);
 // file order; each one's record number is the number in its cross-reference
 // (@I123@ gives 123) when that is 1 to 65,535 and no other individual's,
 // else its position (or, were that taken, the next free number). Pointers to
-// records that do not exist are absent parents. False, with `error` set to a
-// message for the database dialog, for a line that is not a GEDCOM line, no
-// individuals, more than 65,535 individuals or families, or more names than
-// the name area holds.
+// records that do not exist are absent parents. False, with `error` saying
+// what is wrong (shown after the file's name in the database dialog), for a
+// line that is not a GEDCOM line, no individuals, more than 65,535
+// individuals or families, or more names than the name area holds.
 bool ImportGedcom(std::string_view file, std::vector<uint8_t>& image, std::string& error);

@@ -148,7 +148,7 @@ bool IsTagChar(char c) { return std::isalnum(static_cast<unsigned char>(c)) || c
 bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 
 std::string LineError(int number) {
-  return "Line " + std::to_string(number) + " is not a GEDCOM line";
+  return "line " + std::to_string(number) + " is not a GEDCOM line";
 }
 
 // level [@xref@] tag [value]: a value follows its tag after one blank and

@@ -38,5 +38,6 @@ bool StartsWithGedcomHeader(std::string_view file);
 
 // Reads every line of `file`. Blank lines are skipped. On a line that is not
 // a GEDCOM line (no level, a level more than one below the line before, a
-// bad cross-reference or tag) it returns false with `error` naming the line.
+// bad cross-reference or tag) it returns false with `error` naming the line
+// ("line 7 is not a GEDCOM line").
 bool ReadGedcomFile(std::string_view file, GedcomFile& out, std::string& error);

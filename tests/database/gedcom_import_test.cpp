@@ -201,11 +201,11 @@ TEST(GedcomImport, FilesItRefuses) {
     std::string error;
   };
   const std::vector<Case> cases = {
-      {"no individuals", Gedcom("0 @F1@ FAM\n1 MARR\n"), "The GEDCOM file has no individuals"},
-      {"empty file", "", "The GEDCOM file has no individuals"},
+      {"no individuals", Gedcom("0 @F1@ FAM\n1 MARR\n"), "it holds no individuals"},
+      {"empty file", "", "it holds no individuals"},
       {"a bad line", Gedcom("0 @I1@ INDI\n1 NAME x\nJohn\n"),
-       "Line 8 is not a GEDCOM line"},
-      {"a database file", std::string("\x03\x00\x00\x00\xD0\x07", 6), "Line 1 is not a GEDCOM line"},
+       "line 8 is not a GEDCOM line"},
+      {"a database file", std::string("\x03\x00\x00\x00\xD0\x07", 6), "line 1 is not a GEDCOM line"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.label);
@@ -223,10 +223,10 @@ std::string ManyRecords(const char* tag, size_t count) {
 TEST(GedcomImport, AtMost65535IndividualsAndFamilies) {
   EXPECT_EQ(ImportError(Gedcom(ManyRecords("INDI", 65535))), "");
   EXPECT_EQ(ImportError(Gedcom(ManyRecords("INDI", 65536))),
-            "The GEDCOM file has more than 65,535 individuals");
+            "more than 65,535 individuals");
   EXPECT_EQ(ImportError(Gedcom("0 @I1@ INDI\n" + ManyRecords("FAM", 65535))), "");
   EXPECT_EQ(ImportError(Gedcom("0 @I1@ INDI\n" + ManyRecords("FAM", 65536))),
-            "The GEDCOM file has more than 65,535 families");
+            "more than 65,535 families");
 }
 
 TEST(GedcomImport, AllIndividualsAtTheLimitReadBack) {
@@ -249,7 +249,7 @@ TEST(GedcomImport, MoreNamesThanTheNameAreaHolds) {
   };
   EXPECT_EQ(ImportError(file_with_units(65535)), "");
   EXPECT_EQ(ImportError(file_with_units(65536)),
-            "The GEDCOM file has more names than a database holds");
+            "more names than a database holds");
 }
 
 TEST(GedcomImport, GedcomDatabaseNames) {

@@ -120,7 +120,7 @@ TEST(GedcomLines, LinesThatAreNoGedcomLinesAreNamedByNumber) {
     GedcomFile file;
     std::string error;
     EXPECT_FALSE(ReadGedcomFile(c.text, file, error));
-    EXPECT_EQ(error, "Line " + std::to_string(c.line) + " is not a GEDCOM line");
+    EXPECT_EQ(error, "line " + std::to_string(c.line) + " is not a GEDCOM line");
   }
 }
 
