@@ -1,0 +1,62 @@
+// libFuzzer target: arbitrary bytes as the program's arguments (split at NUL
+// bytes into argv, then into parameters as the command tail is), applied to
+// fresh default settings on a screen in memory. A faulty parameter or /?
+// ends the run; the settings that come out stay in range.
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "driver/console.h"
+#include "platform/program_end.h"
+#include "settings/command_line.h"
+#include "settings/settings.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  // argv as the system hands it over: NUL-terminated strings after the
+  // program name.
+  std::vector<std::string> arguments = {"korva"};
+  std::string current;
+  for (size_t i = 0; i < size; ++i) {
+    if (data[i] == 0) {
+      arguments.push_back(std::move(current));
+      current.clear();
+    } else {
+      current += static_cast<char>(data[i]);
+    }
+  }
+  arguments.push_back(std::move(current));
+  std::vector<char*> argv;
+  for (std::string& argument : arguments) argv.push_back(argument.data());
+  argv.push_back(nullptr);
+
+  auto console = std::make_unique<Console>();
+  console->terminal.drawing = false;
+  console->keyboard.fd = -1;
+  console->keyboard.input_ended = true;  // a read by mistake ends, never waits
+  ConsoleStartup(*console, 3);
+  Settings settings;
+  LoadDefaults(settings);
+  const std::vector<std::string> parameters =
+      SplitCommandTail(static_cast<int>(arguments.size()), argv.data());
+  for (const std::string& parameter : parameters) {
+    if (parameter.empty()) std::abort();
+    for (char c : parameter)
+      if (static_cast<unsigned char>(c) <= 32) std::abort();  // not split there
+  }
+  try {
+    ParseCommandLine(*console, settings, parameters);
+  } catch (const ProgramEnd& end) {
+    if (end.status != 0 && end.status != kStatusBadSetting) std::abort();
+    return 0;
+  }
+  // What the settings record promises its readers.
+  if (settings.Mode > kReverse || settings.YearsPerCol == 0 || settings.Ahnentafel > 1)
+    std::abort();
+  if (settings.OutFileName.size() > kMaxTextLength ||
+      settings.DatabaseName.size() > kMaxTextLength)
+    std::abort();
+  return 0;
+}

@@ -1,0 +1,215 @@
+// libFuzzer target: arbitrary bytes as a ROOTS database, charted from the
+// root search to the bottom year scale the way the driver does it, into an
+// in-memory chart output. The first bytes of the input choose the chart
+// settings (chart_fuzz_input.h). Nothing is drawn on the terminal and no
+// input is read: a prompt that would have to ask ends the input instead.
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "chart/chart_state.h"
+#include "chart/line_output.h"
+#include "chart/marriage_index.h"
+#include "chart/traversal.h"
+#include "chart_fuzz_input.h"
+#include "database/database_file.h"
+#include "database/names.h"
+#include "database/records.h"
+#include "driver/console.h"
+#include "platform/output_file.h"
+#include "platform/program_end.h"
+#include "settings/prompts.h"
+#include "settings/settings.h"
+
+namespace {
+
+// Inputs whose ancestry would draw more persons than this are skipped: a
+// damaged database can reach the same ancestors over and over, and the
+// number of persons drawn then doubles with every generation.
+constexpr int kMaxPersonsDrawn = 4000;
+
+constexpr int kScaleLines = 4;
+
+// A screen in memory; a keyboard that has already reached its end, so that a
+// read by mistake ends the run instead of waiting on standard input.
+void OpenMemoryConsole(Console& console) {
+  console.terminal.drawing = false;
+  console.keyboard.fd = -1;
+  console.keyboard.input_ended = true;
+  ConsoleStartup(console, 3);
+}
+
+void ApplyFuzzSettings(const ChartFuzzSettings& fuzz, Settings& settings) {
+  LoadDefaults(settings);
+  settings.DatabaseName = "FUZZ.EDB";
+  settings.OutFileName = "CHART.TXT";
+  settings.Mode = (fuzz.flags & kFuzzReverse) ? kReverse : kNormal;
+  settings.Ahnentafel = (fuzz.flags & kFuzzAhnentafel) ? 1 : 0;
+  settings.StartYear = fuzz.start_year;
+  settings.YearsPerCol = fuzz.years_per_col;
+  settings.MaxCols = fuzz.max_cols;
+  if (fuzz.flags & kFuzzOwnLineChars) {
+    settings.Chars.VerticalChar = fuzz.line_chars[0];
+    settings.Chars.BranchChar = fuzz.line_chars[1];
+    settings.Chars.ReverseCornerChar = fuzz.line_chars[2];
+    settings.Chars.NormalCornerChar = fuzz.line_chars[3];
+    settings.Chars.HorizontalChar = fuzz.line_chars[4];
+  }
+  // As the driver does after the command line.
+  if (settings.Ahnentafel == 1) settings.LabelWidth = 23;
+}
+
+// The root search of AskFirstPerson, without the screen: a root entry for
+// every subject carrying `first_person`, in file order. False when the
+// search would have to ask again (no match) or ends the program (more
+// matches than the stack holds).
+bool FindRoots(const Database& db, uint16_t first_person, AncestorStack& stack,
+               uint16_t& root_index) {
+  SubjectRecord buffer;
+  for (uint32_t position = 1; position <= db.header.SubjectCount; ++position) {
+    const uint16_t index = static_cast<uint16_t>(position - 1);
+    ReadSubject(db, buffer, index);
+    if (RecordNumberOf(buffer) != first_person) continue;
+    root_index = index;
+    StackEntry root;
+    root.Subject = static_cast<uint16_t>(position);
+    root.AhnentafelNumber = 1;
+    if (!PushAncestor(stack, root)) return false;
+  }
+  return !StackEmpty(stack);
+}
+
+// Walks the ancestry as the chart loop does, counting the persons drawn.
+// False when there would be more than kMaxPersonsDrawn. A read past the end
+// of the file ends the walk where it ends the chart.
+bool DrawsFewPersons(const Database& db, AncestorStack stack) {
+  SubjectRecord subject;
+  int drawn = 0;
+  try {
+    while (!StackEmpty(stack)) {
+      StackEntry entry = PopAncestor(stack);
+      if (entry.Subject == 0) continue;
+      if (++drawn > kMaxPersonsDrawn) return false;
+      ReadSubject(db, subject, static_cast<uint16_t>(entry.Subject - 1));
+      StackEntry parent;
+      parent.Subject = MotherOf(subject);
+      if (!PushAncestor(stack, parent)) return true;  // "Stack Full!" ends the chart
+      parent.Subject = FatherOf(subject);
+      if (!PushAncestor(stack, parent)) return true;
+    }
+  } catch (const ProgramEnd&) {
+  }
+  return true;
+}
+
+// What must hold of any chart output, finished or not: the heading line,
+// then whole lines of exactly MaxCols characters; a finished chart has the
+// same four-line scale above and below.
+void CheckChartOutput(const std::string& chart, const Settings& settings, bool finished) {
+  const size_t heading_end = chart.find("\r\n");
+  if (heading_end == std::string::npos) {
+    if (finished || !chart.empty()) std::abort();  // no heading line
+    return;
+  }
+  const size_t line_size = size_t{settings.MaxCols} + 2;
+  const size_t body = heading_end + 2;
+  if ((chart.size() - body) % line_size != 0) std::abort();  // a line of the wrong length
+  const size_t lines = (chart.size() - body) / line_size;
+  for (size_t i = 0; i < lines; ++i)
+    if (chart.compare(body + i * line_size + settings.MaxCols, 2, "\r\n") != 0) std::abort();
+  if (!finished) return;
+  if (lines < 2 * kScaleLines) std::abort();
+  const size_t scale_size = kScaleLines * line_size;
+  if (chart.compare(body, scale_size, chart, chart.size() - scale_size, scale_size) != 0)
+    std::abort();  // the bottom scale differs from the top scale
+}
+
+struct FuzzRun {
+  Console console;
+  Settings settings;
+  Database db;
+  ChartState chart;
+  OutputFile out;
+  std::string chart_bytes;
+  uint16_t RootIndex = 0;
+};
+
+// The driver's main sequence from "Initializing" on. False when the input is
+// skipped.
+bool RunChart(FuzzRun& p, const ChartFuzzSettings& fuzz) {
+  ResetChart(p.chart);
+  p.chart.LinePending = false;
+
+  // The root: FirstPerson as given, or the one of a subject picked by index.
+  if (!(fuzz.flags & kFuzzRootByNumber)) {
+    if (p.db.header.SubjectCount == 0) return false;
+    SubjectRecord picked;
+    ReadSubject(p.db, picked, static_cast<uint16_t>(fuzz.root % p.db.header.SubjectCount));
+    p.settings.FirstPerson = RecordNumberOf(picked);
+  } else {
+    p.settings.FirstPerson = fuzz.root;
+  }
+  AncestorStack roots;
+  uint16_t root_index = 0;
+  if (!FindRoots(p.db, p.settings.FirstPerson, roots, root_index)) return false;
+  if (!DrawsFewPersons(p.db, roots)) return false;
+  if (p.settings.FirstPerson != 0) {
+    AskFirstPerson(p.console, p.db, p.settings, p.chart.stack, p.chart.subject, p.RootIndex);
+  } else {
+    // A typed 0: AskFirstPerson would ask, so its search is done here.
+    p.chart.stack = roots;
+    p.RootIndex = root_index;
+  }
+  // A typed 0 is kept as it is; rounding changes nothing then.
+  if (p.settings.StartYear != 0) AskStartYear(p.console, p.settings);
+
+  CollectMarriages(p.chart, p.db);
+
+  ReadSubject(p.db, p.chart.subject, p.RootIndex);
+  WriteOutput(p.out, p.settings.PrinterInit);
+  std::string heading = "  ";
+  heading += ProgramName;
+  heading += ' ';
+  heading += ProgramVersion;
+  heading += "    ";
+  heading += p.settings.DatabaseName;
+  heading += "    Starting with ";
+  heading += SubjectName(p.db, p.chart.subject);
+  WriteOutputLine(p.out, heading);
+  WriteYearScale(p.chart, p.settings, p.out);
+
+  RunChartLoop(p.chart, p.db, p.settings, p.out, p.console);
+  FlushLine(p.chart, p.settings, p.out);
+  WriteYearScale(p.chart, p.settings, p.out);
+  CloseOutput(p.out);
+  return true;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  if (size < kChartFuzzPrefixSize) return 0;
+  const ChartFuzzSettings fuzz = DecodeChartFuzzSettings(data);
+
+  auto p = std::make_unique<FuzzRun>();
+  OpenMemoryConsole(p->console);
+  ApplyFuzzSettings(fuzz, p->settings);
+  OpenMemoryOutput(p->out, &p->chart_bytes);
+
+  bool finished = false;
+  try {
+    OpenDatabaseImage(p->db, std::vector<uint8_t>(data + kChartFuzzPrefixSize, data + size));
+    if (!RunChart(*p, fuzz)) return 0;
+    finished = true;
+  } catch (const ProgramEnd& end) {
+    // The chart engine ends only by "Stack Full!" or a database read past
+    // the end of the file; anything else is a fault.
+    if (end.status != kStatusStopped && end.status != kStatusDiskReadError) std::abort();
+    SalvageOutput(p->out);
+  }
+  CheckChartOutput(p->chart_bytes, p->settings, finished);
+  return 0;
+}

@@ -1,0 +1,38 @@
+// libFuzzer target: arbitrary bytes as the contents of KORVA.INS, applied to
+// fresh default settings on a screen in memory. A faulty line ends the run
+// with the bad-setting status; the settings that come out stay in range.
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <memory>
+#include <string_view>
+
+#include "driver/console.h"
+#include "platform/program_end.h"
+#include "settings/installation_file.h"
+#include "settings/settings.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  auto console = std::make_unique<Console>();
+  console->terminal.drawing = false;
+  console->keyboard.fd = -1;
+  console->keyboard.input_ended = true;  // a read by mistake ends, never waits
+  ConsoleStartup(*console, 3);
+  Settings settings;
+  LoadDefaults(settings);
+  try {
+    ApplyInstallationText(*console, settings,
+                          std::string_view(reinterpret_cast<const char*>(data), size));
+  } catch (const ProgramEnd& end) {
+    if (end.status != kStatusBadSetting) std::abort();
+    return 0;
+  }
+  // What the settings record promises its readers.
+  if (settings.Mode > kReverse || settings.YearsPerCol == 0 || settings.Ahnentafel > 1)
+    std::abort();
+  if (settings.OutFileName.size() > kMaxTextLength ||
+      settings.DatabaseName.size() > kMaxTextLength ||
+      settings.PrinterInit.size() > kMaxTextLength)
+    std::abort();
+  return 0;
+}
