@@ -59,6 +59,33 @@ std::vector<LineCase> Cases() {
   cases.push_back({"30 columns", SmithFamily(), {"s=1960", "p=30"},
                    {"SMITH      .    John .  ┬─────", "JONES      .    .    .  └─────"}});
 
+  // 30 columns: William (1905, column 40) lies right of the chart but
+  // within its far end (1900): a run from the right edge leads to him. Born
+  // 1890 he lies beyond the far end and leaves nothing.
+  {
+    EdbDatabase db;
+    db.persons.push_back(John(1950, 2));
+    db.persons.push_back(Born(Person("William", "SMITH", kMan), 1905));
+    cases.push_back({"father right of the chart", db, {"s=1960", "p=30"},
+                     {"SMITH      .    John──────────"}});
+    db.persons[1] = Born(Person("William", "SMITH", kMan), 1890);
+    cases.push_back({"father beyond the far end", db, {"s=1960", "p=30"},
+                     {"SMITH      .    John .    .   "}});
+  }
+
+  // John's text wholly left of the chart: the mark at 12 refuses the branch
+  // mark of the marriage in 1941 (column 12); the corner stands there on
+  // Mary's line.
+  {
+    EdbDatabase db;
+    db.persons.push_back(John(1950, 0, 2));
+    db.persons.push_back(Born(Person("Mary", "JONES", kWoman), 1915));
+    db.marriages.push_back(Marriage(0, 2, 1941));
+    cases.push_back({"off-chart mark keeps the branch mark off", db, {"s=1940"},
+                     {"SMITH      .    .    .    .    .    .    .    .    .    .   ",
+                      "JONES      └────────────Mary   .    .    .    .    .    .   "}});
+  }
+
   // Married 1964, after the start year 1960: the connection's column is 11,
   // left of the chart, so no corner; the mother (1935, column 25) is joined
   // to the left edge instead.

@@ -17,6 +17,8 @@ struct TraversalCase {
   const char* what;
   EdbDatabase db;
   std::vector<std::string> body;
+  std::vector<std::string> args = kArgs1960;
+  std::string root_name = "John SMITH";
 };
 
 TEST(Traversal, WhoSharesALine) {
@@ -48,11 +50,41 @@ TEST(Traversal, WhoSharesALine) {
   }
   cases.push_back({"five persons, two branch marks, a crossing", FivePersonFamily(),
                    kFivePersonLines});
+  {
+    // The same with the marriage years swapped: John's parents 1900 (column
+    // 42, kept by William's clearing and stepped over by George's run),
+    // William's 1941 (column 22, under William's run: no mark). Anna's
+    // corner run stops at the connection still open to Mary; Mary's corner
+    // lies right of her, and stops Henry's run.
+    EdbDatabase db = FivePersonFamily();
+    db.marriages = {Marriage(2, 5, 1900), Marriage(3, 4, 1941)};
+    cases.push_back({"connections in the other order", db,
+                     {"SMITH      .    John───────────William───┬─────────George   ",
+                      "BROWN      .    .    └───────────────────│    .  Anna   .   ",
+                      "JONES      .    .    .    .  Mary   .    └──Henry  .    .   "}});
+  }
+  {
+    // Married 1947: column 19 holds the dot of "Wm.", which takes the mark.
+    EdbDatabase db;
+    db.persons.push_back(Person("Wm.", "SMITH", kMan, 0, 2).Birth(PackDate(1950, 3, 12)));
+    db.persons.push_back(Born(Person("Mary", "JONES", kWoman), 1925));
+    db.marriages.push_back(Marriage(0, 2, 1947));
+    cases.push_back({"branch mark on a dot", db,
+                     {"SMITH      .    Wm┬  .    .    .    .    .    .    .    .   ",
+                      "JONES      .    . └──────────Mary   .    .    .    .    .   "},
+                     kArgs1960, "Wm. SMITH"});
+  }
+  // 25 columns: the marriage's column 25 is MaxCols: no branch mark, so the
+  // run from the right edge for William reaches John; Mary's line still
+  // gets the corner there.
+  cases.push_back({"connection at MaxCols", SmithFamily(),
+                   {"SMITH      .    John─────", "JONES      .    .    .  └"},
+                   {"f=1", "s=1960", "y=2", "p=25"}, kSmithRootName});
 
   for (const TraversalCase& c : cases) {
     SCOPED_TRACE(c.what);
-    ChartRun chart = RunChart(c.db, kArgs1960);
-    ExpectFinishedChart(chart, "John SMITH");
+    ChartRun chart = RunChart(c.db, c.args);
+    ExpectFinishedChart(chart, c.root_name);
     EXPECT_EQ(ChartBody(chart), Cp437Lines(c.body));
   }
 }
