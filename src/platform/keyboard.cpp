@@ -35,17 +35,31 @@ struct Key {
   uint8_t ch = 0;  // kChar: the CP437 code
 };
 
-enum class ReadResult { kGot, kTimeout, kEnd };
+enum class ReadResult { kGot, kTimeout, kWoken, kEnd };
+enum class WaitResult { kReady, kTimeout, kWoken };
+
+// SIGCONT and SIGWINCH only cut a wait short; the waits see to the rest.
+extern "C" void WakeWait(int) {}
+
+void InstallWakeHandlers() {
+  struct sigaction action {};
+  action.sa_handler = WakeWait;
+  sigemptyset(&action.sa_mask);
+  action.sa_flags = 0;  // no SA_RESTART: the wait returns EINTR
+  sigaction(SIGCONT, &action, nullptr);
+  sigaction(SIGWINCH, &action, nullptr);
+}
 
 [[noreturn]] void InputEnded(Keyboard& keyboard) {
   keyboard.input_ended = true;
   EndProgram(kStatusStopped, kInputEndedMessage);
 }
 
-// Waits until `fd` can be read or `timeout_ms` passes (-1: no limit).
-// Ctrl-C and SIGTERM are blocked but for the wait itself, so that one that
-// comes just before the wait still ends it; either ends the program.
-bool WaitForInput(int fd, int timeout_ms) {
+// Waits until `fd` can be read or `timeout_ms` passes (-1: no limit), or
+// another signal cuts the wait short. Ctrl-C and SIGTERM are blocked but
+// for the wait itself, so that one that comes just before the wait still
+// ends it; either ends the program.
+WaitResult WaitForInput(int fd, int timeout_ms) {
   sigset_t signals, old_mask;
   sigemptyset(&signals);
   sigaddset(&signals, SIGINT);
@@ -62,9 +76,10 @@ bool WaitForInput(int fd, int timeout_ms) {
     }
     sigprocmask(SIG_SETMASK, &old_mask, nullptr);
     CheckInterrupt();
-    if (ready > 0) return true;
-    if (ready == 0) return false;
-    if (wait_errno != EINTR) return true;  // the read reports the fault
+    if (ready > 0) return WaitResult::kReady;
+    if (ready == 0) return WaitResult::kTimeout;
+    if (wait_errno == EINTR) return WaitResult::kWoken;
+    return WaitResult::kReady;  // the read reports the fault
   }
 }
 
@@ -72,7 +87,9 @@ bool WaitForInput(int fd, int timeout_ms) {
 ReadResult ReadMore(Keyboard& keyboard, int timeout_ms) {
   char buffer[4096];
   for (;;) {
-    if (!WaitForInput(keyboard.fd, timeout_ms)) return ReadResult::kTimeout;
+    WaitResult waited = WaitForInput(keyboard.fd, timeout_ms);
+    if (waited == WaitResult::kTimeout) return ReadResult::kTimeout;
+    if (waited == WaitResult::kWoken) return ReadResult::kWoken;
     ssize_t n = read(keyboard.fd, buffer, sizeof buffer);
     if (n > 0) {
       keyboard.unread.append(buffer, static_cast<size_t>(n));
@@ -88,8 +105,9 @@ ReadResult ReadMore(Keyboard& keyboard, int timeout_ms) {
 // time for the rest of a sequence.
 bool HaveBytes(Keyboard& keyboard, size_t count) {
   while (keyboard.unread.size() < count) {
-    if (keyboard.input_ended || ReadMore(keyboard, kSequenceWaitMs) != ReadResult::kGot)
-      return false;
+    if (keyboard.input_ended) return false;
+    ReadResult result = ReadMore(keyboard, kSequenceWaitMs);
+    if (result == ReadResult::kTimeout || result == ReadResult::kEnd) return false;
   }
   return true;
 }
@@ -137,10 +155,22 @@ Key TakeUtf8Character(Keyboard& keyboard) {
   }
 }
 
+// A shell that stopped the program (Ctrl-Z) gave the terminal its own mode
+// and wrote on it; after the resume both are ours to set again.
+void TakeTerminalBack(Keyboard& keyboard, Terminal& terminal) {
+  termios now{};
+  if (tcgetattr(keyboard.fd, &now) != 0) return;
+  constexpr tcflag_t kOurs = ICANON | ECHO | IEXTEN | ISIG;
+  if ((now.c_lflag & kOurs) == (keyboard.raw_mode.c_lflag & kOurs)) return;
+  tcsetattr(keyboard.fd, TCSANOW, &keyboard.raw_mode);
+  ForgetShownScreen(terminal);
+}
+
 // The next key from a terminal in raw mode; draws the screen before waiting.
 Key NextKey(Keyboard& keyboard, TextScreen& screen, Terminal& terminal) {
   while (keyboard.unread.empty()) {
     if (keyboard.input_ended) InputEnded(keyboard);
+    TakeTerminalBack(keyboard, terminal);
     DrawScreen(terminal, screen);
     if (ReadMore(keyboard, -1) == ReadResult::kEnd) InputEnded(keyboard);
   }
@@ -250,9 +280,11 @@ std::string ReadEchoedLine(Keyboard& keyboard, TextScreen& screen, Terminal& ter
 void OpenKeyboard(Keyboard& keyboard) {
   keyboard = Keyboard{};
   keyboard.fd = STDIN_FILENO;
+  InstallWakeHandlers();
   if (!isatty(keyboard.fd) || tcgetattr(keyboard.fd, &keyboard.saved_mode) != 0) return;
   keyboard.saved_mode_valid = true;
-  termios mode = keyboard.saved_mode;
+  termios& mode = keyboard.raw_mode;
+  mode = keyboard.saved_mode;
   mode.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO | IEXTEN);
   mode.c_lflag |= ISIG;  // Ctrl-C stays a signal
   mode.c_cc[VMIN] = 1;

@@ -22,13 +22,17 @@ struct Keyboard {
   bool raw = false;          // standard input is a terminal, switched to raw mode
   bool saved_mode_valid = false;
   termios saved_mode{};      // the terminal's own mode, restored at the end
+  termios raw_mode{};        // ours, set again when a stop and resume lost it
   std::string unread;        // bytes read from the input and not used yet
   std::string line_rest;     // what is left of the last line after a word was taken
   bool have_line_rest = false;
   bool input_ended = false;
 };
 
-// Looks at standard input and, on a terminal, switches it to raw mode.
+// Looks at standard input and, on a terminal, switches it to raw mode. Also
+// lets SIGCONT and SIGWINCH wake a wait, so that after a stop and resume
+// (Ctrl-Z, fg) the mode is set again and the screen drawn anew, and that a
+// resized terminal is drawn at once.
 void OpenKeyboard(Keyboard& keyboard);
 
 // Gives the terminal its own mode back (at every end of the program).

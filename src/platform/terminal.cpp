@@ -284,6 +284,8 @@ void DrawScreen(Terminal& t, TextScreen& screen) {
   Flush(t);
 }
 
+void ForgetShownScreen(Terminal& terminal) { terminal.shown.clear(); }
+
 void FinishTerminal(Terminal& t, TextScreen& screen) {
   if (!t.drawing) {
     WriteAll(STDOUT_FILENO, ScreenAsText(screen));

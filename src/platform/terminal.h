@@ -41,11 +41,16 @@ void OpenTerminal(Terminal& terminal);
 // the terminal cursor where the screen cursor stands, and sounds pending bells.
 void DrawScreen(Terminal& terminal, TextScreen& screen);
 
+// The terminal's contents are no longer known (the program was stopped and
+// the shell wrote on it): the next draw clears it and draws everything.
+void ForgetShownScreen(Terminal& terminal);
+
 // At every end of the program: on a terminal, draws the screen a last time,
-// resets the attributes and leaves the cursor at column 1 of the cursor's row,
-// or of the first row below what the screen shows there; otherwise writes the
-// final screen to standard output as 25 lines of UTF-8 text with trailing
-// blanks removed.
+// resets the attributes and leaves the terminal cursor at column 1 of the
+// screen cursor's row, or lower when that row or one below it still shows
+// something, so that the shell writes over nothing the program left;
+// otherwise writes the final screen to standard output as 25 lines of UTF-8
+// text with trailing blanks removed.
 void FinishTerminal(Terminal& terminal, TextScreen& screen);
 
 // The screen as 25 lines of UTF-8 text, trailing blanks removed (for the

@@ -197,6 +197,18 @@ TEST_F(TerminalKeyboardTest, RawModeKeepsSignalsAndIsRestored) {
   EXPECT_TRUE(mode.c_lflag & ECHO);
 }
 
+TEST_F(TerminalKeyboardTest, ModeLostToAStopAndResumeIsSetAgainBeforeTheWait) {
+  termios mode{};
+  ASSERT_EQ(tcgetattr(slave_, &mode), 0);
+  mode.c_lflag |= ICANON | ECHO;  // what a shell does to a stopped job's terminal
+  ASSERT_EQ(tcsetattr(slave_, TCSANOW, &mode), 0);
+  Type("ab\x7f" "c\r");
+  EXPECT_EQ(ReadLineTyped(), "ac");
+  ASSERT_EQ(tcgetattr(slave_, &mode), 0);
+  EXPECT_FALSE(mode.c_lflag & ICANON);
+  EXPECT_FALSE(mode.c_lflag & ECHO);
+}
+
 TEST_F(TerminalKeyboardTest, LineEditing) {
   struct Case {
     const char* what;
