@@ -64,23 +64,21 @@ WaitResult WaitForInput(int fd, int timeout_ms) {
   sigemptyset(&signals);
   sigaddset(&signals, SIGINT);
   sigaddset(&signals, SIGTERM);
-  for (;;) {
-    sigprocmask(SIG_BLOCK, &signals, &old_mask);
-    int ready = 0;
-    int wait_errno = 0;
-    if (PendingInterrupt() == 0) {
-      pollfd p{fd, POLLIN, 0};
-      timespec limit{timeout_ms / 1000, (timeout_ms % 1000) * 1000000L};
-      ready = ppoll(&p, 1, timeout_ms < 0 ? nullptr : &limit, &old_mask);
-      wait_errno = errno;
-    }
-    sigprocmask(SIG_SETMASK, &old_mask, nullptr);
-    CheckInterrupt();
-    if (ready > 0) return WaitResult::kReady;
-    if (ready == 0) return WaitResult::kTimeout;
-    if (wait_errno == EINTR) return WaitResult::kWoken;
-    return WaitResult::kReady;  // the read reports the fault
+  sigprocmask(SIG_BLOCK, &signals, &old_mask);
+  int ready = 0;
+  int wait_errno = 0;
+  if (PendingInterrupt() == 0) {
+    pollfd p{fd, POLLIN, 0};
+    timespec limit{timeout_ms / 1000, (timeout_ms % 1000) * 1000000L};
+    ready = ppoll(&p, 1, timeout_ms < 0 ? nullptr : &limit, &old_mask);
+    wait_errno = errno;
   }
+  sigprocmask(SIG_SETMASK, &old_mask, nullptr);
+  CheckInterrupt();
+  if (ready > 0) return WaitResult::kReady;
+  if (ready == 0) return WaitResult::kTimeout;
+  if (wait_errno == EINTR) return WaitResult::kWoken;
+  return WaitResult::kReady;  // the read reports the fault
 }
 
 // Appends what the input has to `unread`, waiting at most `timeout_ms`.
