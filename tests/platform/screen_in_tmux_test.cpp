@@ -150,13 +150,14 @@ class TmuxPane {
               "stty -a > stty 2>&1\n"
               "exec sleep 600\n");
     Tmux("new-session -d -x " + std::to_string(cols) + " -y " + std::to_string(rows) +
-         " 'sh " + dir + "/run.sh'");
+         " 'sh \"" + dir + "/run.sh\"'");
   }
   ~TmuxPane() { Tmux("kill-server"); }
 
   std::string Tmux(const std::string& args) const {
-    return Output("LANG=C.UTF-8 LC_ALL=C.UTF-8 tmux -u -L " + socket_ + " -f /dev/null " + args +
-                  " 2>/dev/null");
+    // Outside any tmux the tests may run in, on a server of their own.
+    return Output("env -u TMUX LANG=C.UTF-8 LC_ALL=C.UTF-8 tmux -u -L " + socket_ +
+                  " -f /dev/null " + args + " 2>/dev/null");
   }
 
   PaneRows Capture() const { return ParseCapture(Tmux("capture-pane -p -e")); }
