@@ -53,6 +53,8 @@ void ShowStatus(Console& console, std::string_view message) {
   screen.cursor_x = saved_x;
   screen.cursor_y = saved_y;
   screen.attr = saved_attr;
+  // Phases that take time wait for nothing; show their name now.
+  DrawScreen(console.terminal, screen);
 }
 
 void ShowBanner(Console& console) {
