@@ -55,16 +55,6 @@ void MarkClass(ChartLayout& layout, const Glyph (&members)[N], uint8_t bit) {
   for (Glyph glyph : members) layout.classes[CodeOf(glyph, layout.Chars)] |= bit;
 }
 
-bool SameSettings(const ChartLayout& layout, const Settings& s) {
-  const LineChars& a = layout.Chars;
-  const LineChars& b = s.Chars;
-  return layout.built && layout.Mode == s.Mode && layout.YearsPerCol == s.YearsPerCol &&
-         layout.MaxCols == s.MaxCols && layout.LabelWidth == s.LabelWidth &&
-         layout.StartYear == s.StartYear && a.VerticalChar == b.VerticalChar &&
-         a.ReverseCornerChar == b.ReverseCornerChar && a.NormalCornerChar == b.NormalCornerChar &&
-         a.BranchChar == b.BranchChar && a.HorizontalChar == b.HorizontalChar;
-}
-
 bool IsDecade(int16_t year) { return Mod16(year, 10) == 0; }
 
 // Where MaxCols <= LabelWidth every scale line is blank.
@@ -88,6 +78,8 @@ void BuildYearScale(ChartLayout& layout, const Settings& settings) {
     layout.year_scale += "\r\n";
   }
 }
+
+}  // namespace
 
 void BuildLayout(ChartLayout& layout, const Settings& settings) {
   layout.Mode = settings.Mode;
@@ -123,11 +115,4 @@ void BuildLayout(ChartLayout& layout, const Settings& settings) {
 
   BuildYearScale(layout, settings);
   layout.built = true;
-}
-
-}  // namespace
-
-const ChartLayout& LayoutFor(ChartLayout& layout, const Settings& settings) {
-  if (!SameSettings(layout, settings)) BuildLayout(layout, settings);
-  return layout;
 }

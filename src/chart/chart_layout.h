@@ -46,7 +46,8 @@ struct ChartLayout {
   // persons who stand on the chart.
   int32_t far_year = 0;
 
-  // Positions LabelWidth to MaxCols whose axis year is a multiple of 10.
+  // The positions from LabelWidth to MaxCols whose axis year is a multiple
+  // of 10, in increasing order.
   std::array<uint8_t, 256> decade_positions{};
   int decade_count = 0;
 
@@ -55,8 +56,25 @@ struct ChartLayout {
   std::string year_scale;
 };
 
-// The layout for `settings`, worked out again only when they changed.
-const ChartLayout& LayoutFor(ChartLayout& layout, const Settings& settings);
+// Works the layout out for `settings`.
+void BuildLayout(ChartLayout& layout, const Settings& settings);
+
+inline bool LayoutMatches(const ChartLayout& layout, const Settings& s) {
+  const LineChars& a = layout.Chars;
+  const LineChars& b = s.Chars;
+  return layout.built && layout.Mode == s.Mode && layout.YearsPerCol == s.YearsPerCol &&
+         layout.MaxCols == s.MaxCols && layout.LabelWidth == s.LabelWidth &&
+         layout.StartYear == s.StartYear && a.VerticalChar == b.VerticalChar &&
+         a.ReverseCornerChar == b.ReverseCornerChar && a.NormalCornerChar == b.NormalCornerChar &&
+         a.BranchChar == b.BranchChar && a.HorizontalChar == b.HorizontalChar;
+}
+
+// The layout for `settings`, worked out again only when they changed (they
+// do not while a chart is drawn; tests change them between charts).
+inline const ChartLayout& LayoutFor(ChartLayout& layout, const Settings& settings) {
+  if (!LayoutMatches(layout, settings)) BuildLayout(layout, settings);
+  return layout;
+}
 
 inline bool IsLineMark(const ChartLayout& layout, uint8_t ch) {
   return (layout.classes[ch] & kLineMarkBit) != 0;

@@ -24,6 +24,11 @@ struct ConnectorTable {
   static constexpr int kSlots = 71;      // every reader scans all 71
   static constexpr int kUsableSlots = 70; // slot 70 is never taken
   std::array<ConnectorSlot, kSlots> slots{};
+  // Every slot from here on is free, so a scan may stop here: a free slot
+  // neither marks a line nor ends at one. Only the chart loop takes slots;
+  // it moves this up, StartLine moves it down, ResetChart to 0. It starts at
+  // kSlots so that a table filled by hand is scanned whole.
+  int scan_end = kSlots;
 };
 
 // One chart line being composed, positions 1 to 255 (index 0 unused). The

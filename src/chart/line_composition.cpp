@@ -50,8 +50,9 @@ bool InArea(const Settings& settings, int column) {
 // The first given name behind YearMark; "?" or "*" alone without one.
 void MakePersonText(const Database& db, const ChartState& state, PersonText& text) {
   const std::string given = GivenNamesText(db, state.subject);
-  std::string_view first = given;
-  first = first.substr(0, first.find(' '));
+  size_t first_length = 0;
+  while (first_length < given.size() && given[first_length] != ' ') ++first_length;
+  const std::string_view first(given.data(), first_length);
   text.length = 0;
   if (state.dating.YearMark != kBlank) text.chars[text.length++] = state.dating.YearMark;
   const size_t room = static_cast<size_t>(ChartLine::kMaxLength - text.length);
@@ -115,7 +116,9 @@ bool StartLine(ChartState& state, const Database& db, const Settings& settings,
   // earlier corner, while a corner run stops at an earlier slot's mark. A
   // free slot (Column 0) can neither mark nor end here, whatever its Target.
   bool join_left_edge = false;
-  for (ConnectorSlot& slot : state.connectors.slots) {
+  ConnectorTable& table = state.connectors;
+  for (int k = 0; k < table.scan_end; ++k) {
+    ConnectorSlot& slot = table.slots[k];
     const int column = slot.Column;
     if (column == 0) continue;
     const bool in_area = InArea(settings, column);
@@ -133,6 +136,7 @@ bool StartLine(ChartState& state, const Database& db, const Settings& settings,
     if (column < layout.first_column && settings.Mode == kNormal) join_left_edge = true;
     slot.Column = 0;
   }
+  while (table.scan_end > 0 && table.slots[table.scan_end - 1].Column == 0) --table.scan_end;
   state.LinePending = true;
   return join_left_edge;
 }

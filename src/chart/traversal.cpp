@@ -42,6 +42,7 @@ int FreeConnectorSlot(const ConnectorTable& table) {
 void OpenConnection(ChartState& state, const Settings& settings) {
   const int k = FreeConnectorSlot(state.connectors);
   if (k < 0) return;  // all 70 in use: the mother's line gets no corner
+  if (k >= state.connectors.scan_end) state.connectors.scan_end = k + 1;
   ConnectorSlot& slot = state.connectors.slots[k];
   slot.Column = ConnectorColumn(settings, state.MarriageYear);
   const int column = slot.Column;
@@ -57,6 +58,7 @@ void OpenConnection(ChartState& state, const Settings& settings) {
 void ResetChart(ChartState& state) {
   state.stack.count = 0;
   for (auto& slot : state.connectors.slots) slot.Column = 0;
+  state.connectors.scan_end = 0;
 }
 
 ParentNumbers ParentAhnentafel(int32_t n) {
@@ -68,7 +70,7 @@ void RunChartLoop(ChartState& state, const Database& db, const Settings& setting
                   OutputFile& out, Console& console) {
   while (!StackEmpty(state.stack)) {
     CheckInterrupt();
-    StackEntry entry = PopAncestor(state.stack);
+    const StackEntry entry = PopAncestor(state.stack);
     // A parent who is not recorded ends the line being built.
     if (entry.Subject == 0) {
       FlushLine(state, settings, out);
@@ -84,15 +86,11 @@ void RunChartLoop(ChartState& state, const Database& db, const Settings& setting
     // so that he is drawn next, on this line. Their ChildYear is the year
     // before ComposeLine replaces a negative one by 0.
     const ParentNumbers numbers = ParentAhnentafel(state.CurrentAhnentafel);
-    entry.ChildYear = state.dating.PersonYear;
-    entry.Subject = MotherOf(state.subject);
-    entry.AhnentafelNumber = numbers.mother;
-    PushOrStop(state, entry, console);
-    state.MotherSubject = entry.Subject;
-    entry.Subject = FatherOf(state.subject);
-    entry.AhnentafelNumber = numbers.father;
-    PushOrStop(state, entry, console);
-    state.FatherSubject = entry.Subject;
+    const int16_t child_year = state.dating.PersonYear;
+    state.MotherSubject = MotherOf(state.subject);
+    PushOrStop(state, StackEntry{state.MotherSubject, child_year, numbers.mother}, console);
+    state.FatherSubject = FatherOf(state.subject);
+    PushOrStop(state, StackEntry{state.FatherSubject, child_year, numbers.father}, console);
 
     ComposeLine(state, db, settings, state.CurrentSubject);
     state.MarriageYear = FindMarriageYear(state, db, state.FatherSubject, state.MotherSubject,
