@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <cstdio>
 
+#include "database/gedcom_database.h"
 #include "driver/console.h"
 #include "platform/dos_files.h"
 #include "platform/program_end.h"
@@ -180,8 +181,9 @@ std::string AskDatabaseName(Console& console, bool first_pass) {
 }
 
 // Lines 9 and 10 of the current window: under the input line of the prompt
-// window, or rows 9 and 10 of the screen for a name from the settings.
-void ShowOpenFailure(Console& console, const std::string& name) {
+// window, or rows 9 and 10 of the screen for a name from the settings. A
+// GEDCOM file that opened but cannot be used has its problem after its name.
+void ShowOpenFailure(Console& console, const std::string& name, const std::string& problem) {
   TextScreen& screen = console.screen;
   GotoXY(screen, 2, 9);
   ClearToEndOfLine(screen);
@@ -190,6 +192,10 @@ void ShowOpenFailure(Console& console, const std::string& name) {
   WriteText(screen, "Can't open ");
   SetTextColor(screen, console.palette.HighlightColor);
   WriteText(screen, name);
+  if (!problem.empty()) {
+    SetTextColor(screen, console.palette.ErrorColor);
+    WriteText(screen, ": " + problem);
+  }
   WriteLine(screen);
   GotoXY(screen, 2, 10);
   WriteText(screen, "Try again -- To give up use Control-Break.");
@@ -235,8 +241,9 @@ void OpenDatabase(Console& console, Database& db, std::string& database_name) {
       if (database_name.size() > kMaxTextLength) database_name.resize(kMaxTextLength);
     }
     first_pass = false;
-    if (TryOpen(database_name, db)) break;
-    ShowOpenFailure(console, database_name);
+    std::string problem;
+    if (TryOpen(database_name, db) && ConvertGedcomDatabase(database_name, db, problem)) break;
+    ShowOpenFailure(console, database_name, problem);
     database_name.clear();
   }
   ReadHeaderAndAreas(db);
@@ -249,7 +256,7 @@ void OpenDatabaseImage(Database& db, std::vector<uint8_t> bytes) {
   ReadHeaderAndAreas(db);
 }
 
-void ShowDatabaseInfo(Console& console, const Database&, const std::string& database_name) {
+void ShowDatabaseInfo(Console& console, const Database& db, const std::string& database_name) {
   TextScreen& screen = console.screen;
   const Palette& palette = console.palette;
 
@@ -267,7 +274,9 @@ void ShowDatabaseInfo(Console& console, const Database&, const std::string& data
   std::array<uint8_t, kHeaderSize> bytes;
   size_t got = ReadAt(fd, bytes.data(), kHeaderSize, 0);
   close(fd);
-  if (got < kHeaderSize) RuntimeError(kStatusDiskReadError, kDiskReadError);
+  // A GEDCOM file has the counts of the database converted from it.
+  if (db.gedcom) std::copy_n(db.contents.begin(), kHeaderSize, bytes.begin());
+  else if (got < kHeaderSize) RuntimeError(kStatusDiskReadError, kDiskReadError);
   const DatabaseHeader header = DecodeHeader(bytes.data());
 
   CenteredWindow(console, 9, 11, 34);

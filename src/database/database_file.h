@@ -41,6 +41,7 @@ struct Database {
   // as any read can reach (about 8.3 MB) when the file is larger.
   std::vector<uint8_t> contents;
   uint64_t device = 0, inode = 0; // to refuse the database as chart output
+  bool gedcom = false;            // contents: the image converted from a GEDCOM file
   DatabaseHeader header;
   AreaStarts areas;
 };
