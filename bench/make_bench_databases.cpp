@@ -14,8 +14,8 @@
 
 namespace {
 
-constexpr const char* kSurnames[] = {"SMITH", "JONES", "BERG", "LARSEN", "NIELSEN", "MÜLLER",
-                                     "DUBOIS", "ROSSI", "GARCÍA", "NOVAK", "KOWALSKI", "HANSEN",
+constexpr const char* kSurnames[] = {"SMITH", "JONES", "BERG", "LARSEN", "NIELSEN", "M\x9ALLER",
+                                     "DUBOIS", "ROSSI", "L\xA2PEZ", "NOVAK", "KOWALSKI", "HANSEN",
                                      "BROWN", "TAYLOR", "WILSON", "MARTIN"};
 constexpr const char* kMenNames[] = {"John", "William", "George", "Henry", "Peter", "Carl",
                                      "Erik", "Johan"};
