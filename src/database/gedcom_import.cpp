@@ -44,40 +44,39 @@ struct Family {
 // The level-1 line of a record that the lines below it belong to.
 enum class Context { kOther, kName, kBirth, kChristening, kWedding };
 
-std::u32string_view Trimmed(std::u32string_view text) {
-  while (!text.empty() && (text.front() == U' ' || text.front() == U'\t')) text.remove_prefix(1);
-  while (!text.empty() && (text.back() == U' ' || text.back() == U'\t')) text.remove_suffix(1);
+std::string_view Trimmed(std::string_view text) {
+  while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
+  while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.remove_suffix(1);
   return text;
 }
 
-// "@I1@" as "I1"; nothing for a value that is no pointer.
-std::optional<std::string> PointerOf(std::u32string_view value) {
+// "@I1@" as "I1"; nothing for a value that is no pointer. Pointers are ASCII
+// in every character set.
+std::optional<std::string> PointerOf(std::string_view value) {
   value = Trimmed(value);
-  if (value.size() < 3 || value.front() != U'@' || value.back() != U'@') return std::nullopt;
-  std::string xref;
-  for (char32_t c : value.substr(1, value.size() - 2)) {
-    if (c >= 0x80 || c == U'@') return std::nullopt;
-    xref += static_cast<char>(c);
-  }
-  return xref;
+  if (value.size() < 3 || value.front() != '@' || value.back() != '@') return std::nullopt;
+  std::string_view xref = value.substr(1, value.size() - 2);
+  if (xref.find('@') != std::string_view::npos) return std::nullopt;
+  return std::string(xref);
 }
 
 // The first date of an event that gives one.
-void TakeDate(std::optional<ImageDate>& date, std::u32string_view value) {
-  if (!date) date = ParseGedcomDate(value);
+void TakeDate(std::optional<ImageDate>& date, const GedcomLine& line, GedcomCharset charset) {
+  if (!date) date = ParseGedcomDate(DecodeGedcomText(line.value, charset));
 }
 
-void ReadIndividualLine(Individual& person, const GedcomLine& line, Context& context) {
+void ReadIndividualLine(Individual& person, const GedcomLine& line, GedcomCharset charset,
+                        Context& context) {
   if (line.level == 1) {
     context = Context::kOther;
     if (line.tag == "NAME" && !person.named) {
       person.named = true;
-      person.name.name = line.value;
+      person.name.name = DecodeGedcomText(line.value, charset);
       context = Context::kName;
     } else if (line.tag == "SEX" && !person.sex_given) {
       person.sex_given = true;
-      std::u32string_view sex = Trimmed(line.value);
-      person.female = sex == U"F" || sex == U"f";
+      std::string_view sex = Trimmed(line.value);
+      person.female = sex == "F" || sex == "f";
     } else if (line.tag == "FAMC" && !person.family) {
       person.family = PointerOf(line.value).value_or("");
     } else if (line.tag == "BIRT") {
@@ -89,17 +88,18 @@ void ReadIndividualLine(Individual& person, const GedcomLine& line, Context& con
   }
   if (line.level != 2) return;
   if (context == Context::kName && line.tag == "GIVN" && person.name.given.empty()) {
-    person.name.given = line.value;
+    person.name.given = DecodeGedcomText(line.value, charset);
   } else if (context == Context::kName && line.tag == "SURN" && person.name.surname.empty()) {
-    person.name.surname = line.value;
+    person.name.surname = DecodeGedcomText(line.value, charset);
   } else if (context == Context::kBirth && line.tag == "DATE") {
-    TakeDate(person.birth, line.value);
+    TakeDate(person.birth, line, charset);
   } else if (context == Context::kChristening && line.tag == "DATE") {
-    TakeDate(person.christening, line.value);
+    TakeDate(person.christening, line, charset);
   }
 }
 
-void ReadFamilyLine(Family& family, const GedcomLine& line, Context& context) {
+void ReadFamilyLine(Family& family, const GedcomLine& line, GedcomCharset charset,
+                    Context& context) {
   if (line.level == 1) {
     context = Context::kOther;
     if (line.tag == "HUSB" && !family.husband) {
@@ -114,7 +114,7 @@ void ReadFamilyLine(Family& family, const GedcomLine& line, Context& context) {
     return;
   }
   if (line.level == 2 && context == Context::kWedding && line.tag == "DATE")
-    TakeDate(family.wedding, line.value);
+    TakeDate(family.wedding, line, charset);
 }
 
 // The number in a cross-reference, when its digits form one run: "I123"
@@ -219,9 +219,9 @@ bool ImportGedcom(std::string_view file, std::vector<uint8_t>& image, std::strin
         return false;
       }
     } else if (record == Record::kIndividual) {
-      ReadIndividualLine(individuals.back(), line, context);
+      ReadIndividualLine(individuals.back(), line, gedcom.charset, context);
     } else if (record == Record::kFamily) {
-      ReadFamilyLine(families.back(), line, context);
+      ReadFamilyLine(families.back(), line, gedcom.charset, context);
     }
   }
   if (individuals.empty()) {

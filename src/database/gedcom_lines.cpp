@@ -70,8 +70,8 @@ constexpr uint8_t kFirstAnselCombining = 0xE0;
 
 // Appends the code points of UTF-8 `bytes`; each byte of a broken or
 // overlong sequence, or one for a surrogate, becomes U+FFFD. Returns the
-// number of such bytes.
-size_t DecodeUtf8(std::string_view bytes, std::u32string& out) {
+// number of such bytes. Without `out`, only counts them.
+size_t DecodeUtf8(std::string_view bytes, std::u32string* out) {
   size_t broken = 0;
   size_t i = 0;
   while (i < bytes.size()) {
@@ -79,7 +79,7 @@ size_t DecodeUtf8(std::string_view bytes, std::u32string& out) {
     int length = 0;
     char32_t cp = 0, least = 0;
     if (lead < 0x80) {
-      out += lead;
+      if (out) *out += lead;
       ++i;
       continue;
     } else if (lead >= 0xC2 && lead <= 0xDF) {
@@ -97,21 +97,18 @@ size_t DecodeUtf8(std::string_view bytes, std::u32string& out) {
     }
     if (good && (cp < least || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF))) good = false;
     if (!good) {
-      out += kReplacement;
+      if (out) *out += kReplacement;
       ++broken;
       ++i;
       continue;
     }
-    out += cp;
+    if (out) *out += cp;
     i += static_cast<size_t>(length);
   }
   return broken;
 }
 
-bool IsUtf8(std::string_view bytes) {
-  std::u32string decoded;
-  return DecodeUtf8(bytes, decoded) == 0;
-}
+bool IsUtf8(std::string_view bytes) { return DecodeUtf8(bytes, nullptr) == 0; }
 
 void DecodeAnsel(std::string_view bytes, std::u32string& out) {
   std::u32string pending_marks;
@@ -134,16 +131,6 @@ void DecodeAnsel(std::string_view bytes, std::u32string& out) {
   out += pending_marks;  // marks with no letter after them
 }
 
-// A line of the file as it stands, before continuation lines are joined and
-// the value is decoded.
-struct RawLine {
-  int number = 0;
-  int level = 0;
-  std::string xref;
-  std::string tag;
-  std::string value;
-};
-
 bool IsTagChar(char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; }
 bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 
@@ -154,7 +141,7 @@ std::string LineError(int number) {
 // level [@xref@] tag [value]: a value follows its tag after one blank and
 // keeps any further blanks (they matter to CONC). Blanks before the level
 // and extra blanks between the fields are allowed, as many writers use them.
-bool ParseLine(std::string_view text, int number, RawLine& line) {
+bool ParseLine(std::string_view text, int number, GedcomLine& line) {
   size_t i = 0;
   while (i < text.size() && IsBlank(text[i])) ++i;
   size_t digits = 0;
@@ -207,14 +194,14 @@ std::vector<std::string_view> SplitLines(std::string_view file) {
   return lines;
 }
 
-bool IsContinuation(const RawLine& line, const RawLine& base) {
+bool IsContinuation(const GedcomLine& line, const GedcomLine& base) {
   return (line.tag == "CONC" || line.tag == "CONT") && line.level == base.level + 1;
 }
 
 // The set the header's CHAR line names; without one (GEDCOM 7) or with a
 // name unknown here, UTF-8 when the bytes are UTF-8, else Windows-1252, the
 // set of most other files.
-GedcomCharset ChooseCharset(std::string_view file, const std::vector<RawLine>& lines) {
+GedcomCharset ChooseCharset(std::string_view file, const std::vector<GedcomLine>& lines) {
   const bool has_header = !lines.empty() && lines[0].tag == "HEAD";
   for (size_t i = 1; has_header && i < lines.size() && lines[i].level > 0; ++i) {
     if (lines[i].level == 1 && lines[i].tag == "CHAR") {
@@ -242,7 +229,7 @@ std::u32string DecodeGedcomText(std::string_view bytes, GedcomCharset charset) {
   out.reserve(bytes.size());
   switch (charset) {
     case GedcomCharset::kUtf8:
-      DecodeUtf8(bytes, out);
+      DecodeUtf8(bytes, &out);
       break;
     case GedcomCharset::kAnsel:
       DecodeAnsel(bytes, out);
@@ -279,48 +266,29 @@ bool ReadGedcomFile(std::string_view file, GedcomFile& out, std::string& error) 
   const bool byte_order_mark = file.substr(0, kUtf8ByteOrderMark.size()) == kUtf8ByteOrderMark;
   std::string_view text = byte_order_mark ? file.substr(kUtf8ByteOrderMark.size()) : file;
 
-  std::vector<RawLine> lines;
+  out.lines.clear();
   int number = 0;
+  int previous_level = -1;
   for (std::string_view line_text : SplitLines(text)) {
     ++number;
     if (line_text.find_first_not_of(" \t") == std::string_view::npos) continue;
-    RawLine line;
-    const int deepest_allowed = lines.empty() ? 0 : lines.back().level + 1;
-    if (!ParseLine(line_text, number, line) || line.level > deepest_allowed) {
+    GedcomLine line;
+    if (!ParseLine(line_text, number, line) || line.level > previous_level + 1) {
       error = LineError(number);
       return false;
     }
-    lines.push_back(std::move(line));
-  }
-
-  out.charset = byte_order_mark ? GedcomCharset::kUtf8 : ChooseCharset(text, lines);
-  out.lines.clear();
-  // Continuations are joined as bytes, before decoding, so that a character
-  // split over two lines (an ANSEL diacritic and its letter, the bytes of one
-  // UTF-8 character) comes out whole.
-  std::vector<std::string> values;
-  std::vector<size_t> bases;
-  for (size_t i = 0; i < lines.size(); ++i) {
-    RawLine& line = lines[i];
-    if (!bases.empty() && IsContinuation(line, lines[bases.back()])) {
-      std::string& value = values.back();
+    previous_level = line.level;
+    // Continuations are joined as bytes, before any decoding, so that a
+    // character split over two lines (an ANSEL diacritic and its letter, the
+    // bytes of one UTF-8 character) comes out whole.
+    if (!out.lines.empty() && IsContinuation(line, out.lines.back())) {
+      std::string& value = out.lines.back().value;
       if (line.tag == "CONT") value += '\n';
       value += line.value;
       continue;
     }
-    bases.push_back(i);
-    values.push_back(std::move(line.value));
+    out.lines.push_back(std::move(line));
   }
-  out.lines.reserve(bases.size());
-  for (size_t k = 0; k < bases.size(); ++k) {
-    RawLine& line = lines[bases[k]];
-    GedcomLine decoded;
-    decoded.number = line.number;
-    decoded.level = line.level;
-    decoded.xref = std::move(line.xref);
-    decoded.tag = std::move(line.tag);
-    decoded.value = DecodeGedcomText(values[k], out.charset);
-    out.lines.push_back(std::move(decoded));
-  }
+  out.charset = byte_order_mark ? GedcomCharset::kUtf8 : ChooseCharset(text, out.lines);
   return true;
 }

@@ -1,7 +1,7 @@
 // GEDCOM lines: a GEDCOM file cut into its lines, each a level, an optional
 // cross-reference, a tag and a value; CONC and CONT continuation lines joined
-// to the line they continue; every value decoded to Unicode code points from
-// the character set that the header's `1 CHAR` line names.
+// to the line they continue; the character set that the header's `1 CHAR`
+// line names, and values decoded from it to Unicode code points.
 #pragma once
 
 #include <optional>
@@ -15,8 +15,8 @@ struct GedcomLine {
   int number = 0;  // the line's number in the file, from 1
   int level = 0;
   std::string xref;      // the cross-reference without its @ signs; "" for none
-  std::string tag;       // as written
-  std::u32string value;  // decoded; each CONT continuation adds a line feed
+  std::string tag;    // as written
+  std::string value;  // as bytes of the file's character set; a CONT adds a line feed
 };
 
 struct GedcomFile {
@@ -28,7 +28,8 @@ struct GedcomFile {
 // case and surrounding blanks ignored; nothing for a name it does not know.
 std::optional<GedcomCharset> CharsetNamed(std::string_view name);
 
-// `bytes` in `charset` as code points. Bytes the set has no character for
+// `bytes` in `charset` as code points (values are decoded only when used, as
+// most of a file's text is of no use to a chart). Bytes the set has no character for
 // become U+FFFD. ANSEL's combining diacritics, which stand before their
 // letter, come out after it, as Unicode has them.
 std::u32string DecodeGedcomText(std::string_view bytes, GedcomCharset charset);

@@ -47,7 +47,7 @@ TEST(GedcomLines, LevelsXrefsTagsAndValues) {
     EXPECT_EQ(file.lines[i].level, expected[i].level);
     EXPECT_EQ(file.lines[i].xref, expected[i].xref);
     EXPECT_EQ(file.lines[i].tag, expected[i].tag);
-    EXPECT_TRUE(file.lines[i].value == expected[i].value);
+    EXPECT_TRUE(DecodeGedcomText(file.lines[i].value, file.charset) == expected[i].value);
   }
 }
 
@@ -62,11 +62,11 @@ TEST(GedcomLines, ConcAndContJoinTheLineTheyContinue) {
       "0 TRLR\n");
   ASSERT_EQ(file.lines.size(), 9u);
   EXPECT_EQ(file.lines[3].tag, "NOTE");
-  EXPECT_TRUE(file.lines[3].value == U"First part\nsecond line\nend");
+  EXPECT_EQ(file.lines[3].value, "First part\nsecond line\nend");
   EXPECT_EQ(file.lines[4].tag, "NAME");
   EXPECT_EQ(file.lines[4].number, 9);
-  EXPECT_TRUE(file.lines[4].value == U"Rene\u0301e /Dubois/");
-  EXPECT_TRUE(file.lines[6].value == U"12 MAR 1950");
+  EXPECT_TRUE(DecodeGedcomText(file.lines[4].value, file.charset) == U"Rene\u0301e /Dubois/");
+  EXPECT_EQ(file.lines[6].value, "12 MAR 1950");
   // A CONC at level 1 after a line at level 2 continues nothing.
   EXPECT_EQ(file.lines[7].tag, "CONC");
   EXPECT_EQ(file.lines[7].level, 1);
@@ -74,7 +74,7 @@ TEST(GedcomLines, ConcAndContJoinTheLineTheyContinue) {
 
 TEST(GedcomLines, UtfEightCharacterSplitOverConcComesOutWhole) {
   GedcomFile file = Read("0 HEAD\n1 CHAR UTF-8\n0 @I1@ INDI\n1 NAME \xC3\n2 CONC \xA5sa\n");
-  EXPECT_TRUE(file.lines[3].value == U"\u00E5sa");
+  EXPECT_TRUE(DecodeGedcomText(file.lines[3].value, file.charset) == U"\u00E5sa");
 }
 
 TEST(GedcomLines, EveryKindOfLineEnd) {
@@ -86,7 +86,7 @@ TEST(GedcomLines, EveryKindOfLineEnd) {
     ASSERT_EQ(file.lines.size(), 4u);
     EXPECT_EQ(file.lines[1].xref, "I1");
     EXPECT_EQ(file.lines[2].tag, "SEX");
-    EXPECT_TRUE(file.lines[2].value == U"F");
+    EXPECT_EQ(file.lines[2].value, "F");
     EXPECT_EQ(file.lines[2].number, 4);  // the blank line is counted, and skipped
     EXPECT_EQ(file.lines[3].tag, "TRLR");
   }
