@@ -216,6 +216,19 @@ TEST(GedcomChart, WhichFilesAreReadAsGedcom) {
   }
 }
 
+// The file stays the database's even though the chart is drawn from the
+// image converted from it: it is never overwritten by the chart.
+TEST(GedcomChart, GedcomFileIsNoChartOutput) {
+  const std::string dir = MakeTempDir("gedcom-output");
+  WriteFile(dir + "/FAMILY.GED", kSmithFamilyGedcom);
+  KorvaOptions options;
+  options.directory = dir;
+  options.args = {"d=FAMILY.GED", "o=family.ged", "f=1", "s=1960"};
+  KorvaRun run = RunKorva(options);
+  EXPECT_NE(run.screen.find("Cannot write to FAMILY.GED"), std::string::npos) << run.screen;
+  EXPECT_EQ(ReadFile(dir + "/FAMILY.GED"), kSmithFamilyGedcom);
+}
+
 TEST(GedcomChart, UnusableGedcomIsReportedAndAskedForAgain) {
   struct Case {
     const char* label;
