@@ -11,6 +11,7 @@
 
 #include "driver/console.h"
 #include "platform/program_end.h"
+#include "platform/terminal.h"
 #include "settings/command_line.h"
 #include "settings/settings.h"
 
@@ -50,6 +51,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     ParseCommandLine(*console, settings, parameters);
   } catch (const ProgramEnd& end) {
     if (end.status != 0 && end.status != kStatusBadSetting) std::abort();
+    // Both ends show the help text, whose last line is still on the screen.
+    if (ScreenAsText(console->screen).find(HelpText.back()) == std::string::npos) std::abort();
     return 0;
   }
   // What the settings record promises its readers.

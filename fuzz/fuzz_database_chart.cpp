@@ -15,12 +15,14 @@
 #include "chart/marriage_index.h"
 #include "chart/traversal.h"
 #include "chart_fuzz_input.h"
+#include "chart_output_checks.h"
 #include "database/database_file.h"
 #include "database/names.h"
 #include "database/records.h"
 #include "driver/console.h"
 #include "platform/output_file.h"
 #include "platform/program_end.h"
+#include "platform/terminal.h"
 #include "settings/prompts.h"
 #include "settings/settings.h"
 
@@ -30,8 +32,6 @@ namespace {
 // damaged database can reach the same ancestors over and over, and the
 // number of persons drawn then doubles with every generation.
 constexpr int kMaxPersonsDrawn = 4000;
-
-constexpr int kScaleLines = 4;
 
 // A screen in memory; a keyboard that has already reached its end, so that a
 // read by mistake ends the run instead of waiting on standard input.
@@ -103,28 +103,6 @@ bool DrawsFewPersons(const Database& db, AncestorStack stack) {
   } catch (const ProgramEnd&) {
   }
   return true;
-}
-
-// What must hold of any chart output, finished or not: the heading line,
-// then whole lines of exactly MaxCols characters; a finished chart has the
-// same four-line scale above and below.
-void CheckChartOutput(const std::string& chart, const Settings& settings, bool finished) {
-  const size_t heading_end = chart.find("\r\n");
-  if (heading_end == std::string::npos) {
-    if (finished || !chart.empty()) std::abort();  // no heading line
-    return;
-  }
-  const size_t line_size = size_t{settings.MaxCols} + 2;
-  const size_t body = heading_end + 2;
-  if ((chart.size() - body) % line_size != 0) std::abort();  // a line of the wrong length
-  const size_t lines = (chart.size() - body) / line_size;
-  for (size_t i = 0; i < lines; ++i)
-    if (chart.compare(body + i * line_size + settings.MaxCols, 2, "\r\n") != 0) std::abort();
-  if (!finished) return;
-  if (lines < 2 * kScaleLines) std::abort();
-  const size_t scale_size = kScaleLines * line_size;
-  if (chart.compare(body, scale_size, chart, chart.size() - scale_size, scale_size) != 0)
-    std::abort();  // the bottom scale differs from the top scale
 }
 
 struct FuzzRun {
@@ -208,8 +186,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // The chart engine ends only by "Stack Full!" or a database read past
     // the end of the file; anything else is a fault.
     if (end.status != kStatusStopped && end.status != kStatusDiskReadError) std::abort();
+    // The one orderly stop of the chart loop says so on the screen.
+    if (end.status == kStatusStopped &&
+        ScreenAsText(p->console.screen).find("Stack Full!") == std::string::npos)
+      std::abort();
     SalvageOutput(p->out);
   }
-  CheckChartOutput(p->chart_bytes, p->settings, finished);
+  chart_checks::CheckChartOutput(p->chart_bytes, p->settings, finished);
   return 0;
 }

@@ -5,10 +5,12 @@
 #include <cstdint>
 #include <cstdlib>
 #include <memory>
+#include <string>
 #include <string_view>
 
 #include "driver/console.h"
 #include "platform/program_end.h"
+#include "platform/terminal.h"
 #include "settings/installation_file.h"
 #include "settings/settings.h"
 
@@ -25,6 +27,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                           std::string_view(reinterpret_cast<const char*>(data), size));
   } catch (const ProgramEnd& end) {
     if (end.status != kStatusBadSetting) std::abort();
+    // The faulty line is named on the screen.
+    if (ScreenAsText(console->screen).find("Edit Installation file and re-run.") == std::string::npos)
+      std::abort();
     return 0;
   }
   // What the settings record promises its readers.
