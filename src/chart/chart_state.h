@@ -59,6 +59,9 @@ struct MarriageIndex {
 
 struct ChartState {
   AncestorStack stack;
+  // Beside each stack entry, by position: how many persons lead down from a
+  // root to it (0 for a root). ResetChart clears it before the roots go on.
+  std::array<uint32_t, AncestorStack::kCapacity> generation{};
   ConnectorTable connectors;
   ChartLine line;
   bool LinePending = false;

@@ -17,6 +17,14 @@ constexpr int32_t kLastNumberWithParents = 0x3FFFFFFF;
 
 constexpr char kStackFullMessage[] = "Stack Full!";
 
+// Subject numbers run from 1 to 65,535, so a line of descent of more persons
+// meets someone twice: the parents in the database lead round in a circle.
+// A circle through fathers fills the stack, as each father stays on his
+// son's line; one through mothers alone would not (every mother starts a
+// line of her own and leaves the stack as deep as she found it) and would
+// go on writing lines for ever. It is stopped here, the same way.
+constexpr uint32_t kLongestLineOfDescent = 65535;
+
 // The chart is unfinished: no further line and no bottom scale. The driver
 // salvages what was written to the chart output.
 [[noreturn]] void StopStackFull(Console& console) {
@@ -24,8 +32,10 @@ constexpr char kStackFullMessage[] = "Stack Full!";
   EndProgram(kStatusStopped);
 }
 
-void PushOrStop(ChartState& state, const StackEntry& entry, Console& console) {
+void PushOrStop(ChartState& state, const StackEntry& entry, uint32_t generation,
+                Console& console) {
   if (!PushAncestor(state.stack, entry)) StopStackFull(console);
+  state.generation[state.stack.count - 1] = generation;
 }
 
 // The lowest free slot a connection may take (slot 70 never is), or -1.
@@ -59,6 +69,7 @@ void ResetChart(ChartState& state) {
   state.stack.count = 0;
   for (auto& slot : state.connectors.slots) slot.Column = 0;
   state.connectors.scan_end = 0;
+  state.generation.fill(0);
 }
 
 ParentNumbers ParentAhnentafel(int32_t n) {
@@ -70,12 +81,14 @@ void RunChartLoop(ChartState& state, const Database& db, const Settings& setting
                   OutputFile& out, Console& console) {
   while (!StackEmpty(state.stack)) {
     CheckInterrupt();
+    const uint32_t generation = state.generation[state.stack.count - 1];
     const StackEntry entry = PopAncestor(state.stack);
     // A parent who is not recorded ends the line being built.
     if (entry.Subject == 0) {
       FlushLine(state, settings, out);
       continue;
     }
+    if (generation >= kLongestLineOfDescent) StopStackFull(console);
     state.CurrentAhnentafel = entry.AhnentafelNumber;
     ReadSubject(db, state.subject, static_cast<uint16_t>(entry.Subject - 1));
     DeriveYear(state.slots, state.subject, entry.ChildYear, db.header.DoubleDateYear,
@@ -88,9 +101,11 @@ void RunChartLoop(ChartState& state, const Database& db, const Settings& setting
     const ParentNumbers numbers = ParentAhnentafel(state.CurrentAhnentafel);
     const int16_t child_year = state.dating.PersonYear;
     state.MotherSubject = MotherOf(state.subject);
-    PushOrStop(state, StackEntry{state.MotherSubject, child_year, numbers.mother}, console);
+    PushOrStop(state, StackEntry{state.MotherSubject, child_year, numbers.mother},
+               generation + 1, console);
     state.FatherSubject = FatherOf(state.subject);
-    PushOrStop(state, StackEntry{state.FatherSubject, child_year, numbers.father}, console);
+    PushOrStop(state, StackEntry{state.FatherSubject, child_year, numbers.father},
+               generation + 1, console);
 
     ComposeLine(state, db, settings, state.CurrentSubject);
     state.MarriageYear = FindMarriageYear(state, db, state.FatherSubject, state.MotherSubject,

@@ -25,6 +25,9 @@ ParentNumbers ParentAhnentafel(int32_t n);
 
 // Runs until the stack is empty; the last line may still be pending.
 // A full stack writes "Stack Full!" at the cursor and ends the program with
-// kStatusStopped; what was written to the chart output stays there.
+// kStatusStopped; what was written to the chart output stays there. A line
+// of descent longer than there can be persons (parents leading round in a
+// circle through mothers alone, which does not fill the stack) ends it so
+// too.
 void RunChartLoop(ChartState& state, const Database& db, const Settings& settings,
                   OutputFile& out, Console& console);

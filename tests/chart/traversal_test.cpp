@@ -134,6 +134,24 @@ TEST(Traversal, FullStackStopsTheChart) {
   EXPECT_EQ(chart.chart, expected);
 }
 
+// Mary is recorded as her own mother. Each of her lines ends at her missing
+// father and her entry takes its place on the stack, which never fills; the
+// chart stops once a line of descent holds more persons (65,535 Marys) than
+// there are subject numbers.
+TEST(Traversal, CircleThroughMothersStopsToo) {
+  EdbDatabase db;
+  db.persons.push_back(Person("Mary", "JONES", kWoman, 0, 1));
+  ChartRun chart = RunChart(db, {"f=1", "s=1960", "y=2", "p=20"});
+  EXPECT_EQ(chart.run.exit_status, 1);
+  EXPECT_NE(chart.run.screen.find("Stack Full!"), std::string::npos) << chart.run.screen;
+  std::string expected = Heading("Mary JONES") + "\r\n";
+  for (const char* line : {"           1    1   ", "           9    9   ", "           6    5   ",
+                           "           0    0   "})
+    expected += std::string(line) + "\r\n";
+  for (int k = 0; k < 65535; ++k) expected += "JONES      .    .   \r\n";
+  EXPECT_TRUE(chart.chart == expected) << "chart of " << chart.lines.size() << " lines";
+}
+
 // NumberField, one blank and the surname.
 std::string Label(long long number, const char* surname) {
   char field[32];
