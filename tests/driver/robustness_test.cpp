@@ -1,0 +1,586 @@
+// The whole program on bad input and on faults, end to end through the
+// built binary: damaged databases, parents that lead back to the same
+// person, random bytes as a database, faulty installation files, a full
+// output device, the input ending at every prompt and Ctrl-C in the middle
+// of a long chart. Each ends with its message and exit status, in bounded
+// time, without a crash, without touching the database file, and keeping
+// in the chart file what had been written of the chart.
+#include <gtest/gtest.h>
+
+#include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <random>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "support/collapse_family.h"
+#include "support/edb_writer.h"
+#include "support/korva_process.h"
+#include "support/run_korva.h"
+
+namespace {
+
+const std::string kDiskReadError = "Runtime error 100: Disk read error";
+const std::string kInputEnded = "Input ended while waiting for an answer.";
+constexpr int kScaleLines = 4;
+
+EdbPerson Person(const std::string& given, const std::string& surname, bool female,
+                 uint16_t father = 0, uint16_t mother = 0, int year = 0) {
+  EdbPerson person;
+  person.name_parts = {given, surname};
+  person.name_order = 6;  // part 2 is the surname
+  person.female = female;
+  person.father = father;
+  person.mother = mother;
+  if (year != 0) person.Birth(PackMarkedYear(year, DateMarker::kYearAlone));
+  return person;
+}
+
+// Subject 1 John (1950), his father William (2, 1920) and mother Mary
+// (3, 1925), married 1945; William's father George (4, 1890).
+EdbDatabase Family() {
+  EdbDatabase db;
+  db.persons = {Person("John", "SMITH", false, 2, 3, 1950), Person("William", "SMITH", false, 4, 0, 1920),
+                Person("Mary", "JONES", true, 0, 0, 1925), Person("George", "SMITH", false, 0, 0, 1890)};
+  EdbMarriage marriage;
+  marriage.husband = 2;
+  marriage.wife = 3;
+  marriage.Married(PackMarkedYear(1945, DateMarker::kYearAlone));
+  db.marriages = {marriage};
+  return db;
+}
+
+// The database file as the program found it: its bytes and its times.
+struct FileState {
+  std::string bytes;
+  timespec modified{};
+  mode_t mode = 0;
+};
+
+FileState StateOf(const std::string& path) {
+  FileState state;
+  struct stat info;
+  if (stat(path.c_str(), &info) == 0) {
+    state.modified = info.st_mtim;
+    state.mode = info.st_mode;
+  }
+  state.bytes = ReadFile(path);
+  return state;
+}
+
+void ExpectUnchanged(const FileState& before, const std::string& path) {
+  const FileState after = StateOf(path);
+  EXPECT_TRUE(after.bytes == before.bytes) << path << " was changed";
+  EXPECT_EQ(after.modified.tv_sec, before.modified.tv_sec) << path;
+  EXPECT_EQ(after.modified.tv_nsec, before.modified.tv_nsec) << path;
+  EXPECT_EQ(after.mode, before.mode) << path;
+}
+
+// A fresh directory for one run, removed with what the run left in it (a
+// chart can be large).
+class ScopedDir {
+ public:
+  explicit ScopedDir(const std::string& tag) : path_(MakeTempDir(tag)) {}
+  ~ScopedDir() {
+    std::error_code ignored;
+    std::filesystem::remove_all(path_, ignored);
+  }
+  ScopedDir(const ScopedDir&) = delete;
+  ScopedDir& operator=(const ScopedDir&) = delete;
+  operator const std::string&() const { return path_; }
+  std::string operator+(const std::string& name) const { return path_ + name; }
+
+ private:
+  std::string path_;
+};
+
+bool Exists(const std::string& path) {
+  struct stat info;
+  return stat(path.c_str(), &info) == 0;
+}
+
+KorvaRun RunIn(const std::string& dir, std::vector<std::string> args, std::string input = {},
+               bool close_input = false) {
+  KorvaOptions options;
+  options.directory = dir;
+  options.args = std::move(args);
+  options.input = std::move(input);
+  options.close_input = close_input;
+  return RunKorva(options);
+}
+
+// Screen row `row` (1-based), "" past the end.
+std::string Row(const KorvaRun& run, int row) {
+  return row >= 1 && static_cast<size_t>(row) <= run.lines.size() ? run.lines[row - 1] : std::string();
+}
+
+// `text` from column `column` (1-based) on; "" when it is shorter.
+std::string From(const std::string& text, size_t column) {
+  return text.size() >= column ? text.substr(column - 1) : std::string();
+}
+
+std::string Shown(const KorvaRun& run) {
+  return "exit " + std::to_string(run.exit_status) + " signal " + std::to_string(run.signal) + "\n" +
+         run.screen + run.errors;
+}
+
+// The chart file split at its CR LF line ends (an unfinished last line too).
+std::vector<std::string> ChartLines(const std::string& bytes) {
+  std::vector<std::string> lines;
+  size_t start = 0;
+  for (size_t end; (end = bytes.find("\r\n", start)) != std::string::npos; start = end + 2)
+    lines.push_back(bytes.substr(start, end - start));
+  if (start < bytes.size()) lines.push_back(bytes.substr(start));
+  return lines;
+}
+
+// The chart arguments besides the database: a file, the root, a start year.
+const std::vector<std::string> kChartArgs = {"d=DB", "o=CHART.TXT", "f=1", "s=2000"};
+
+// ---------------------------------------------------------------------------
+// Damaged databases: every read that reaches past the end of the file ends
+// the program with the disk read error; the chart file keeps what had been
+// written before, and the database is only read.
+
+TEST(DamagedDatabaseTest, ReadPastTheEndIsTheDiskReadErrorAndKeepsTheChartSoFar) {
+  // The heading and the top scale, then William's line (John, William,
+  // George) written before Mary's line starts.
+  struct Case {
+    const char* what;
+    std::function<void(EdbDatabase&)> damage;
+    int chart_lines;  // lines in the chart file; -1: no chart file at all
+  };
+  const auto name_reference_past_the_end = [](EdbPerson& person) {
+    person.poke = {{47, 0xFF}, {48, 0xFF}};  // name part 1 refers to unit 65535
+  };
+  const std::vector<Case> cases = {
+      // The header cannot be read: the chart output is never opened.
+      {"0 bytes", [](EdbDatabase& db) { db.truncate_to = 0; }, -1},
+      {"half a header", [](EdbDatabase& db) { db.truncate_to = 136; }, -1},
+      {"271 bytes", [](EdbDatabase& db) { db.truncate_to = 271; }, -1},
+      // The root search reads every subject record the header counts.
+      {"only the header", [](EdbDatabase& db) { db.truncate_to = 272; }, 0},
+      {"subject count past the end", [](EdbDatabase& db) { db.subject_count = 40; }, 0},
+      {"last subject record cut short",
+       [](EdbDatabase& db) {
+         db.persons.resize(4);
+         db.marriages.clear();
+         db.share_names = false;
+         db.truncate_to = 272 + 3 * 75 + 74;  // names then lie past the end too
+         db.name_count = 0;
+       },
+       0},
+      // The marriages are collected before the heading is written.
+      {"marriage count past the end", [](EdbDatabase& db) { db.marriage_count = 3; }, 0},
+      {"name count moves the marriages past the end", [](EdbDatabase& db) { db.name_count = 60000; }, 0},
+      {"last marriage record cut short",
+       [](EdbDatabase& db) { db.truncate_to = BuildEdb(db).size() - 1; }, 0},
+      {"root's name past the end",
+       [&](EdbDatabase& db) { name_reference_past_the_end(db.persons[0]); }, 0},
+      // In the chart loop.
+      {"father past the end", [](EdbDatabase& db) { db.persons[0].father = 9999; }, 1 + kScaleLines},
+      {"grandfather past the end", [](EdbDatabase& db) { db.persons[1].father = 9999; },
+       1 + kScaleLines},
+      {"mother past the end", [](EdbDatabase& db) { db.persons[0].mother = 65535; },
+       1 + kScaleLines + 1},
+      {"father's name past the end",
+       [&](EdbDatabase& db) { name_reference_past_the_end(db.persons[1]); }, 1 + kScaleLines},
+      {"mother's name past the end",
+       [&](EdbDatabase& db) { name_reference_past_the_end(db.persons[2]); }, 1 + kScaleLines + 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const ScopedDir dir("damaged");
+    EdbDatabase db = Family();
+    c.damage(db);
+    WriteEdb(dir + "/DB.EDB", db);
+    const FileState before = StateOf(dir + "/DB.EDB");
+
+    const KorvaRun run = RunIn(dir, kChartArgs);
+    EXPECT_EQ(run.exit_status, 100) << Shown(run);
+    EXPECT_EQ(run.signal, 0);
+    EXPECT_EQ(Row(run, 24), kDiskReadError) << Shown(run);
+    EXPECT_EQ(run.errors, "");
+    ExpectUnchanged(before, dir + "/DB.EDB");
+
+    if (c.chart_lines < 0) {
+      EXPECT_FALSE(Exists(dir + "/CHART.TXT"));
+      continue;
+    }
+    const std::string chart = ReadFile(dir + "/CHART.TXT");
+    const std::vector<std::string> lines = ChartLines(chart);
+    ASSERT_EQ(static_cast<int>(lines.size()), c.chart_lines) << chart;
+    if (c.chart_lines == 0) continue;
+    EXPECT_EQ(lines[0], "  KORVA 1.2    DB.EDB    Starting with John SMITH");
+    EXPECT_EQ(lines[1].substr(0, 12), "           2");  // the top scale: 2000
+    for (int k = 1; k < c.chart_lines; ++k) EXPECT_EQ(lines[k].size(), 170u) << k;
+    if (c.chart_lines > 1 + kScaleLines) {
+      EXPECT_EQ(lines[5].substr(0, 16), "SMITH      .    ");
+    }
+    EXPECT_EQ(chart.substr(chart.size() - 2), "\r\n");  // whole lines only
+  }
+}
+
+// ---------------------------------------------------------------------------
+// Parents that lead back to the same person: the walk would go on forever.
+// It stops with "Stack Full!" and status 1, the chart unfinished: no bottom
+// scale.
+
+TEST(ParentCycleTest, ParentsLeadingBackToThePersonStopWithStackFull) {
+  struct Case {
+    const char* what;
+    std::vector<EdbPerson> persons;
+  };
+  const std::vector<Case> cases = {
+      {"his own father", {Person("Adam", "CYCLE", false, 1, 0, 1950)}},
+      {"father and son", {Person("Adam", "CYCLE", false, 2, 0, 1950), Person("Abel", "CYCLE", false, 1, 0, 1920)}},
+      {"father, then mother",
+       {Person("Adam", "CYCLE", false, 2, 0, 1950), Person("Eve", "CYCLE", true, 0, 1, 1920)}},
+      {"mother, then father",
+       {Person("Adam", "CYCLE", false, 0, 2, 1950), Person("Abel", "CYCLE", false, 1, 0, 1920)}},
+      // A chain of mothers alone never grows the stack: each mother's
+      // unrecorded father ends her line at once.
+      {"her own mother", {Person("Eve", "CYCLE", true, 0, 1, 1950)}},
+      {"mother and daughter",
+       {Person("Eve", "CYCLE", true, 0, 2, 1950), Person("Ada", "CYCLE", true, 0, 1, 1920)}},
+      {"a ring of three mothers below a root",
+       {Person("Root", "CYCLE", false, 0, 2, 1990), Person("Eve", "CYCLE", true, 0, 3, 1950),
+        Person("Ada", "CYCLE", true, 0, 4, 1920), Person("Zoe", "CYCLE", true, 0, 2, 1890)}},
+      {"mothers with fathers of their own",
+       {Person("Eve", "CYCLE", true, 2, 3, 1950), Person("Abe", "CYCLE", false, 0, 0, 1920),
+        Person("Ada", "CYCLE", true, 2, 1, 1925)}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const ScopedDir dir("cycle");
+    EdbDatabase db;
+    db.persons = c.persons;
+    WriteEdb(dir + "/DB.EDB", db);
+    const FileState before = StateOf(dir + "/DB.EDB");
+
+    KorvaOptions options;
+    options.directory = dir;
+    options.args = {"d=DB", "o=CHART.TXT", "f=1", "s=2000", "p=60"};
+    options.timeout_seconds = 30;
+    const KorvaRun run = RunKorva(options);
+    EXPECT_EQ(run.exit_status, 1) << Shown(run);
+    EXPECT_EQ(run.signal, 0) << run.errors;
+    EXPECT_NE(run.screen.find("Stack Full!"), std::string::npos) << Shown(run);
+    EXPECT_EQ(run.screen.find("Finished"), std::string::npos);
+    EXPECT_EQ(run.errors, "");
+    ExpectUnchanged(before, dir + "/DB.EDB");
+
+    const std::vector<std::string> lines = ChartLines(ReadFile(dir + "/CHART.TXT"));
+    ASSERT_GE(lines.size(), 1u + kScaleLines);
+    EXPECT_EQ(lines[0].rfind("  KORVA 1.2    DB.EDB    Starting with ", 0), 0u) << lines[0];
+    // No bottom scale: after the top scale only chart lines, each labelled.
+    for (size_t k = 1 + kScaleLines; k < lines.size(); ++k) {
+      EXPECT_EQ(lines[k].rfind("CYCLE", 0), 0u) << k << ": " << lines[k];
+      EXPECT_EQ(lines[k].size(), 60u) << k;
+    }
+  }
+}
+
+// ---------------------------------------------------------------------------
+// Random bytes as a database: whatever the reader and the chart make of them,
+// the run ends in bounded time with 0, 1 or 100, never by a signal.
+
+// `size` random bytes; with `counts_fit`, the header counts are made to fit
+// the file, so that the records (and the chart) are reached.
+std::string RandomDatabase(uint32_t seed, size_t size, bool counts_fit) {
+  std::mt19937 random(seed);
+  std::string bytes(size, '\0');
+  for (char& byte : bytes) byte = static_cast<char>(random() & 0xFF);
+  if (counts_fit && size >= 272) {
+    const auto put = [&](size_t offset, uint16_t value) {
+      bytes[offset] = static_cast<char>(value & 0xFF);
+      bytes[offset + 1] = static_cast<char>(value >> 8);
+    };
+    const size_t subjects = (size - 272) / 2 / 75;  // half the body for subjects
+    const size_t marriages = (size - 272) / 4 / 33;  // a quarter for marriages
+    const size_t names = (size - 272 - subjects * 75 - marriages * 33) / 8;
+    put(8, static_cast<uint16_t>(subjects));
+    put(10, static_cast<uint16_t>(names));
+    put(12, 0);
+    put(14, static_cast<uint16_t>(marriages));
+    put(16, 0);
+    // Parents within the subjects or none, names within the name area, so
+    // that the walk goes on.
+    const auto put_big_endian = [&](size_t offset, uint16_t value) {
+      bytes[offset] = static_cast<char>(value >> 8);
+      bytes[offset + 1] = static_cast<char>(value & 0xFF);
+    };
+    for (size_t s = 0; s < subjects; ++s) {
+      const size_t record = 272 + s * 75;
+      for (size_t field : {42, 44}) {
+        const size_t parent = random() % (subjects + subjects / 2 + 1);
+        put_big_endian(record + field, static_cast<uint16_t>(parent > subjects ? 0 : parent));
+      }
+      for (size_t field = 47; field < 57; field += 2)
+        put_big_endian(record + field, static_cast<uint16_t>(random() % (names + 1)));
+    }
+  }
+  return bytes;
+}
+
+TEST(RandomDatabaseTest, EndsInBoundedTimeWithAnOrderlyStatus) {
+  for (const bool counts_fit : {false, true}) {
+    for (const uint32_t seed : {1u, 2u, 3u, 20261222u}) {
+      for (const size_t size : {1u, 271u, 272u, 300u, 1000u, 5000u, 70000u}) {
+        SCOPED_TRACE((counts_fit ? "counts fit, seed " : "seed ") + std::to_string(seed) + ", " +
+                     std::to_string(size) + " bytes");
+        const ScopedDir dir("random");
+        const std::string bytes = RandomDatabase(seed, size, counts_fit);
+        WriteFile(dir + "/DB.EDB", bytes);
+        const FileState before = StateOf(dir + "/DB.EDB");
+        // The root: the record number stored in subject 1, when there is one.
+        std::string first_person = "1";
+        if (size >= 272 + 75)
+          first_person = std::to_string(static_cast<uint8_t>(bytes[272 + 65]) |
+                                        static_cast<uint8_t>(bytes[272 + 66]) << 8);
+        KorvaOptions options;
+        options.directory = dir;
+        options.args = {"d=DB", "o=CHART.TXT", "f=" + first_person, "s=2000"};
+        options.timeout_seconds = 30;
+        const KorvaRun run = RunKorva(options);
+        EXPECT_EQ(run.signal, 0) << Shown(run);
+        EXPECT_TRUE(run.exit_status == 0 || run.exit_status == 1 || run.exit_status == 100) << Shown(run);
+        EXPECT_EQ(run.errors, "");
+        ExpectUnchanged(before, dir + "/DB.EDB");
+      }
+    }
+  }
+}
+
+// ---------------------------------------------------------------------------
+// Installation files that are not what an editor writes.
+
+TEST(InstallationFileRobustnessTest, FaultyLinesEndWithStatus2OthersRunNormally) {
+  const std::string long_value(243, 'a');  // "PRINTERINIT=" and this: 255 characters
+  struct Case {
+    const char* what;
+    std::string contents;
+    // The line and the message as the error screen shows them (rows 17 and
+    // 18 on, wrapped at 80 columns); empty for a normal run.
+    std::string shown_line, message;
+    std::string heading_start = "  KORVA 1.2";  // of the chart, for a normal run
+    std::string mode = "Normal";  // trailing blanks are not dumped
+  };
+  const std::vector<Case> cases = {
+      {"binary garbage without an equals sign", "\x01\xFF\xFEgar\x80" "bage\x7F\r\n",
+       "\xE2\x98\xBA\xC2\xA0\xE2\x96\xA0gar\xC3\x87" "bage\xE2\x8C\x82", "unrecoginzable; no equals sign."},
+      {"binary garbage with an equals sign", std::string("\x02\x90=\x1b[2J\r\nMODE=R\r\n"),
+       "\xE2\x98\xBB\xC3\x89=\xE2\x86\x90[2J",
+       "Unrecognized parameter: \xE2\x98\xBB\xC3\x89=\xE2\x86\x90[2J"},
+      {"NUL bytes in a key", std::string("MO\0DE=R\r\n", 9), "MO DE=R", "Unrecognized parameter: MO DE=R"},
+      // Only the first 255 characters count; the rest of the line is skipped
+      // and the next line read.
+      {"a long line cut at 255 characters",
+       "PRINTERINIT=" + long_value + "TAIL\x01=junk\r\nMODE=R\r\n", "", "", long_value + "  KORVA 1.2", "Reverse"},
+      {"a long faulty line shown as cut",
+       "X" + std::string(300, '=') + "\r\n", "X" + std::string(254, '='),
+       "Unrecognized parameter: X" + std::string(254, '=')},
+      // Ctrl-Z ends the file, in a line or between lines.
+      {"Ctrl-Z in the middle of a line", "MODE=R\r\nSTARTYEAR=2000\x1aTHIS IS NO SETTING\r\n\r\n", "", "",
+       "  KORVA 1.2", "Reverse"},
+      {"Ctrl-Z between lines", std::string("MODE=R\r\n\x1a\x01\x02\xFF\r\nno equals\r\n"), "", "",
+       "  KORVA 1.2", "Reverse"},
+      {"Ctrl-Z first", std::string("\x1a" "MODE=X\r\n"), "", ""},
+      {"no final line end", "STARTYEAR=1980\r\nMODE=R", "", "", "  KORVA 1.2", "Reverse"},
+      {"no final line end on a faulty line", "MODE=R\nMAXCOLS=x", "MAXCOLS=x",
+       "Non-numeric Max Cols: MAXCOLS=x"},
+      {"lone carriage returns and line feeds", "MODE=R\rSTARTYEAR=1980\nYEARSPERCOL=2\r\n", "", "",
+       "  KORVA 1.2", "Reverse"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const ScopedDir dir("ins");
+    WriteEdb(dir + "/DB.EDB", Family());
+    WriteFile(dir + "/KORVA.INS", c.contents);
+    const FileState before = StateOf(dir + "/KORVA.INS");
+    const KorvaRun run = RunIn(dir, {"d=DB", "o=CHART.TXT", "f=1", "s=2000"});
+    EXPECT_EQ(run.signal, 0);
+    EXPECT_EQ(run.errors, "");
+    ExpectUnchanged(before, dir + "/KORVA.INS");
+    if (c.message.empty()) {
+      EXPECT_EQ(run.exit_status, 0) << Shown(run);
+      EXPECT_EQ(From(Row(run, 12), 60), "Mode: " + c.mode) << Shown(run);
+      const std::string chart = ReadFile(dir + "/CHART.TXT");
+      EXPECT_EQ(chart.rfind(c.heading_start, 0), 0u) << chart.substr(0, 300);
+      continue;
+    }
+    EXPECT_EQ(run.exit_status, 2) << Shown(run);
+    EXPECT_FALSE(Exists(dir + "/CHART.TXT"));
+    // From row 15: an empty line, the title, the line, the message, the
+    // request, long texts going on in the next rows; the line end after the
+    // request scrolls the screen when it reaches the last row.
+    int title_row = 0;
+    for (int row = 25; row >= 1 && title_row == 0; --row)
+      if (Row(run, row) == "Invalid line in Installation file:") title_row = row;
+    ASSERT_GE(title_row, 2) << Shown(run);
+    std::string shown;
+    for (int row = title_row - 1; row <= 25; ++row) shown += Row(run, row) + "\n";
+    const auto wrapped = [](const std::string& utf8) {
+      // Rows of 80 glyphs (a UTF-8 sequence is one glyph).
+      std::string out;
+      int column = 0;
+      for (char byte : utf8) {
+        if ((static_cast<unsigned char>(byte) & 0xC0) != 0x80) {
+          if (column == 80) {
+            out += "\n";
+            column = 0;
+          }
+          ++column;
+        }
+        out += byte;
+      }
+      return out + "\n";
+    };
+    const std::string expected = "\nInvalid line in Installation file:\n" + wrapped(c.shown_line) +
+                                 wrapped(c.message) + "Edit Installation file and re-run.\n";
+    EXPECT_EQ(shown.substr(0, expected.size()), expected) << Shown(run);
+  }
+}
+
+// ---------------------------------------------------------------------------
+// A chart written to a full device: run-time error 101 whether the write
+// fails in the middle of the chart or when the output is closed.
+
+TEST(FullDeviceTest, ChartOnDevFullIsRuntimeError101) {
+  if (access("/dev/full", W_OK) != 0) GTEST_SKIP() << "no writable /dev/full on this machine";
+  struct Case {
+    const char* what;
+    EdbDatabase db;
+    std::vector<std::string> args;
+    std::string installation_file;
+  };
+  const std::vector<Case> cases = {
+      {"a short chart: the close fails", Family(), {"d=DB", "o=/dev/full", "f=1", "s=2000"}, ""},
+      // 4,096 lines of 170 characters: written out long before the end.
+      {"a long chart: a write in the chart loop fails", CollapseFamily(12),
+       {"d=DB", "o=/dev/full", "f=1", "s=2000"}, ""},
+      // Upper-cased to /DEV/FULL, found whatever its case.
+      {"named in the installation file", Family(), {"d=DB", "f=1", "s=2000"}, "OUTFILENAME=/dev/full\r\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const ScopedDir dir("full");
+    WriteEdb(dir + "/DB.EDB", c.db);
+    if (!c.installation_file.empty()) WriteFile(dir + "/KORVA.INS", c.installation_file);
+    const FileState before = StateOf(dir + "/DB.EDB");
+    const KorvaRun run = RunIn(dir, c.args);
+    EXPECT_EQ(run.exit_status, 101) << Shown(run);
+    EXPECT_EQ(run.signal, 0);
+    EXPECT_EQ(Row(run, 24).rfind("Runtime error 101: ", 0), 0u) << Shown(run);
+    EXPECT_EQ(Row(run, 1).find("Finished"), std::string::npos) << Shown(run);
+    EXPECT_EQ(run.errors, "");
+    ExpectUnchanged(before, dir + "/DB.EDB");
+  }
+}
+
+// ---------------------------------------------------------------------------
+// The end of input while a prompt waits: status 1 and the message, at each of
+// the four prompts and at the key awaited after a wrong answer, whether the
+// input ends or standard input was closed from the start.
+
+TEST(EndOfInputTest, EveryPromptEndsWithStatus1) {
+  struct Case {
+    const char* what;
+    std::vector<std::string> args;
+    std::string input;
+    std::string prompt;  // what row 22 (from column 15) shows, or row 13
+  };
+  const std::string database_prompt = "                     Please enter path\\filename of your Roots";
+  const std::vector<Case> cases = {
+      {"database name", {"o=CHART.TXT", "f=1", "s=2000"}, "", database_prompt},
+      {"database name after a missing one", {"d=NOSUCH"}, "ALSO.MISSING\n", database_prompt},
+      {"output destination", {"d=DB", "f=1", "s=2000"}, "", "Please enter output destination:(PRN or file name)"},
+      {"output destination after empty lines", {"d=DB"}, "\n\n", "Please enter output destination:(PRN or file name)"},
+      {"key after an unwritable destination", {"d=DB", "o=NODIR\\CHART.TXT"}, "",
+       "Cannot write to NODIR\\CHART.TXT as called for."},
+      {"record number", {"d=DB", "o=CHART.TXT", "s=2000"}, "", "Please enter record number of initial individual:"},
+      {"key after an invalid number", {"d=DB", "o=CHART.TXT"}, "x1\n", "Invalid number - Press any key to try again"},
+      {"key after a missing record", {"d=DB", "o=CHART.TXT", "f=77"}, "",
+       "No such record number 77 - Press any key to try again"},
+      {"start year", {"d=DB", "o=CHART.TXT", "f=1"}, "", "Please enter year for left edge of chart:"},
+      {"start year after blank lines", {"d=DB", "o=CHART.TXT", "f=1"}, "\n   \n\n",
+       "Please enter year for left edge of chart:"},
+      {"key after an invalid year", {"d=DB", "o=CHART.TXT", "f=1"}, "19x0\n",
+       "Invalid number - Press any key to try again"},
+  };
+  for (const bool closed : {false, true}) {
+    for (const Case& c : cases) {
+      if (closed && !c.input.empty()) continue;  // closed input types nothing
+      SCOPED_TRACE(std::string(c.what) + (closed ? ", standard input closed" : ""));
+      const ScopedDir dir("eof");
+      WriteEdb(dir + "/DB.EDB", Family());
+      const FileState before = StateOf(dir + "/DB.EDB");
+      KorvaOptions options;
+      options.directory = dir;
+      options.args = c.args;
+      options.input = c.input;
+      options.close_input = closed;
+      options.timeout_seconds = 20;
+      const KorvaRun run = RunKorva(options);
+      EXPECT_EQ(run.exit_status, 1) << Shown(run);
+      EXPECT_EQ(run.signal, 0) << Shown(run);
+      EXPECT_EQ(Row(run, 24), kInputEnded) << Shown(run);
+      const std::string shown = c.prompt == database_prompt ? Row(run, 13) : From(Row(run, 22), 15);
+      EXPECT_EQ(shown.rfind(c.prompt, 0), 0u) << Shown(run);
+      EXPECT_EQ(run.errors, "");
+      ExpectUnchanged(before, dir + "/DB.EDB");
+    }
+  }
+}
+
+// ---------------------------------------------------------------------------
+// Ctrl-C in the middle of a long chart (standard output on a pipe; the
+// terminal's side is in terminal_session_test): the program ends by SIGINT,
+// the screen is written out, and the chart file keeps what was written.
+
+TEST(InterruptTest, CtrlCDuringALongChartEndsBySigintAndKeepsTheChart) {
+  const ScopedDir dir("sigint-chart");
+  WriteEdb(dir + "/DB.EDB", CollapseFamily(20));  // 2^20 lines: seconds of work
+  const FileState before = StateOf(dir + "/DB.EDB");
+  const KorvaProcess process = StartKorva(dir, {"d=DB", "o=CHART.TXT", "f=1", "s=2000"});
+  // Once the first part of the chart has reached the file, the chart runs.
+  struct stat info {};
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+  while ((stat((dir + "/CHART.TXT").c_str(), &info) != 0 || info.st_size == 0) &&
+         std::chrono::steady_clock::now() < deadline)
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  const off_t size_when_interrupted = info.st_size;
+  kill(process.pid, SIGINT);
+  const KorvaEnd end = WaitForKorva(process, 30);
+  ASSERT_GT(size_when_interrupted, 0) << "the chart never reached its file";
+  EXPECT_FALSE(end.timed_out);
+  EXPECT_EQ(end.signal, SIGINT) << "exit status " << end.exit_status;
+  EXPECT_EQ(ReadFile(process.errors_path), "");
+  ExpectUnchanged(before, dir + "/DB.EDB");
+
+  // The final screen: the status line shows the chart being built.
+  const std::string screen = ReadFile(process.screen_path);
+  EXPECT_EQ(screen.rfind("Building chart * ", 0), 0u) << screen;
+
+  // Whole chart lines from the heading on, no bottom scale, and not all of
+  // the 2^20 lines.
+  const std::string chart = ReadFile(dir + "/CHART.TXT");
+  EXPECT_GE(static_cast<off_t>(chart.size()), size_when_interrupted);
+  EXPECT_LT(chart.size(), (1u << 20) * 172u);
+  const std::vector<std::string> lines = ChartLines(chart);
+  ASSERT_GT(lines.size(), 1u + kScaleLines);
+  EXPECT_EQ(lines[0], "  KORVA 1.2    DB.EDB    Starting with Root COLLAPSE");
+  for (size_t k = 1; k < lines.size(); ++k) ASSERT_EQ(lines[k].size(), 170u) << k;
+  for (size_t k = 1 + kScaleLines; k < lines.size(); ++k)
+    ASSERT_EQ(lines[k].rfind("COLLAPSE", 0), 0u) << k << ": " << lines[k];
+  EXPECT_EQ(chart.substr(chart.size() - 2), "\r\n");
+}
+
+}  // namespace
