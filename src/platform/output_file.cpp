@@ -19,9 +19,16 @@ namespace {
 
 // Writes all of `data`, going on after partial writes and interruptions.
 // `written` tells how much went out, also on failure (errno then tells why).
-bool WriteAll(int fd, std::string_view data, size_t& written) {
+// With `stop_on_interrupt`, a Ctrl-C stops it: a write that waits for a
+// reader (a pipe, the spooler) returns early when the signal comes and must
+// not be taken up again, or the program would wait on instead of ending.
+bool WriteAll(int fd, std::string_view data, size_t& written, bool stop_on_interrupt) {
   written = 0;
   while (written < data.size()) {
+    if (stop_on_interrupt && PendingInterrupt() != 0) {
+      errno = EINTR;
+      return false;
+    }
     ssize_t n = write(fd, data.data() + written, data.size() - written);
     if (n > 0) {
       written += static_cast<size_t>(n);
@@ -147,7 +154,7 @@ void FlushOutput(OutputFile& out) {
     case OutputFile::Kind::kFile:
     case OutputFile::Kind::kSpooler: {
       size_t written = 0;
-      bool ok = WriteAll(out.fd, out.buffer, written);
+      bool ok = WriteAll(out.fd, out.buffer, written, /*stop_on_interrupt=*/true);
       int error = errno;
       // What went out is gone from the buffer, so that a salvage at the end
       // does not write it twice.
@@ -193,8 +200,11 @@ void SalvageOutput(OutputFile& out) noexcept {
     switch (out.kind) {
       case OutputFile::Kind::kFile:
       case OutputFile::Kind::kSpooler: {
+        // After a Ctrl-C a pipe or the spooler still gets what it takes at
+        // once, but nothing waits for a reader; a file takes it all.
+        if (PendingInterrupt() != 0) fcntl(out.fd, F_SETFL, fcntl(out.fd, F_GETFL) | O_NONBLOCK);
         size_t written = 0;
-        WriteAll(out.fd, out.buffer, written);
+        WriteAll(out.fd, out.buffer, written, /*stop_on_interrupt=*/false);
         close(out.fd);
         if (out.kind == OutputFile::Kind::kSpooler) WaitForSpooler(out.spooler_pid);
         break;

@@ -7,7 +7,9 @@
 // in the chart file what had been written of the chart.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <signal.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -449,6 +451,37 @@ TEST(InstallationFileRobustnessTest, FaultyLinesEndWithStatus2OthersRunNormally)
   }
 }
 
+// Random bytes as an installation file: a faulty line ends the run with the
+// error screen and status 2; lines that happen to be settings are applied.
+TEST(InstallationFileRobustnessTest, RandomBytesEndWithTheErrorScreenOrRunNormally) {
+  for (const uint32_t seed : {1u, 2u, 3u, 4u, 5u}) {
+    for (const size_t size : {1u, 40u, 300u, 5000u}) {
+      SCOPED_TRACE("seed " + std::to_string(seed) + ", " + std::to_string(size) + " bytes");
+      std::mt19937 random(seed);
+      std::string bytes(size, '\0');
+      for (char& byte : bytes) byte = static_cast<char>(random() & 0xFF);
+      const ScopedDir dir("random-ins");
+      WriteEdb(dir + "/DB.EDB", Family());
+      WriteFile(dir + "/KORVA.INS", bytes);
+      KorvaOptions options;
+      options.directory = dir;
+      options.args = {"d=DB", "o=CHART.TXT", "f=1", "s=2000"};
+      options.timeout_seconds = 20;
+      const KorvaRun run = RunKorva(options);
+      EXPECT_EQ(run.signal, 0) << Shown(run);
+      EXPECT_EQ(run.errors, "");
+      if (run.exit_status == 2) {
+        EXPECT_NE(run.screen.find("Invalid line in Installation file:"), std::string::npos) << Shown(run);
+        EXPECT_NE(run.screen.find("Edit Installation file and re-run."), std::string::npos) << Shown(run);
+      } else {
+        // A line that sets something (a Ctrl-Z first ends the file) may
+        // still leave a prompt to answer.
+        EXPECT_TRUE(run.exit_status == 0 || run.exit_status == 1) << Shown(run);
+      }
+    }
+  }
+}
+
 // ---------------------------------------------------------------------------
 // A chart written to a full device: run-time error 101 whether the write
 // fails in the middle of the chart or when the output is closed.
@@ -581,6 +614,34 @@ TEST(InterruptTest, CtrlCDuringALongChartEndsBySigintAndKeepsTheChart) {
   for (size_t k = 1 + kScaleLines; k < lines.size(); ++k)
     ASSERT_EQ(lines[k].rfind("COLLAPSE", 0), 0u) << k << ": " << lines[k];
   EXPECT_EQ(chart.substr(chart.size() - 2), "\r\n");
+}
+
+// The chart output is a named pipe whose reader takes nothing: the program
+// waits in a write when Ctrl-C comes, and must end all the same.
+TEST(InterruptTest, CtrlCWhileTheChartOutputWaitsInAWrite) {
+  const ScopedDir dir("sigint-blocked");
+  WriteEdb(dir + "/DB.EDB", CollapseFamily(12));  // 700 kB of chart, more than a pipe holds
+  const std::string pipe_path = dir + "/PIPE";
+  ASSERT_EQ(mkfifo(pipe_path.c_str(), 0644), 0);
+  const int reader = open(pipe_path.c_str(), O_RDONLY | O_NONBLOCK);  // open, never read
+  ASSERT_GE(reader, 0);
+  const KorvaProcess process = StartKorva(dir, {"d=DB", "o=PIPE", "f=1", "s=2000"});
+  // Once the pipe is full, the next write waits.
+  int queued = 0;
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+  while (std::chrono::steady_clock::now() < deadline &&
+         (ioctl(reader, FIONREAD, &queued) != 0 || queued < fcntl(reader, F_GETPIPE_SZ)))
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  EXPECT_EQ(queued, fcntl(reader, F_GETPIPE_SZ)) << "the chart never filled the pipe";
+
+  kill(process.pid, SIGINT);
+  const KorvaEnd end = WaitForKorva(process, 20);
+  close(reader);
+  EXPECT_FALSE(end.timed_out) << "Ctrl-C did not end a program waiting in a write";
+  EXPECT_EQ(end.signal, SIGINT) << "exit status " << end.exit_status;
+  EXPECT_EQ(ReadFile(process.errors_path), "");
+  const std::string screen = ReadFile(process.screen_path);
+  EXPECT_EQ(screen.rfind("Building chart * ", 0), 0u) << screen;
 }
 
 }  // namespace

@@ -25,7 +25,7 @@
 
 namespace {
 
-constexpr int kRed = 31, kYellow = 93, kWhite = 97, kBlue = 44;
+constexpr int kRed = 31, kYellow = 93, kBlue = 44;
 
 std::string ExpectedPath(const std::string& name) {
   return std::string(KORVA_SOURCE_DIR) + "/tests/driver/expected/" + name;
