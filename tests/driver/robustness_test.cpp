@@ -11,10 +11,13 @@
 #include <signal.h>
 #include <sys/ioctl.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <cstdint>
+#include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <functional>
 #include <random>
@@ -483,6 +486,33 @@ TEST(InstallationFileRobustnessTest, RandomBytesEndWithTheErrorScreenOrRunNormal
 }
 
 // ---------------------------------------------------------------------------
+// Started with standard streams closed, the program stands the null device in
+// for them: no file it opens is taken for the screen, so the final screen
+// lands neither in the chart nor in the database.
+
+TEST(ClosedStreamsTest, ChartIsWholeWithStandardStreamsClosed) {
+  const ScopedDir reference_dir("streams-reference");
+  WriteEdb(reference_dir + "/DB.EDB", Family());
+  ASSERT_EQ(RunIn(reference_dir, kChartArgs).exit_status, 0);
+  const std::string reference = ReadFile(reference_dir + "/CHART.TXT");
+  ASSERT_FALSE(reference.empty());
+
+  for (const char* redirections : {">&-", "2>&-", ">&- 2>&-", "<&- >&- 2>&-"}) {
+    SCOPED_TRACE(redirections);
+    const ScopedDir dir("streams");
+    WriteEdb(dir + "/DB.EDB", Family());
+    const FileState before = StateOf(dir + "/DB.EDB");
+    const std::string command = "cd '" + std::string(dir) + "' && env -u NO_COLOR TERM=dumb '" KORVA_BINARY
+                                "' d=DB o=CHART.TXT f=1 s=2000 </dev/null " + redirections;
+    const int status = std::system(command.c_str());
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_TRUE(ReadFile(dir + "/CHART.TXT") == reference) << "the chart differs";
+    ExpectUnchanged(before, dir + "/DB.EDB");
+  }
+}
+
+// ---------------------------------------------------------------------------
 // A chart written to a full device: run-time error 101 whether the write
 // fails in the middle of the chart or when the output is closed.
 
@@ -578,42 +608,45 @@ TEST(EndOfInputTest, EveryPromptEndsWithStatus1) {
 // terminal's side is in terminal_session_test): the program ends by SIGINT,
 // the screen is written out, and the chart file keeps what was written.
 
-TEST(InterruptTest, CtrlCDuringALongChartEndsBySigintAndKeepsTheChart) {
-  const ScopedDir dir("sigint-chart");
-  WriteEdb(dir + "/DB.EDB", CollapseFamily(20));  // 2^20 lines: seconds of work
-  const FileState before = StateOf(dir + "/DB.EDB");
-  const KorvaProcess process = StartKorva(dir, {"d=DB", "o=CHART.TXT", "f=1", "s=2000"});
-  // Once the first part of the chart has reached the file, the chart runs.
-  struct stat info {};
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-  while ((stat((dir + "/CHART.TXT").c_str(), &info) != 0 || info.st_size == 0) &&
-         std::chrono::steady_clock::now() < deadline)
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
-  const off_t size_when_interrupted = info.st_size;
-  kill(process.pid, SIGINT);
-  const KorvaEnd end = WaitForKorva(process, 30);
-  ASSERT_GT(size_when_interrupted, 0) << "the chart never reached its file";
-  EXPECT_FALSE(end.timed_out);
-  EXPECT_EQ(end.signal, SIGINT) << "exit status " << end.exit_status;
-  EXPECT_EQ(ReadFile(process.errors_path), "");
-  ExpectUnchanged(before, dir + "/DB.EDB");
+TEST(InterruptTest, CtrlCOrSigtermDuringALongChartEndsByTheSignalAndKeepsTheChart) {
+  for (const int signal_number : {SIGINT, SIGTERM}) {
+    SCOPED_TRACE(strsignal(signal_number));
+    const ScopedDir dir("signal-chart");
+    WriteEdb(dir + "/DB.EDB", CollapseFamily(20));  // 2^20 lines: seconds of work
+    const FileState before = StateOf(dir + "/DB.EDB");
+    const KorvaProcess process = StartKorva(dir, {"d=DB", "o=CHART.TXT", "f=1", "s=2000"});
+    // Once the first part of the chart has reached the file, the chart runs.
+    struct stat info {};
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while ((stat((dir + "/CHART.TXT").c_str(), &info) != 0 || info.st_size == 0) &&
+           std::chrono::steady_clock::now() < deadline)
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    const off_t size_when_interrupted = info.st_size;
+    kill(process.pid, signal_number);
+    const KorvaEnd end = WaitForKorva(process, 30);
+    ASSERT_GT(size_when_interrupted, 0) << "the chart never reached its file";
+    EXPECT_FALSE(end.timed_out);
+    EXPECT_EQ(end.signal, signal_number) << "exit status " << end.exit_status;
+    EXPECT_EQ(ReadFile(process.errors_path), "");
+    ExpectUnchanged(before, dir + "/DB.EDB");
 
-  // The final screen: the status line shows the chart being built.
-  const std::string screen = ReadFile(process.screen_path);
-  EXPECT_EQ(screen.rfind("Building chart * ", 0), 0u) << screen;
+    // The final screen: the status line shows the chart being built.
+    const std::string screen = ReadFile(process.screen_path);
+    EXPECT_EQ(screen.rfind("Building chart * ", 0), 0u) << screen;
 
-  // Whole chart lines from the heading on, no bottom scale, and not all of
-  // the 2^20 lines.
-  const std::string chart = ReadFile(dir + "/CHART.TXT");
-  EXPECT_GE(static_cast<off_t>(chart.size()), size_when_interrupted);
-  EXPECT_LT(chart.size(), (1u << 20) * 172u);
-  const std::vector<std::string> lines = ChartLines(chart);
-  ASSERT_GT(lines.size(), 1u + kScaleLines);
-  EXPECT_EQ(lines[0], "  KORVA 1.2    DB.EDB    Starting with Root COLLAPSE");
-  for (size_t k = 1; k < lines.size(); ++k) ASSERT_EQ(lines[k].size(), 170u) << k;
-  for (size_t k = 1 + kScaleLines; k < lines.size(); ++k)
-    ASSERT_EQ(lines[k].rfind("COLLAPSE", 0), 0u) << k << ": " << lines[k];
-  EXPECT_EQ(chart.substr(chart.size() - 2), "\r\n");
+    // Whole chart lines from the heading on, no bottom scale, and not all of
+    // the 2^20 lines.
+    const std::string chart = ReadFile(dir + "/CHART.TXT");
+    EXPECT_GE(static_cast<off_t>(chart.size()), size_when_interrupted);
+    EXPECT_LT(chart.size(), (1u << 20) * 172u);
+    const std::vector<std::string> lines = ChartLines(chart);
+    ASSERT_GT(lines.size(), 1u + kScaleLines);
+    EXPECT_EQ(lines[0], "  KORVA 1.2    DB.EDB    Starting with Root COLLAPSE");
+    for (size_t k = 1; k < lines.size(); ++k) ASSERT_EQ(lines[k].size(), 170u) << k;
+    for (size_t k = 1 + kScaleLines; k < lines.size(); ++k)
+      ASSERT_EQ(lines[k].rfind("COLLAPSE", 0), 0u) << k << ": " << lines[k];
+    EXPECT_EQ(chart.substr(chart.size() - 2), "\r\n");
+  }
 }
 
 // The chart output is a named pipe whose reader takes nothing: the program

@@ -211,31 +211,38 @@ TEST_F(TerminalSessionTest, EscapeCharactersInADatabaseNameAreShownAsGlyphs) {
 // Ctrl-C: the program ends by SIGINT (the shell sees 130), leaves the screen
 // as it was and gives the terminal back in line mode with echo.
 
-TEST_F(TerminalSessionTest, CtrlCAtEachLaterPrompt) {
+TEST_F(TerminalSessionTest, CtrlCAtEachLaterPromptAndAtAKeyWait) {
   PutSampleFamily();
   struct Case {
     const char* what;
     std::string args;
-    std::string prompt;  // row 22 from column 15
-    int field_column;
+    int row;           // where the prompt or message stands, from column 15
+    std::string text;
+    int cursor_x;      // where the answer is typed
+    std::string typed;
   };
   const std::vector<Case> cases = {
-      {"output destination", "d=FAMILY", "Please enter output destination:(PRN or file name)", 66},
-      {"record number", "d=FAMILY o=CHART.TXT", "Please enter record number of initial individual:", 65},
-      {"start year", "d=FAMILY o=CHART.TXT f=1", "Please enter year for left edge of chart:", 57},
+      {"output destination", "d=FAMILY", 22, "Please enter output destination:(PRN or file name)", 66, "12"},
+      {"key after an unwritable destination", "d=FAMILY 'o=NODIR\\OUT.TXT'", 23,
+       "Press any key to enter output destination manually.", 66, ""},
+      {"record number", "d=FAMILY o=CHART.TXT", 22, "Please enter record number of initial individual:", 65, "12"},
+      {"start year", "d=FAMILY o=CHART.TXT f=1", 22, "Please enter year for left edge of chart:", 57, "12"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     TmuxSession pane(dir_, 80, 25, Korva(c.args));
-    ASSERT_TRUE(WaitForRow(pane, 22, 15, c.prompt)) << PaneText(pane.Capture());
-    ASSERT_TRUE(pane.WaitForCursor(c.field_column, 22)) << pane.Cursor();
-    pane.Type("12");
-    ASSERT_TRUE(pane.WaitForCursor(c.field_column + 2, 22)) << pane.Cursor();
+    ASSERT_TRUE(WaitForRow(pane, c.row, 15, c.text)) << PaneText(pane.Capture());
+    ASSERT_TRUE(pane.WaitForCursor(c.cursor_x, c.row)) << pane.Cursor();
+    if (!c.typed.empty()) {
+      pane.Type(c.typed);
+      ASSERT_TRUE(pane.WaitForCursor(c.cursor_x + static_cast<int>(c.typed.size()), c.row)) << pane.Cursor();
+    }
     pane.SendKeys("C-c");
     EXPECT_EQ(pane.WaitForExit(), 130);
     ExpectTerminalRestored(pane.TerminalModeAfterExit());
+    // The screen as it was, the typed answer too.
     const PaneRows rows = pane.Capture();
-    EXPECT_EQ(RowFrom(rows, 22, 15), c.prompt + " 12") << PaneText(rows);
+    EXPECT_EQ(RowFrom(rows, c.row, 15), c.text + (c.typed.empty() ? "" : " " + c.typed)) << PaneText(rows);
     EXPECT_EQ(PaneRowText(rows, 1).find("Finished"), std::string::npos);
   }
 }
