@@ -612,7 +612,7 @@ TEST(InterruptTest, CtrlCOrSigtermDuringALongChartEndsByTheSignalAndKeepsTheChar
   for (const int signal_number : {SIGINT, SIGTERM}) {
     SCOPED_TRACE(strsignal(signal_number));
     const ScopedDir dir("signal-chart");
-    WriteEdb(dir + "/DB.EDB", CollapseFamily(20));  // 2^20 lines: seconds of work
+    WriteEdb(dir + "/DB.EDB", CollapseFamily(21));  // 2^21 lines: seconds of work
     const FileState before = StateOf(dir + "/DB.EDB");
     const KorvaProcess process = StartKorva(dir, {"d=DB", "o=CHART.TXT", "f=1", "s=2000"});
     // Once the first part of the chart has reached the file, the chart runs.
@@ -635,10 +635,10 @@ TEST(InterruptTest, CtrlCOrSigtermDuringALongChartEndsByTheSignalAndKeepsTheChar
     EXPECT_EQ(screen.rfind("Building chart * ", 0), 0u) << screen;
 
     // Whole chart lines from the heading on, no bottom scale, and not all of
-    // the 2^20 lines.
+    // the 2^21 lines.
     const std::string chart = ReadFile(dir + "/CHART.TXT");
     EXPECT_GE(static_cast<off_t>(chart.size()), size_when_interrupted);
-    EXPECT_LT(chart.size(), (1u << 20) * 172u);
+    EXPECT_LT(chart.size(), (1u << 21) * 172u);
     const std::vector<std::string> lines = ChartLines(chart);
     ASSERT_GT(lines.size(), 1u + kScaleLines);
     EXPECT_EQ(lines[0], "  KORVA 1.2    DB.EDB    Starting with Root COLLAPSE");

@@ -248,7 +248,7 @@ TEST_F(TerminalSessionTest, CtrlCAtEachLaterPromptAndAtAKeyWait) {
 }
 
 TEST_F(TerminalSessionTest, CtrlCDuringALongChart) {
-  WriteEdb(dir_ + "/DB.EDB", CollapseFamily(20));  // 2^20 chart lines
+  WriteEdb(dir_ + "/DB.EDB", CollapseFamily(21));  // 2^21 chart lines: seconds of work
   TmuxSession pane(dir_, 80, 25, Korva("d=DB o=CHART.TXT f=1 s=2000"));
   // Once the first part of the chart is in its file, the chart is running.
   const std::string chart_path = dir_ + "/CHART.TXT";
@@ -270,7 +270,7 @@ TEST_F(TerminalSessionTest, CtrlCDuringALongChart) {
   // chart, no bottom scale.
   const std::string chart = ReadFile(chart_path);
   EXPECT_GE(chart.size(), static_cast<size_t>(info.st_size));
-  EXPECT_LT(chart.size(), (size_t{1} << 20) * 172);
+  EXPECT_LT(chart.size(), (size_t{1} << 21) * 172);
   EXPECT_EQ(chart.rfind("  KORVA 1.2    DB.EDB    Starting with Root COLLAPSE\r\n", 0), 0u);
   ASSERT_GE(chart.size(), 2u);
   EXPECT_EQ(chart.substr(chart.size() - 2), "\r\n");
