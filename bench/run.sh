@@ -23,7 +23,11 @@ korva, folder, runs, measure = (os.path.abspath(sys.argv[1]), os.path.abspath(sy
 env = dict(os.environ, TERM="dumb")
 env.pop("NO_COLOR", None)
 
-def timed(argv, stdout):
+def timed(argv, stdout, fresh):
+    # Both write a new file: the one left by the run before is removed first.
+    path = os.path.join(folder, fresh)
+    if os.path.exists(path):
+        os.remove(path)
     result = subprocess.run([measure, stdout] + argv, cwd=folder, env=env,
                             capture_output=True, text=True, check=True)
     seconds, peak_kib, code = result.stdout.split()
@@ -33,13 +37,14 @@ def timed(argv, stdout):
 
 print(f"{'chart':<12}{'korva ms':>10}{'peak RSS MB':>13}{'database MB':>13}{'chart MB':>10}{'cat ms':>9}{'ratio':>8}")
 for name in ("FULL16", "COLLAPSE20"):
-    argv = [korva, f"d={name}", f"o={name}.TXT", "f=1", "s=2000"]
-    cat = ["/bin/cat", f"{name}.EDB", f"{name}.TXT"]
-    timed(argv, os.devnull); timed(cat, "COPY.TMP")  # warm-up
+    chart = f"{name}.TXT"
+    argv = [korva, f"d={name}", f"o={chart}", "f=1", "s=2000"]
+    cat = ["/bin/cat", f"{name}.EDB", chart]
+    timed(argv, os.devnull, chart); timed(cat, "COPY.TMP", "COPY.TMP")  # warm-up
     korva_times, cat_times, peaks = [], [], []
     for _ in range(runs):
-        t, rss = timed(argv, os.devnull); korva_times.append(t); peaks.append(rss)
-        t, _ = timed(cat, "COPY.TMP"); cat_times.append(t)
+        t, rss = timed(argv, os.devnull, chart); korva_times.append(t); peaks.append(rss)
+        t, _ = timed(cat, "COPY.TMP", "COPY.TMP"); cat_times.append(t)
     os.remove(os.path.join(folder, "COPY.TMP"))
     db_size = os.path.getsize(os.path.join(folder, f"{name}.EDB"))
     chart_size = os.path.getsize(os.path.join(folder, f"{name}.TXT"))
