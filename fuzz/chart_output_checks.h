@@ -53,8 +53,10 @@ inline void CheckChartLine(const Settings& s, const std::string& line) {
   // characters in use, which are drawn anywhere).
   if (!UsesLineChar(s, OffChartMark) && line.find(static_cast<char>(OffChartMark)) != std::string::npos)
     Fail();
+  // Without a chart area (MaxCols <= LabelWidth) a line is its label alone.
+  if (s.MaxCols <= s.LabelWidth) return;
   for (int p = s.LabelWidth; p <= s.MaxCols; ++p)
-    if (p >= 1 && IsDecade(AxisYear(s, p)) && line[p - 1] == ' ') Fail();  // a decade dot missing
+    if (IsDecade(AxisYear(s, p)) && line[p - 1] == ' ') Fail();  // a decade dot missing
 }
 
 inline void CheckChartOutput(const std::string& chart, const Settings& s, bool finished) {
