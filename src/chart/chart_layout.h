@@ -35,15 +35,23 @@ struct ChartLayout {
   // The five line marks, for the clearing loop that runs on every person.
   std::array<uint8_t, 5> line_marks{};
 
-  // False when MaxCols <= LabelWidth: lines are then their label alone.
+  // False when MaxCols <= LabelWidth. Such settings leave no chart area, and
+  // a chart is then its labels alone, cut to MaxCols: no person's text, no
+  // run (the run from the right edge would otherwise draw over the label's
+  // blanks), no dot, and blank scale lines. Connections are still taken and
+  // freed, they just never show.
   bool has_chart_area = false;
   int16_t first_column = 1;  // LabelWidth + 1, the column of StartYear
 
   // The farthest year still drawn: StartYear - YearsPerCol * MaxCols in
   // Normal mode, StartYear + YearsPerCol * MaxCols in Reverse mode. The
-  // product passes the 16-bit range when YearsPerCol is above 128; it is
-  // therefore taken in 32 bits, so that a wrapped product never hides the
-  // persons who stand on the chart.
+  // product passes the 16-bit range when YearsPerCol is above 128, and the
+  // difference can for a start year far from 0; so both are taken in 32
+  // bits, where a wrapped value would hide persons who stand on the chart
+  // (255 years a column on 255 columns would draw nobody born before
+  // StartYear + 511). Wherever 16 bits hold them the result is the same.
+  // The axis years of the dots and the scale stay 16-bit years: past
+  // -32768 or 32767 they wrap round, as the column arithmetic does.
   int32_t far_year = 0;
 
   // The positions from LabelWidth to MaxCols whose axis year is a multiple
