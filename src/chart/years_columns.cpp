@@ -38,12 +38,17 @@ int16_t YearOfDateText(std::string_view text) {
   return static_cast<int16_t>(value);
 }
 
-void DeriveYear(EventSlotCache& cache, const SubjectRecord& record, int16_t child_year,
-                uint16_t double_date_year, PersonDating& dating) {
-  BuildEventSlots(cache, record);
-  std::string text = EventDateText(cache, record, kBirthEvent, double_date_year);
-  if (text.empty()) text = EventDateText(cache, record, kChristeningEvent, double_date_year);
-  dating.PersonYear = YearOfDateText(text);
+int16_t DatedYear(EventSlotCache& cache, const SubjectRecord& record,
+                  uint16_t double_date_year) {
+  DateChars text;
+  EventDate(cache, record, kBirthEvent, double_date_year, text);
+  if (text.length == 0) EventDate(cache, record, kChristeningEvent, double_date_year, text);
+  return YearOfDateText(text.view());
+}
+
+void SetPersonYear(const SubjectRecord& record, int16_t dated_year, int16_t child_year,
+                   PersonDating& dating) {
+  dating.PersonYear = dated_year;
   if (dating.PersonYear != 0) {
     dating.YearMark = ' ';
     return;
@@ -54,6 +59,12 @@ void DeriveYear(EventSlotCache& cache, const SubjectRecord& record, int16_t chil
     dating.YearMark = '*';
   }
   // Otherwise no year at all; the mark is left as it was, nobody shows it.
+}
+
+void DeriveYear(EventSlotCache& cache, const SubjectRecord& record, int16_t child_year,
+                uint16_t double_date_year, PersonDating& dating) {
+  BuildEventSlots(cache, record);
+  SetPersonYear(record, DatedYear(cache, record, double_date_year), child_year, dating);
 }
 
 bool InChartArea(const Settings& settings, int16_t column) {

@@ -24,6 +24,14 @@ struct PersonDating {
 void DeriveYear(EventSlotCache& cache, const SubjectRecord& record, int16_t child_year,
                 uint16_t double_date_year, PersonDating& dating);
 
+// The two halves of DeriveYear. The year of the subject's own dates (birth,
+// else christening) through the slot table in the cache, as it stands; 0
+// when they give none.
+int16_t DatedYear(EventSlotCache& cache, const SubjectRecord& record, uint16_t double_date_year);
+// PersonYear and YearMark from that year, or estimated from the child's.
+void SetPersonYear(const SubjectRecord& record, int16_t dated_year, int16_t child_year,
+                   PersonDating& dating);
+
 bool InChartArea(const Settings& settings, int16_t column);
 int16_t PersonColumn(const Settings& settings, int16_t year);
 int16_t ConnectorColumn(const Settings& settings, int16_t marriage_year);

@@ -25,8 +25,8 @@ constexpr uint8_t kMarriageSlot3Types[8] = {32, 33, 28, 34, 35, 36, kNoEvent, 37
 constexpr int kFirstSubjectType = 0, kLastSubjectType = 24;
 constexpr int kFirstMarriageType = 24, kLastMarriageType = 37;
 
-constexpr const char* kMonthNames[12] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
-                                         "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+constexpr std::string_view kMonthNames[12] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                                              "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
 
 // Month-day numbers that no calendar date has: they qualify the year.
 constexpr int kYearAlone = 231, kBefore = 431, kCirca = 631, kAfter = 931, kEstimated = 1131;
@@ -48,13 +48,19 @@ bool EntryHasDate(const uint8_t* entry, bool is_subject) {
   return entry[1] != 0;
 }
 
+// Appends to the text; a text never outgrows its buffer (kDateTextRoom).
+void Put(DateChars& text, char ch) { text.chars[text.length++] = ch; }
+void Put(DateChars& text, std::string_view part) {
+  for (char ch : part) Put(text, ch);
+}
+
 // Thousands digit only when not 0, then hundreds, tens and units always:
 // 1711, 950, 050.
-void AppendYear(std::string& text, int year) {
-  if (year / 1000 % 10 != 0) text += static_cast<char>('0' + year / 1000 % 10);
-  text += static_cast<char>('0' + year / 100 % 10);
-  text += static_cast<char>('0' + year / 10 % 10);
-  text += static_cast<char>('0' + year % 10);
+void AppendYear(DateChars& text, int year) {
+  if (year / 1000 % 10 != 0) Put(text, static_cast<char>('0' + year / 1000 % 10));
+  Put(text, static_cast<char>('0' + year / 100 % 10));
+  Put(text, static_cast<char>('0' + year / 10 % 10));
+  Put(text, static_cast<char>('0' + year % 10));
 }
 
 }  // namespace
@@ -89,10 +95,18 @@ bool HasEventDate(EventSlotCache& cache, const SubjectRecord& record, int event_
 
 std::string EventDateText(EventSlotCache& cache, const SubjectRecord& record, int event_type,
                           uint16_t double_date_year) {
-  if (!HasEventDate(cache, record, event_type)) return {};
+  DateChars text;
+  EventDate(cache, record, event_type, double_date_year, text);
+  return std::string(text.view());
+}
+
+void EventDate(EventSlotCache& cache, const SubjectRecord& record, int event_type,
+               uint16_t double_date_year, DateChars& text) {
+  text.length = 0;
+  if (!HasEventDate(cache, record, event_type)) return;
   const uint8_t* entry =
       &record.bytes[(cache.subject_slots[event_type - kFirstSubjectType] - 1) * kEventBytes];
-  return DateText(entry[0], entry[1], entry[2], double_date_year);
+  FormatDate(entry[0], entry[1], entry[2], double_date_year, text);
 }
 
 void BuildMarriageSlots(EventSlotCache& cache, const MarriageRecord& record) {
@@ -117,40 +131,58 @@ bool HasMarriageDate(EventSlotCache& cache, const MarriageRecord& record, int ev
 
 std::string MarriageDateText(EventSlotCache& cache, const MarriageRecord& record,
                              int event_type, uint16_t double_date_year) {
-  if (!HasMarriageDate(cache, record, event_type)) return {};
+  DateChars text;
+  MarriageDate(cache, record, event_type, double_date_year, text);
+  return std::string(text.view());
+}
+
+void MarriageDate(EventSlotCache& cache, const MarriageRecord& record, int event_type,
+                  uint16_t double_date_year, DateChars& text) {
+  text.length = 0;
+  if (!HasMarriageDate(cache, record, event_type)) return;
   const uint8_t* entry =
       &record.bytes[(cache.marriage_slots[event_type - kFirstMarriageType] - 1) * kEventBytes];
-  return DateText(entry[0], entry[1], entry[2], double_date_year);
+  FormatDate(entry[0], entry[1], entry[2], double_date_year, text);
 }
 
 std::string DateText(uint8_t b0, uint8_t b1, uint8_t b2, uint16_t double_date_year) {
+  DateChars text;
+  FormatDate(b0, b1, b2, double_date_year, text);
+  return std::string(text.view());
+}
+
+void FormatDate(uint8_t b0, uint8_t b1, uint8_t b2, uint16_t double_date_year, DateChars& text) {
+  text.length = 0;
   int m7 = b1 >> 1;
   int year = b0 * 10 + m7 / 12;
   int month = m7 % 12 + 1;
   int day = (b1 & 1) * 16 + (b2 >> 4);
   int month_day = month * 100 + day;
-  if (month_day == 100 && (year == 0 || year == 1)) return {};
+  if (month_day == 100 && (year == 0 || year == 1)) return;
 
-  std::string text;
   switch (month_day) {
     case kYearAlone:
       break;
     case kBefore:
-      text = "before ";
+      Put(text, "before ");
       break;
     case kCirca:
-      text = "circa ";
+      Put(text, "circa ");
       break;
     case kAfter:
-      text = "after ";
+      Put(text, "after ");
       break;
     case kEstimated:
-      text = "estimated ";
+      Put(text, "estimated ");
       break;
     default:
-      if (day != 0) text += std::to_string(day) + " ";
-      text += kMonthNames[month - 1];
-      text += ' ';
+      if (day >= 10) Put(text, static_cast<char>('0' + day / 10));
+      if (day != 0) {
+        Put(text, static_cast<char>('0' + day % 10));
+        Put(text, ' ');
+      }
+      Put(text, kMonthNames[month - 1]);
+      Put(text, ' ');
       break;
   }
 
@@ -163,10 +195,9 @@ std::string DateText(uint8_t b0, uint8_t b1, uint8_t b2, uint16_t double_date_ye
                       year <= double_date_year && year > 0;
   if (double_dated) {
     AppendYear(text, year - 1);
-    text += '/';
-    text += static_cast<char>('0' + year % 10);
+    Put(text, '/');
+    Put(text, static_cast<char>('0' + year % 10));
   } else {
     AppendYear(text, year);
   }
-  return text;
 }

@@ -7,6 +7,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "database/records.h"
 
@@ -19,14 +20,30 @@ struct EventSlotCache {
   uint16_t marriage_key = 0;
 };
 
+// The longest date text ("estimated 2561", "31 Dec 2561/2") fits in this.
+constexpr int kDateTextRoom = 24;
+
+// A date text in a buffer of its own: the chart reads a date for every
+// person it draws, and this spares it a string each time.
+struct DateChars {
+  char chars[kDateTextRoom];
+  int length = 0;
+  std::string_view view() const { return {chars, static_cast<size_t>(length)}; }
+};
+
 void BuildEventSlots(EventSlotCache& cache, const SubjectRecord& record);
 bool HasEventDate(EventSlotCache& cache, const SubjectRecord& record, int event_type);
 std::string EventDateText(EventSlotCache& cache, const SubjectRecord& record, int event_type,
                           uint16_t double_date_year);
+void EventDate(EventSlotCache& cache, const SubjectRecord& record, int event_type,
+               uint16_t double_date_year, DateChars& text);
 
 void BuildMarriageSlots(EventSlotCache& cache, const MarriageRecord& record);
 bool HasMarriageDate(EventSlotCache& cache, const MarriageRecord& record, int event_type);
 std::string MarriageDateText(EventSlotCache& cache, const MarriageRecord& record,
                              int event_type, uint16_t double_date_year);
+void MarriageDate(EventSlotCache& cache, const MarriageRecord& record, int event_type,
+                  uint16_t double_date_year, DateChars& text);
 
 std::string DateText(uint8_t b0, uint8_t b1, uint8_t b2, uint16_t double_date_year);
+void FormatDate(uint8_t b0, uint8_t b1, uint8_t b2, uint16_t double_date_year, DateChars& text);
