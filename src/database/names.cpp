@@ -5,45 +5,73 @@ namespace {
 constexpr uint8_t kEndOfText = 0x80;
 constexpr uint8_t kBlankCode = 95;  // the underscore stands for a blank
 
-// Each part that belongs to the form, followed by one blank (also when it is
-// empty), then the trailing blanks removed: blanks at the start and inside
-// stay, so the parts keep their places.
-template <typename BelongsToForm>
-std::string JoinParts(const Database& db, const SubjectRecord& record, BelongsToForm belongs) {
-  std::string text;
-  for (int part = 1; part <= 5; ++part) {
-    if (!belongs(part)) continue;
-    text += NamePart(db, record, part);
-    text += ' ';
-  }
-  while (!text.empty() && text.back() == ' ') text.pop_back();
-  return text;
-}
-
-bool IsSurnamePart(uint8_t mask, int part) { return (mask >> (5 - part) & 1) != 0; }
-
-}  // namespace
-
-uint8_t DecodeNameChar(uint8_t stored) {
-  uint8_t code = stored & 0x7F;
+constexpr uint8_t DecodedChar(uint8_t code) {
   if (code >= 1 && code <= 31) return NameCharMap[code];
   if (code == kBlankCode) return ' ';
   return code;
 }
 
+// The character of every 7-bit code, worked out once.
+struct DecodeTable {
+  uint8_t chars[128];
+  constexpr DecodeTable() : chars() {
+    for (int code = 0; code < 128; ++code) chars[code] = DecodedChar(static_cast<uint8_t>(code));
+  }
+};
+constexpr DecodeTable kDecodeTable;
+
+// Each part that belongs to the form, followed by one blank (also when it is
+// empty), then the trailing blanks removed: blanks at the start and inside
+// stay, so the parts keep their places.
+template <typename BelongsToForm>
+int JoinParts(const Database& db, const SubjectRecord& record, BelongsToForm belongs,
+              uint8_t* out) {
+  int length = 0;
+  for (int part = 1; part <= 5; ++part) {
+    if (!belongs(part)) continue;
+    length += DecodeNameText(db, NameRef(record, part), out + length);
+    out[length++] = ' ';
+  }
+  while (length > 0 && out[length - 1] == ' ') --length;
+  return length;
+}
+
+bool IsSurnamePart(uint8_t mask, int part) { return (mask >> (5 - part) & 1) != 0; }
+
+std::string AsString(const uint8_t* chars, int length) {
+  return std::string(reinterpret_cast<const char*>(chars), static_cast<size_t>(length));
+}
+
+}  // namespace
+
+uint8_t DecodeNameChar(uint8_t stored) { return kDecodeTable.chars[stored & 0x7F]; }
+
 // Byte by byte, as the format allows a text to end anywhere: a text whose
 // last byte is the file's last byte must read fine, so nothing is fetched
-// past the byte that ends it.
-std::string NameText(const Database& db, uint16_t reference) {
-  std::string text;
-  if (reference == 0) return text;
+// past the byte that ends it. Where all 16 bytes lie inside the file they
+// are taken straight from its contents, with one check for all of them.
+int DecodeNameText(const Database& db, uint16_t reference, uint8_t* out) {
+  if (reference == 0) return 0;
   const uint32_t start = db.areas.NameArea + (uint32_t{reference} - 1) * 8;
+  if (uint64_t{start} + kMaxNameLength <= db.contents.size()) {
+    const uint8_t* stored = db.contents.data() + start;
+    for (int k = 0; k < kMaxNameLength; ++k) {
+      out[k] = kDecodeTable.chars[stored[k] & 0x7F];
+      if (stored[k] & kEndOfText) return k + 1;
+    }
+    return kMaxNameLength;
+  }
   for (int k = 0; k < kMaxNameLength; ++k) {
     uint8_t stored = ReadByte(db, start + static_cast<uint32_t>(k));
-    text += static_cast<char>(DecodeNameChar(stored));
-    if (stored & kEndOfText) break;
+    out[k] = DecodeNameChar(stored);
+    if (stored & kEndOfText) return k + 1;
   }
-  return text;
+  return kMaxNameLength;
+}
+
+std::string NameText(const Database& db, uint16_t reference) {
+  uint8_t chars[kMaxNameLength];
+  return AsString(chars, DecodeNameText(db, reference, chars));
 }
 
 std::string NamePart(const Database& db, const SubjectRecord& record, int part) {
@@ -51,19 +79,30 @@ std::string NamePart(const Database& db, const SubjectRecord& record, int part) 
 }
 
 std::string SubjectName(const Database& db, const SubjectRecord& record) {
-  return JoinParts(db, record, [](int) { return true; });
+  uint8_t chars[kMaxJoinedLength];
+  return AsString(chars, JoinParts(db, record, [](int) { return true; }, chars));
 }
 
 uint8_t NameOrderMask(const SubjectRecord& record) {
   return kNameOrderMasks[NameOrderCode(record)];
 }
 
-std::string SurnameText(const Database& db, const SubjectRecord& record) {
+int DecodeSurname(const Database& db, const SubjectRecord& record, uint8_t* out) {
   const uint8_t mask = NameOrderMask(record);
-  return JoinParts(db, record, [mask](int part) { return IsSurnamePart(mask, part); });
+  return JoinParts(db, record, [mask](int part) { return IsSurnamePart(mask, part); }, out);
+}
+
+int DecodeGivenNames(const Database& db, const SubjectRecord& record, uint8_t* out) {
+  const uint8_t mask = NameOrderMask(record);
+  return JoinParts(db, record, [mask](int part) { return !IsSurnamePart(mask, part); }, out);
+}
+
+std::string SurnameText(const Database& db, const SubjectRecord& record) {
+  uint8_t chars[kMaxJoinedLength];
+  return AsString(chars, DecodeSurname(db, record, chars));
 }
 
 std::string GivenNamesText(const Database& db, const SubjectRecord& record) {
-  const uint8_t mask = NameOrderMask(record);
-  return JoinParts(db, record, [mask](int part) { return !IsSurnamePart(mask, part); });
+  uint8_t chars[kMaxJoinedLength];
+  return AsString(chars, DecodeGivenNames(db, record, chars));
 }

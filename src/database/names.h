@@ -23,8 +23,20 @@ constexpr uint8_t kNameOrderMasks[16] = {0, 16, 24, 28, 30, 31, 8, 12, 14, 15, 4
 // The longest name part; a text without an end mark is cut here.
 constexpr int kMaxNameLength = 16;
 
+// The longest surname or given names: five parts, each with a blank after.
+constexpr int kMaxJoinedLength = 5 * (kMaxNameLength + 1);
+
 // One stored byte of a name text as its CP437 character (bit 7 ignored).
 uint8_t DecodeNameChar(uint8_t stored);
+
+// The same texts as below, written into a buffer instead of a string (the
+// chart decodes names for every person it draws): `out` has room for
+// kMaxNameLength characters, kMaxJoinedLength for the joined forms. Each
+// returns the length; the reads and their errors are those of the string
+// forms.
+int DecodeNameText(const Database& db, uint16_t reference, uint8_t* out);
+int DecodeSurname(const Database& db, const SubjectRecord& record, uint8_t* out);
+int DecodeGivenNames(const Database& db, const SubjectRecord& record, uint8_t* out);
 
 std::string NameText(const Database& db, uint16_t reference);
 std::string NamePart(const Database& db, const SubjectRecord& record, int part);
