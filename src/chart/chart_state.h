@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "chart/ancestor_stack.h"
+#include "chart/chart_memo.h"
 #include "chart/chart_layout.h"
 #include "chart/years_columns.h"
 #include "database/event_dates.h"
@@ -67,6 +68,7 @@ struct ChartState {
   bool LinePending = false;
   MarriageIndex marriages;
   EventSlotCache slots;
+  ChartMemo memo;           // what was decoded of records drawn before
   SubjectRecord subject;    // the shared subject buffer
   MarriageRecord marriage;  // the shared marriage buffer
   PersonDating dating;      // PersonYear and YearMark of the person drawn

@@ -48,17 +48,14 @@ bool InArea(const Settings& settings, int column) {
 }
 
 // The first given name behind YearMark; "?" or "*" alone without one.
-void MakePersonText(const Database& db, const ChartState& state, PersonText& text) {
-  const std::string given = GivenNamesText(db, state.subject);
-  size_t first_length = 0;
-  while (first_length < given.size() && given[first_length] != ' ') ++first_length;
-  const std::string_view first(given.data(), first_length);
+void MakePersonText(ChartState& state, const Database& db, uint16_t subject, PersonText& text) {
+  uint8_t buffer[kMaxJoinedLength];
+  const NameChars first = FirstGivenName(state.memo, db, state.subject, subject, buffer);
   text.length = 0;
   if (state.dating.YearMark != kBlank) text.chars[text.length++] = state.dating.YearMark;
-  const size_t room = static_cast<size_t>(ChartLine::kMaxLength - text.length);
-  const size_t count = std::min(first.size(), room);
-  std::memcpy(text.chars + text.length, first.data(), count);
-  text.length += static_cast<int>(count);
+  const int count = std::min(first.length, ChartLine::kMaxLength - text.length);
+  std::memcpy(text.chars + text.length, first.chars, static_cast<size_t>(count));
+  text.length += count;
   if (text.length == 0) text.chars[text.length++] = kNoGivenName;
 }
 
@@ -103,8 +100,9 @@ bool StartLine(ChartState& state, const Database& db, const Settings& settings,
     }
     Append(line, number, kNumberLabelWidth);
   }
-  const std::string surname = SurnameText(db, state.subject);
-  Append(line, reinterpret_cast<const uint8_t*>(surname.data()), static_cast<int>(surname.size()));
+  uint8_t buffer[kMaxJoinedLength];
+  const NameChars surname = SubjectSurname(state.memo, db, state.subject, subject, buffer);
+  Append(line, surname.chars, surname.length);
 
   const int padded = std::min(settings.MaxCols + 1, ChartLine::kMaxLength);
   if (line.length < padded) {
@@ -167,7 +165,7 @@ void ComposeLine(ChartState& state, const Database& db, const Settings& settings
 
   // 3-5. The text, its column, the sex.
   PersonText text;
-  MakePersonText(db, state, text);
+  MakePersonText(state, db, subject, text);
   int16_t col16 = PersonColumn(settings, person_year);
   const bool female = IsFemale(state.subject);
 

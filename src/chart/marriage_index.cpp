@@ -11,9 +11,6 @@ namespace {
 
 constexpr uint32_t kBlockEntries = MarriageIndex::kBlockEntries;
 
-// The event type of the wedding itself among a marriage's events.
-constexpr int kMarriageEvent = 25;
-
 // The index entry of marriage number m (1 to MarriageCount): block
 // (m - 1) div 4096, position (m - 1) mod 4096 + 1.
 uint16_t WifeEntry(const MarriageIndex& index, uint32_t m) {
@@ -35,18 +32,21 @@ void ChainMarriagesOfEachWife(MarriageIndex& index) {
   }
 }
 
-// The year of the matching record in the marriage buffer: from its wedding
-// date; a date that yields no year number gives the child's year.
-int16_t YearOfMarriage(ChartState& state, const Database& db, int16_t child_year) {
-  if (!HasMarriageDate(state.slots, state.marriage, kMarriageEvent)) return 0;
-  int16_t year = YearOfDateText(MarriageDateText(state.slots, state.marriage, kMarriageEvent,
-                                                 db.header.DoubleDateYear));
+// The year of the matching record, number m, in the marriage buffer: from
+// its wedding date; a date that yields no year number gives the child's year.
+int16_t YearOfMarriage(ChartState& state, const Database& db, uint16_t m, int16_t child_year) {
+  int16_t year = 0;
+  if (!MarriageDatedYear(state.memo, state.slots, state.marriage, m, db.header.DoubleDateYear,
+                         year))
+    return 0;
   return year != 0 ? year : child_year;
 }
 
 }  // namespace
 
 void CollectMarriages(ChartState& state, const Database& db) {
+  // A new chart: nothing is remembered of records drawn before.
+  ResetMemo(state.memo);
   MarriageIndex& index = state.marriages;
   uint32_t count = db.header.MarriageCount;
   index.blocks.clear();
@@ -77,7 +77,7 @@ int16_t FindMarriageYear(ChartState& state, const Database& db, uint16_t father,
   for (uint32_t m = index.first_of_wife[mother]; m != 0; m = index.next_of_same_wife[m]) {
     ReadMarriage(db, state.marriage, static_cast<uint16_t>(m - 1));
     if (WifeOf(state.marriage) == mother && HusbandOf(state.marriage) == father) {
-      return YearOfMarriage(state, db, child_year);
+      return YearOfMarriage(state, db, static_cast<uint16_t>(m), child_year);
     }
   }
   return 0;

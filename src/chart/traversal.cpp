@@ -91,8 +91,11 @@ void RunChartLoop(ChartState& state, const Database& db, const Settings& setting
     if (generation >= kLongestLineOfDescent) StopStackFull(console);
     state.CurrentAhnentafel = entry.AhnentafelNumber;
     ReadSubject(db, state.subject, static_cast<uint16_t>(entry.Subject - 1));
-    DeriveYear(state.slots, state.subject, entry.ChildYear, db.header.DoubleDateYear,
-               state.dating);
+    NoteSubjectDrawn(state.memo, entry.Subject);
+    SetPersonYear(state.subject,
+                  SubjectDatedYear(state.memo, state.slots, state.subject, entry.Subject,
+                                   db.header.DoubleDateYear),
+                  entry.ChildYear, state.dating);
     state.CurrentSubject = entry.Subject;
 
     // Both parents go on the stack, also when not recorded; the father last,

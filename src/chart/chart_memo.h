@@ -1,0 +1,81 @@
+// What the chart remembers of the records it has drawn, so that a pedigree
+// that meets the same ancestors on line after line decodes each of them
+// once: a subject's surname, first given name and the year of his own dates,
+// and a marriage's year. A subject is remembered from the second time he is
+// drawn on, so that a chart that draws everybody once (a large database)
+// spends no memory on it. Each text is remembered only after it was decoded
+// without error, at the place where it has always been decoded.
+//
+// The years come through the one-record event-slot cache, which may answer
+// a record from the table of another record with the same key. A remembered
+// year is used only while the table in the cache was built from that same
+// record; read through another record's table, a year is worked out afresh.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "database/database_file.h"
+#include "database/event_dates.h"
+#include "database/names.h"
+#include "database/records.h"
+
+struct RememberedSubject {
+  uint32_t surname_at = 0;  // in ChartMemo::surnames
+  uint8_t surname_length = 0;
+  uint8_t given_length = 0;
+  bool has_surname = false, has_given = false, has_year = false;
+  int16_t dated_year = 0;  // DatedYear through his own table
+  uint8_t given[kMaxNameLength];
+};
+
+struct RememberedMarriage {
+  enum : uint8_t { kUnknown, kUndated, kDated } state = kUnknown;
+  int16_t year = 0;  // the year of the wedding date's text, when dated
+};
+
+struct ChartMemo {
+  // By subject number: 0 never drawn, 1 drawn once, n + 2 remembered in
+  // subjects[n]. Grown on demand.
+  std::vector<uint32_t> subject_index;
+  std::vector<RememberedSubject> subjects;
+  std::vector<uint8_t> surnames;  // the remembered surnames, one after another
+  // By marriage number, grown on demand.
+  std::vector<RememberedMarriage> marriages;
+  // The subject and the marriage whose records the two slot tables in the
+  // cache were last built from; 0 when not known (not built in this chart).
+  uint16_t subject_table_of = 0;
+  uint16_t marriage_table_of = 0;
+};
+
+// A text of a remembered subject or one just decoded into a caller's buffer.
+struct NameChars {
+  const uint8_t* chars = nullptr;
+  int length = 0;
+};
+
+// Forgets everything: a new chart, perhaps of another database.
+void ResetMemo(ChartMemo& memo);
+
+// Counts one more drawing of `subject`; from the second one on he is remembered.
+void NoteSubjectDrawn(ChartMemo& memo, uint16_t subject);
+
+// The surname of `subject`, whose record is `record`; `buffer` has room for
+// kMaxJoinedLength characters.
+NameChars SubjectSurname(ChartMemo& memo, const Database& db, const SubjectRecord& record,
+                         uint16_t subject, uint8_t* buffer);
+// The first word of his given names (up to the first blank), same buffer.
+NameChars FirstGivenName(ChartMemo& memo, const Database& db, const SubjectRecord& record,
+                         uint16_t subject, uint8_t* buffer);
+
+// DatedYear of `subject` (the slot table built as BuildEventSlots builds it).
+int16_t SubjectDatedYear(ChartMemo& memo, EventSlotCache& cache, const SubjectRecord& record,
+                         uint16_t subject, uint16_t double_date_year);
+
+// The event type of the wedding itself among a marriage's events.
+constexpr int kWeddingEvent = 25;
+
+// The year of the wedding of marriage number `m`, whose record is `record`:
+// false when it has no wedding date; `year` is 0 when its text gives none.
+bool MarriageDatedYear(ChartMemo& memo, EventSlotCache& cache, const MarriageRecord& record,
+                       uint16_t m, uint16_t double_date_year, int16_t& year);
