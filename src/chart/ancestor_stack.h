@@ -18,8 +18,16 @@ struct AncestorStack {
   uint8_t count = 0;
 };
 
+// Inline: the chart loop pushes two entries for every person it draws, and
+// an entry built in the caller is then stored field by field instead of
+// being read back as a whole from memory it has just been written to.
+
 // False (and nothing changed) when the stack already holds 255 entries.
-bool PushAncestor(AncestorStack& stack, const StackEntry& entry);
+inline bool PushAncestor(AncestorStack& stack, const StackEntry& entry) {
+  if (stack.count == AncestorStack::kCapacity) return false;
+  stack.entries[stack.count++] = entry;
+  return true;
+}
 // Only called when the stack is not empty.
-StackEntry PopAncestor(AncestorStack& stack);
-bool StackEmpty(const AncestorStack& stack);
+inline StackEntry PopAncestor(AncestorStack& stack) { return stack.entries[--stack.count]; }
+inline bool StackEmpty(const AncestorStack& stack) { return stack.count == 0; }

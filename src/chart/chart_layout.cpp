@@ -106,10 +106,12 @@ void BuildLayout(ChartLayout& layout, const Settings& settings) {
   // The last position of the label area gets its dot too; without a chart
   // area a line is its label alone and gets none.
   layout.decade_count = 0;
+  layout.decade_mask.fill(0);
   if (layout.has_chart_area) {
     for (int p = settings.LabelWidth < 1 ? 1 : settings.LabelWidth; p <= settings.MaxCols; ++p) {
-      if (IsDecade(AxisYear(settings, static_cast<int16_t>(p))))
-        layout.decade_positions[layout.decade_count++] = static_cast<uint8_t>(p);
+      if (!IsDecade(AxisYear(settings, static_cast<int16_t>(p)))) continue;
+      layout.decade_positions[layout.decade_count++] = static_cast<uint8_t>(p);
+      layout.decade_mask[p] = 1;
     }
   }
 

@@ -58,6 +58,9 @@ struct ChartLayout {
   // of 10, in increasing order.
   std::array<uint8_t, 256> decade_positions{};
   int decade_count = 0;
+  // The same positions as a mask over the line, 1 at each of them, for the
+  // dots to be set over a whole line at once.
+  std::array<uint8_t, 256> decade_mask{};
 
   // The four lines of the year scale, each MaxCols characters and a line end;
   // the top and the bottom scale are the same bytes.

@@ -23,9 +23,12 @@ void FlushLine(ChartState& state, const Settings& settings, OutputFile& out) {
   // The mark only stands for "left of the chart" while the line is built.
   if (layout.first_column <= max_cols && chars[layout.first_column] == OffChartMark)
     chars[layout.first_column] = kBlank;
-  for (int i = 0; i < layout.decade_count; ++i) {
-    uint8_t& ch = chars[layout.decade_positions[i]];
-    if (ch == kBlank) ch = kDecadeDot;
+  // Over the whole line without a branch, so that the compiler can do many
+  // positions at once: which positions are blank differs from line to line.
+  const uint8_t* decade = layout.decade_mask.data();
+  for (int p = 1; p <= max_cols; ++p) {
+    const uint8_t ch = chars[p];
+    chars[p] = ch == kBlank && decade[p] != 0 ? kDecadeDot : ch;
   }
 
   // The buffer has room for the line end right after MaxCols; the line is
