@@ -28,7 +28,8 @@ void FlushLine(ChartState& state, const Settings& settings, OutputFile& out) {
   const uint8_t* decade = layout.decade_mask.data();
   for (int p = 1; p <= max_cols; ++p) {
     const uint8_t ch = chars[p];
-    chars[p] = ch == kBlank && decade[p] != 0 ? kDecadeDot : ch;
+    const uint8_t dot = static_cast<uint8_t>((ch == kBlank) & decade[p]);
+    chars[p] = static_cast<uint8_t>(ch + dot * (kDecadeDot - kBlank));
   }
 
   // The buffer has room for the line end right after MaxCols; the line is
