@@ -64,9 +64,7 @@ class TerminalSessionTest : public ::testing::Test {
   }
 
   // korva with `args` (shell words), in the test's directory.
-  std::string Korva(const std::string& args = "") const {
-    return "'" KORVA_BINARY "'" + (args.empty() ? "" : " " + args);
-  }
+  std::string Korva(const std::string& args = "") const { return KorvaCommandLine(args); }
 
   // Waits until pane row `row` shows `text` from column `column` on.
   static bool WaitForRow(const TmuxSession& pane, int row, int column, const std::string& text) {

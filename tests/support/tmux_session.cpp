@@ -74,6 +74,10 @@ void ApplySgr(PaneCell& pen, const std::string& list) {
 
 bool TmuxAvailable() { return std::system("tmux -V >/dev/null 2>&1") == 0; }
 
+std::string KorvaCommandLine(const std::string& args, const std::string& env) {
+  return (env.empty() ? "" : env + " ") + "'" KORVA_BINARY "'" + (args.empty() ? "" : " " + args);
+}
+
 PaneRows ParsePaneCapture(const std::string& capture, int cols) {
   PaneRows rows;
   PaneCell pen;  // tmux carries the pen on from line to line
@@ -144,8 +148,9 @@ TmuxSession::TmuxSession(const std::string& dir, int cols, int rows, const std::
 TmuxSession::~TmuxSession() { Tmux("kill-server"); }
 
 std::string TmuxSession::Tmux(const std::string& args) const {
-  return Output("LANG=C.UTF-8 LC_ALL=C.UTF-8 tmux -u -L " + socket_ + " -f /dev/null " + args +
-                " 2>/dev/null");
+  // Outside any tmux the tests may run in, on a server of their own.
+  return Output("env -u TMUX LANG=C.UTF-8 LC_ALL=C.UTF-8 tmux -u -L " + socket_ + " -f /dev/null " +
+                args + " 2>/dev/null");
 }
 
 PaneRows TmuxSession::Capture() const {

@@ -13,6 +13,10 @@
 // True when tmux can be run here; tests skip (saying why) when it cannot.
 bool TmuxAvailable();
 
+// The shell command line that runs the built program with `args` (shell
+// words), after `env` (NAME=VALUE words) when given.
+std::string KorvaCommandLine(const std::string& args = "", const std::string& env = "");
+
 // One cell of the pane. Colours are SGR numbers (30-37, 90-97 for the text,
 // 40-47, 100-107 for the background), -1 for the terminal's default.
 // `reported` is false for a cell that tmux leaves out of its capture: the
