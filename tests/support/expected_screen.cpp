@@ -5,30 +5,14 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "support/utf8_glyphs.h"
+
 namespace {
 
 // ANSI colour numbers and PC colour numbers name the same colours in another
 // order (PC 1 blue is ANSI 4, PC 4 red is ANSI 1); the map is its own
 // inverse.
 constexpr int kAnsiToPc[8] = {0, 4, 2, 6, 1, 5, 3, 7};
-
-std::vector<std::string> SplitGlyphs(const std::string& utf8) {
-  std::vector<std::string> glyphs;
-  for (size_t i = 0; i < utf8.size();) {
-    size_t length = 1;
-    const unsigned char lead = static_cast<unsigned char>(utf8[i]);
-    if (lead >= 0xF0) {
-      length = 4;
-    } else if (lead >= 0xE0) {
-      length = 3;
-    } else if (lead >= 0xC0) {
-      length = 2;
-    }
-    glyphs.push_back(utf8.substr(i, length));
-    i += length;
-  }
-  return glyphs;
-}
 
 std::string Between(const std::string& line, const std::string& path) {
   if (line.size() < 2 || line.front() != '|' || line.back() != '|')
@@ -65,7 +49,7 @@ ExpectedScreen ReadExpectedScreen(const std::string& path) {
       colours.blink = blink == "blink";
       screen.legend[letter] = colours;
     } else if (part == kScreen) {
-      screen.glyphs.push_back(SplitGlyphs(Between(line, path)));
+      screen.glyphs.push_back(SplitUtf8Glyphs(Between(line, path)));
     } else if (part == kColours) {
       screen.colours.push_back(Between(line, path));
     } else {

@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "support/run_korva.h"
+#include "support/utf8_glyphs.h"
 
 namespace {
 
@@ -92,15 +93,7 @@ PaneRows ParsePaneCapture(const std::string& capture, int cols) {
         i = end + 1;
         continue;
       }
-      size_t length = 1;
-      const unsigned char lead = static_cast<unsigned char>(line[i]);
-      if (lead >= 0xF0) {
-        length = 4;
-      } else if (lead >= 0xE0) {
-        length = 3;
-      } else if (lead >= 0xC0) {
-        length = 2;
-      }
+      const size_t length = Utf8GlyphLength(line[i]);
       PaneCell cell = pen;
       cell.glyph = line.substr(i, length);
       cell.reported = true;
