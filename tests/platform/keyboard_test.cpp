@@ -3,9 +3,7 @@
 // editing, escape sequences, typed UTF-8, Ctrl-D, a Ctrl-C before a wait).
 #include "platform/keyboard.h"
 
-#include <fcntl.h>
 #include <signal.h>
-#include <stdlib.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -17,6 +15,7 @@
 
 #include "platform/interrupt.h"
 #include "platform/program_end.h"
+#include "support/pseudo_terminal.h"
 
 namespace {
 
@@ -143,10 +142,7 @@ TEST(PipeKeyboardTest, EndOfInputWhileWaitingEndsTheProgram) {
 class TerminalKeyboardTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    master_ = posix_openpt(O_RDWR | O_NOCTTY);
-    if (master_ < 0 || grantpt(master_) != 0 || unlockpt(master_) != 0)
-      GTEST_SKIP() << "no pseudo-terminal available";
-    slave_ = open(ptsname(master_), O_RDWR | O_NOCTTY);
+    if (!OpenPseudoTerminal(master_, slave_)) GTEST_SKIP() << "no pseudo-terminal available";
     ASSERT_GE(slave_, 0);
     termios mode{};
     ASSERT_EQ(tcgetattr(slave_, &mode), 0);

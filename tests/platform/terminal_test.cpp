@@ -4,7 +4,6 @@
 // monochrome as SGR, and the screen as text when nothing is drawn.
 #include "platform/terminal.h"
 
-#include <fcntl.h>
 #include <poll.h>
 #include <stdlib.h>
 #include <sys/ioctl.h>
@@ -19,6 +18,8 @@
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include "support/pseudo_terminal.h"
 
 namespace {
 
@@ -71,10 +72,7 @@ constexpr char kEndMark[] = "<end of draw>";
 class TerminalTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    master_ = posix_openpt(O_RDWR | O_NOCTTY);
-    if (master_ < 0 || grantpt(master_) != 0 || unlockpt(master_) != 0)
-      GTEST_SKIP() << "no pseudo-terminal available";
-    slave_ = open(ptsname(master_), O_RDWR | O_NOCTTY);
+    if (!OpenPseudoTerminal(master_, slave_)) GTEST_SKIP() << "no pseudo-terminal available";
     ASSERT_GE(slave_, 0);
     Resize(80, 25);
     ResetScreen(screen_, 80);
