@@ -10,34 +10,19 @@
 
 #include "driver/console.h"
 #include "platform/program_end.h"
+#include "support/screen_rows.h"
+#include "support/settings_run.h"
 
 namespace {
 
-std::string Row(const Console& console, int y) {
-  std::vector<uint8_t> scratch;
-  std::string row(RowText(console.screen, y, scratch));
-  while (!row.empty() && row.back() == ' ') row.pop_back();
-  return row;
-}
+std::string Row(const Console& console, int y) { return TrimmedScreenRow(console.screen, y); }
 
-struct Parsed {
-  Settings settings;
-  Console console;
-  bool ended = false;
-  int status = -1;
-};
+using Parsed = SettingsRun;
 
 Parsed Parse(const std::vector<std::string>& parameters) {
-  Parsed parsed;
-  ConsoleStartup(parsed.console, 3);
-  LoadDefaults(parsed.settings);
-  try {
-    ParseCommandLine(parsed.console, parsed.settings, parameters);
-  } catch (const ProgramEnd& end) {
-    parsed.ended = true;
-    parsed.status = end.status;
-  }
-  return parsed;
+  return RunOnDefaults([&](Console& console, Settings& settings) {
+    ParseCommandLine(console, settings, parameters);
+  });
 }
 
 TEST(SplitCommandTailTest, SplitsEveryArgumentAtControlCodesAndBlanks) {

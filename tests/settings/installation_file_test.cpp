@@ -11,45 +11,27 @@
 
 #include "driver/console.h"
 #include "platform/program_end.h"
+#include "support/screen_rows.h"
+#include "support/settings_run.h"
 
 namespace {
 
-std::string Row(const Console& console, int y) {
-  std::vector<uint8_t> scratch;
-  std::string row(RowText(console.screen, y, scratch));
-  while (!row.empty() && row.back() == ' ') row.pop_back();
-  return row;
-}
+std::string Row(const Console& console, int y) { return TrimmedScreenRow(console.screen, y); }
 
 // The whole row, trailing blanks included.
-std::string FullRow(const Console& console, int y) {
-  std::vector<uint8_t> scratch;
-  return std::string(RowText(console.screen, y, scratch));
-}
+std::string FullRow(const Console& console, int y) { return WholeScreenRow(console.screen, y); }
 
 std::string Padded(std::string text) {
   text.resize(80, ' ');
   return text;
 }
 
-struct Applied {
-  Settings settings;
-  Console console;
-  bool ended = false;
-  int status = -1;
-};
+using Applied = SettingsRun;
 
 Applied Apply(const std::string& contents) {
-  Applied applied;
-  ConsoleStartup(applied.console, 3);
-  LoadDefaults(applied.settings);
-  try {
-    ApplyInstallationText(applied.console, applied.settings, contents);
-  } catch (const ProgramEnd& end) {
-    applied.ended = true;
-    applied.status = end.status;
-  }
-  return applied;
+  return RunOnDefaults([&](Console& console, Settings& settings) {
+    ApplyInstallationText(console, settings, contents);
+  });
 }
 
 std::string CharsOf(const LineChars& chars) {
