@@ -19,6 +19,30 @@ struct PedigreeCase {
   std::vector<std::string> args;
 };
 
+// The same pedigree with slot tables that differ from person to person and
+// from marriage to marriage: each birth date moved to a christening in slot
+// 3 or 4, with a date a century earlier in the other slot that the person's
+// own table names no christening; every other marriage with its date as the
+// banns instead of the wedding. A person or a marriage read through a table
+// not his own shows at another column.
+EdbDatabase WithVariedSlotTables(EdbDatabase db) {
+  for (size_t i = 0; i < db.persons.size(); ++i) {
+    EdbPerson& person = db.persons[i];
+    const EdbEvent birth = *person.slots[0];
+    EdbEvent decoy = birth;
+    decoy.date[0] = static_cast<uint8_t>(decoy.date[0] - 10);  // 100 years earlier
+    person.slots[0].reset();
+    const bool in_slot_3 = i % 2 == 0;
+    person.slots[2] = in_slot_3 ? birth : decoy;
+    person.slots[3] = in_slot_3 ? decoy : birth;
+    person.slot3_code = in_slot_3 ? 0 : 1;  // christening, or event type 5
+    person.slot4_code = in_slot_3 ? 6 : 2;  // no event, or christening
+  }
+  for (size_t m = 0; m < db.marriages.size(); ++m)
+    db.marriages[m].slot1_is_type26 = m % 2 == 1;
+  return db;
+}
+
 std::string ExpectedChart(const std::string& name) {
   return ReadFile(std::string(KORVA_SOURCE_DIR) + "/tests/chart/expected/" + name);
 }
@@ -37,6 +61,9 @@ TEST(PedigreeChart, SmallPedigreesMatchTheirExpectedCharts) {
       {"COLLAPSE5-REVERSE.TXT", CollapsedPedigree(5), {"f=1", "s=1880", "m=R", "y=1"}},
       // Narrow and coarse: texts cut by later ones and off the chart's left.
       {"FULL6-NARROW.TXT", FullPedigree(6), {"f=1", "s=1990", "p=60", "y=5"}},
+      // Every person and couple drawn again and again, each through a slot
+      // table of a kind other than the one drawn before.
+      {"COLLAPSE5-SLOTS.TXT", WithVariedSlotTables(CollapsedPedigree(5)), normal},
   };
   for (const PedigreeCase& c : cases) {
     SCOPED_TRACE(c.expected_file);

@@ -126,5 +126,79 @@ TEST(SharedSlotTable, MarriagesWithOneKeyShareTheRememberedTable) {
   EXPECT_EQ(ColumnOf(body[5], corner), 0) << chart.chart;
 }
 
+// A table the chart has built once for a record it draws again is the one
+// the cache holds after the record is drawn again, also when the record's
+// own year is known by then: the next record, of the same key, is read
+// through it. Xaver (1930 through his own table) is the father of Al, Bea
+// and Wanda and is drawn four times, each time right before his father Yves,
+// who shares his RecordNumber 300 and is read through Xaver's table: 1905
+// (1900 through his own). Yves stands at column 60 on all four lines.
+TEST(SharedSlotTable, ATableBuiltBeforeIsTheOneTheNextRecordReads) {
+  EdbPerson xaver = Person("Xaver", "BERG", kMan, 6);
+  xaver.record_number = 300;
+  xaver.slots[2] = Dated(1930);
+  xaver.slot3_code = 0;  // christening
+  EdbPerson yves = Person("Yves", "BERG", kMan);
+  yves.record_number = 300;
+  yves.slots[2] = Dated(1905);
+  yves.slot3_code = 1;  // event type 5
+  yves.slots[3] = Dated(1900);
+  yves.slot4_code = 2;  // christening
+
+  EdbDatabase db;
+  db.persons.push_back(Born(Person("Rolf", "BERG", kMan, 2, 3), 1990));   // 1
+  db.persons.push_back(Born(Person("Al", "BERG", kMan, 5, 4), 1960));     // 2
+  db.persons.push_back(Born(Person("Bea", "BERG", kWoman, 5, 4), 1962));  // 3
+  db.persons.push_back(Born(Person("Wanda", "DAHL", kWoman, 5), 1945));   // 4
+  db.persons.push_back(xaver);                                            // 5
+  db.persons.push_back(yves);                                             // 6
+  ChartRun chart = RunChart(db, {"f=1", "s=2000", "y=2", "p=80"});
+  ExpectFinishedChart(chart, "Rolf BERG");
+  const std::vector<std::string> body = ChartBody(chart);
+  ASSERT_EQ(body.size(), 4u) << chart.chart;
+  for (size_t line = 0; line < body.size(); ++line) {
+    EXPECT_EQ(ColumnOf(body[line], "Xaver"), 47) << "line " << line + 1 << ":\n" << chart.chart;
+    EXPECT_EQ(ColumnOf(body[line], "Yves"), 60) << "line " << line + 1 << ":\n" << chart.chart;
+  }
+}
+
+// The same for marriages. The wedding of Al's parents Fred and Mia (1958)
+// and the banns of Fred's parents (1925) share MarriageKey 500: read through
+// the wedding's table the banns are a wedding, and Fred's line gets a branch
+// mark at column 50 and his mother Hedy's line a corner under it. Between
+// the two times Fred is drawn (on Al's line and on Bea's) the marriage of
+// Mia's parents (a key of its own) is read, so that the wedding's table is
+// put back into the cache the second time.
+TEST(SharedSlotTable, AMarriageTableBuiltBeforeIsTheOneTheNextMarriageReads) {
+  EdbDatabase db;
+  db.persons.push_back(Born(Person("Rolf", "BERG", kMan, 2, 9), 1990));   // 1
+  db.persons.push_back(Born(Person("Al", "BERG", kMan, 3, 6), 1962));     // 2
+  db.persons.push_back(Born(Person("Fred", "BERG", kMan, 4, 5), 1935));   // 3
+  db.persons.push_back(Born(Person("Gus", "BERG", kMan), 1905));          // 4
+  db.persons.push_back(Born(Person("Hedy", "HOLM", kWoman), 1908));       // 5
+  db.persons.push_back(Born(Person("Mia", "MOE", kWoman, 7, 8), 1938));   // 6
+  db.persons.push_back(Born(Person("Karl", "MOE", kMan), 1910));          // 7
+  db.persons.push_back(Born(Person("Lise", "LUND", kWoman), 1912));       // 8
+  db.persons.push_back(Born(Person("Bea", "BERG", kWoman, 3, 6), 1965));  // 9
+  EdbMarriage wedding = Marriage(3, 6, 1958);
+  wedding.key = 500;
+  EdbMarriage banns = Marriage(4, 5, 1925);
+  banns.key = 500;
+  banns.slot1_is_type26 = true;
+  db.marriages = {Marriage(2, 9, 1985), wedding, banns, Marriage(7, 8, 1930)};
+  ChartRun chart = RunChart(db, {"f=1", "s=2000", "y=2", "p=80"});
+  ExpectFinishedChart(chart, "Rolf BERG");
+  const std::vector<std::string> body = ChartBody(chart);
+  ASSERT_EQ(body.size(), 8u) << chart.chart;
+  const std::string branch = Cp437("\u252C"), corner = Cp437("\u2514");
+  for (size_t line : {0, 4}) {
+    EXPECT_EQ(ColumnOf(body[line], "Fred"), 45) << chart.chart;
+    EXPECT_EQ(ColumnOf(body[line], branch), 33) << chart.chart;  // Fred and Mia, 1958
+    EXPECT_EQ(ColumnOf(body[line].substr(45), branch), 5) << chart.chart;  // the banns: 50
+    EXPECT_EQ(ColumnOf(body[line + 1], "Hedy"), 58) << chart.chart;
+    EXPECT_EQ(ColumnOf(body[line + 1], corner), 50) << chart.chart;
+  }
+}
+
 }  // namespace
 }  // namespace chart_test
