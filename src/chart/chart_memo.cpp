@@ -66,13 +66,25 @@ NameChars FirstGivenName(ChartMemo& memo, const Database& db, const SubjectRecor
 
 int16_t SubjectDatedYear(ChartMemo& memo, EventSlotCache& cache, const SubjectRecord& record,
                          uint16_t subject, uint16_t double_date_year) {
-  // What BuildEventSlots does, and from whom the table then comes.
-  if (RecordNumberOf(record) != cache.subject_key) {
-    BuildEventSlots(cache, record);
+  RememberedSubject* remembered = Remembered(memo, subject);
+  // What BuildEventSlots does, and from whom the table then comes. A table
+  // built from the same record before is the same table, so a remembered
+  // one is put back as it was built.
+  const uint16_t key = RecordNumberOf(record);
+  if (key != cache.subject_key) {
+    if (remembered != nullptr && remembered->has_table) {
+      cache.subject_slots = remembered->table;
+      cache.subject_key = key;
+    } else {
+      BuildEventSlots(cache, record);
+      if (remembered != nullptr) {
+        remembered->table = cache.subject_slots;
+        remembered->has_table = true;
+      }
+    }
     memo.subject_table_of = subject;
   }
-  const bool own_table = subject != 0 && memo.subject_table_of == subject;
-  RememberedSubject* remembered = own_table ? Remembered(memo, subject) : nullptr;
+  if (subject == 0 || memo.subject_table_of != subject) remembered = nullptr;
   if (remembered != nullptr && remembered->has_year) return remembered->dated_year;
   const int16_t year = DatedYear(cache, record, double_date_year);
   if (remembered != nullptr) {
@@ -84,18 +96,25 @@ int16_t SubjectDatedYear(ChartMemo& memo, EventSlotCache& cache, const SubjectRe
 
 bool MarriageDatedYear(ChartMemo& memo, EventSlotCache& cache, const MarriageRecord& record,
                        uint16_t m, uint16_t double_date_year, int16_t& year) {
-  if (MarriageKeyOf(record) != cache.marriage_key) {
-    BuildMarriageSlots(cache, record);
+  if (m >= memo.marriages.size()) memo.marriages.resize(uint32_t{m} + 1);
+  RememberedMarriage* remembered = &memo.marriages[m];
+  // As for subjects: what BuildMarriageSlots does, with a table built before.
+  const uint16_t key = MarriageKeyOf(record);
+  if (key != cache.marriage_key) {
+    if (remembered->has_table) {
+      cache.marriage_slots = remembered->table;
+      cache.marriage_key = key;
+    } else {
+      BuildMarriageSlots(cache, record);
+      remembered->table = cache.marriage_slots;
+      remembered->has_table = true;
+    }
     memo.marriage_table_of = m;
   }
-  RememberedMarriage* remembered = nullptr;
-  if (m != 0 && memo.marriage_table_of == m) {
-    if (m >= memo.marriages.size()) memo.marriages.resize(uint32_t{m} + 1);
-    remembered = &memo.marriages[m];
-    if (remembered->state != RememberedMarriage::kUnknown) {
-      year = remembered->year;
-      return remembered->state == RememberedMarriage::kDated;
-    }
+  const bool own_table = m != 0 && memo.marriage_table_of == m;
+  if (own_table && remembered->state != RememberedMarriage::kUnknown) {
+    year = remembered->year;
+    return remembered->state == RememberedMarriage::kDated;
   }
   year = 0;
   const bool dated = HasMarriageDate(cache, record, kWeddingEvent);
@@ -104,7 +123,7 @@ bool MarriageDatedYear(ChartMemo& memo, EventSlotCache& cache, const MarriageRec
     MarriageDate(cache, record, kWeddingEvent, double_date_year, text);
     year = YearOfDateText(text.view());
   }
-  if (remembered != nullptr) {
+  if (own_table) {
     remembered->state = dated ? RememberedMarriage::kDated : RememberedMarriage::kUndated;
     remembered->year = year;
   }

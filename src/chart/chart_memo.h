@@ -24,14 +24,19 @@ struct RememberedSubject {
   uint32_t surname_at = 0;  // in ChartMemo::surnames
   uint8_t surname_length = 0;
   uint8_t given_length = 0;
-  bool has_surname = false, has_given = false, has_year = false;
+  bool has_surname = false, has_given = false, has_year = false, has_table = false;
   int16_t dated_year = 0;  // DatedYear through his own table
   uint8_t given[kMaxNameLength];
+  // The slot table BuildEventSlots builds from his record, put back into the
+  // cache instead of being built again each time he is drawn.
+  SubjectSlotTable table{};
 };
 
 struct RememberedMarriage {
   enum : uint8_t { kUnknown, kUndated, kDated } state = kUnknown;
+  bool has_table = false;
   int16_t year = 0;  // the year of the wedding date's text, when dated
+  MarriageSlotTable table{};
 };
 
 struct ChartMemo {

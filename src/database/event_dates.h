@@ -13,10 +13,13 @@
 
 // The slot tables of the last subject and the last marriage asked about,
 // keyed by RecordNumber and MarriageKey as stored. Both start empty, key 0.
+using SubjectSlotTable = std::array<uint8_t, 25>;   // event types 0-24 -> slot 1-6, 0 = none
+using MarriageSlotTable = std::array<uint8_t, 14>;  // event types 24-37 -> slot 1-3, 0 = none
+
 struct EventSlotCache {
-  std::array<uint8_t, 25> subject_slots{};   // event types 0-24 -> slot 1-6, 0 = none
+  SubjectSlotTable subject_slots{};
   uint16_t subject_key = 0;
-  std::array<uint8_t, 14> marriage_slots{};  // event types 24-37 -> slot 1-3, 0 = none
+  MarriageSlotTable marriage_slots{};
   uint16_t marriage_key = 0;
 };
 
