@@ -72,6 +72,20 @@ void ClearRightOfText(const ChartLayout& layout, uint8_t* chars, int from, int t
   }
 }
 
+// The first position from `from` to `to` that is not a blank, or to + 1.
+// Eight positions at a time: the run of a corner crosses most of a line.
+int BlankRunEnd(const uint8_t* chars, int from, int to) {
+  constexpr uint64_t kEightBlanks = 0x2020202020202020;
+  int p = from;
+  for (; p + 8 <= to + 1; p += 8) {
+    uint64_t eight;
+    std::memcpy(&eight, chars + p, sizeof eight);
+    if (eight != kEightBlanks) break;
+  }
+  while (p <= to && chars[p] == kBlank) ++p;
+  return p;
+}
+
 }  // namespace
 
 std::string NumberField(int32_t n) {
@@ -127,8 +141,8 @@ bool StartLine(ChartState& state, const Database& db, const Settings& settings,
         chars[column] = glyphs.ReverseCornerChar;
       } else {
         chars[column] = glyphs.NormalCornerChar;
-        for (int p = column + 1; p <= settings.MaxCols && chars[p] == kBlank; ++p)
-          chars[p] = glyphs.HorizontalChar;
+        const int end = BlankRunEnd(chars, column + 1, settings.MaxCols);
+        std::memset(chars + column + 1, glyphs.HorizontalChar, static_cast<size_t>(end - column - 1));
       }
     }
     if (column < layout.first_column && settings.Mode == kNormal) join_left_edge = true;
