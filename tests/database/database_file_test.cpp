@@ -5,7 +5,6 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <cstdio>
 #include <functional>
@@ -15,7 +14,9 @@
 #include "driver/console.h"
 #include "platform/program_end.h"
 #include "support/edb_writer.h"
+#include "support/piped_input.h"
 #include "support/run_korva.h"
+#include "support/screen_rows.h"
 
 namespace {
 
@@ -150,26 +151,7 @@ TEST(RecordReadTest, ReadingPastTheEndIsTheDiskReadError) {
 
 // --- The opening dialog on a console --------------------------------------------
 
-std::string Row(const Console& console, int y) {
-  std::vector<uint8_t> scratch;
-  return std::string(RowText(console.screen, y, scratch));
-}
-
-// The console of a started program whose keyboard reads `input` (then ends).
-struct ConsoleWithInput {
-  Console console;
-  int fds[2] = {-1, -1};
-
-  explicit ConsoleWithInput(const std::string& input, int video_mode = 3) {
-    ConsoleStartup(console, video_mode);
-    if (pipe(fds) != 0) throw std::runtime_error("pipe");
-    if (write(fds[1], input.data(), input.size()) != static_cast<ssize_t>(input.size()))
-      throw std::runtime_error("write");
-    close(fds[1]);
-    console.keyboard.fd = fds[0];
-  }
-  ~ConsoleWithInput() { close(fds[0]); }
-};
+std::string Row(const Console& console, int y) { return WholeScreenRow(console.screen, y); }
 
 uint8_t TextColorAt(const Console& console, int x, int y) {
   return CellAt(console.screen, x, y).attr & 0x8F;

@@ -7,12 +7,11 @@
 #include <string>
 #include <vector>
 
+#include "support/screen_rows.h"
+
 namespace {
 
-std::string Row(const Console& console, int y) {
-  std::vector<uint8_t> scratch;
-  return std::string(RowText(console.screen, y, scratch));
-}
+std::string Row(const Console& console, int y) { return WholeScreenRow(console.screen, y); }
 
 std::string Trimmed(std::string text) {
   while (!text.empty() && text.back() == ' ') text.pop_back();

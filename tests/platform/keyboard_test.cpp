@@ -15,16 +15,13 @@
 
 #include "platform/interrupt.h"
 #include "platform/program_end.h"
+#include "support/piped_input.h"
 #include "support/pseudo_terminal.h"
+#include "support/screen_rows.h"
 
 namespace {
 
-std::string Row(const TextScreen& screen, int y) {
-  std::vector<uint8_t> scratch;
-  std::string row(RowText(screen, y, scratch));
-  while (!row.empty() && row.back() == ' ') row.pop_back();
-  return row;
-}
+std::string Row(const TextScreen& screen, int y) { return TrimmedScreenRow(screen, y); }
 
 // The keyboard reading `input` from a pipe, as when standard input is one.
 struct PipeKeyboard {
@@ -34,13 +31,7 @@ struct PipeKeyboard {
 
   explicit PipeKeyboard(const std::string& input) {
     ResetScreen(screen, 80);
-    int fds[2];
-    if (pipe(fds) != 0) ADD_FAILURE() << "pipe";
-    // Small inputs fit the pipe's buffer: written whole, then closed.
-    if (write(fds[1], input.data(), input.size()) != static_cast<ssize_t>(input.size()))
-      ADD_FAILURE() << "write";
-    close(fds[1]);
-    keyboard.fd = fds[0];
+    keyboard.fd = PipeHolding(input);
   }
   ~PipeKeyboard() { close(keyboard.fd); }
 };

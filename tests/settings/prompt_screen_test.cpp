@@ -1,7 +1,5 @@
 // The prompt line and the result boxes cell by cell: places and colours,
 // with the keyboard reading typed lines from a pipe.
-#include <unistd.h>
-
 #include <gtest/gtest.h>
 
 #include <string>
@@ -12,6 +10,7 @@
 #include "platform/program_end.h"
 #include "settings/prompts.h"
 #include "settings/small_family.h"
+#include "support/piped_input.h"
 
 namespace {
 
@@ -19,19 +18,7 @@ constexpr uint8_t kWhiteOnBlue = 0x1F;
 constexpr uint8_t kBlackOnGrey = 0x70;
 
 // A console whose keyboard reads `typed` from a pipe.
-struct TypedConsole {
-  Console console;
-  explicit TypedConsole(const std::string& typed) {
-    ConsoleStartup(console, 3);
-    int fds[2];
-    if (pipe(fds) != 0) throw std::runtime_error("pipe");
-    if (write(fds[1], typed.data(), typed.size()) != static_cast<ssize_t>(typed.size()))
-      throw std::runtime_error("write");
-    close(fds[1]);
-    console.keyboard.fd = fds[0];
-  }
-  ~TypedConsole() { close(console.keyboard.fd); }
-};
+using TypedConsole = ConsoleWithInput;
 
 std::string Text(const Console& console, int x, int y, int length) {
   std::string text;
