@@ -11,6 +11,7 @@
 
 #include "support/edb_writer.h"
 #include "support/run_korva.h"
+#include "support/run_screen.h"
 
 namespace {
 
@@ -58,15 +59,11 @@ KorvaRun RunIn(const std::string& directory, std::vector<std::string> args,
   return RunKorva(options);
 }
 
-std::string Line(const KorvaRun& run, int row) {
-  return row - 1 < static_cast<int>(run.lines.size()) ? run.lines[row - 1] : "";
-}
+std::string Line(const KorvaRun& run, int row) { return ScreenLine(run, row); }
 
 // The text at `column` (1-based) of screen row `row`, `length` characters.
 std::string At(const KorvaRun& run, int row, int column, size_t length) {
-  std::string line = Line(run, row);
-  line.resize(std::max(line.size(), column - 1 + length), ' ');
-  return line.substr(column - 1, length);
+  return ScreenCells(run, row, column, length);
 }
 
 // The statistics box shows the database as opened: its title on row 10.

@@ -14,6 +14,7 @@
 #include "database/gedcom_fixture.h"
 #include "support/edb_writer.h"
 #include "support/run_korva.h"
+#include "support/run_screen.h"
 #include "support/sample_family.h"
 
 namespace gedcom_test {
@@ -37,14 +38,10 @@ Charted ChartIn(const std::string& dir, std::vector<std::string> args, const std
   return result;
 }
 
-std::string Line(const KorvaRun& run, int row) {
-  return row - 1 < static_cast<int>(run.lines.size()) ? run.lines[row - 1] : "";
-}
+std::string Line(const KorvaRun& run, int row) { return ScreenLine(run, row); }
 
 std::string At(const KorvaRun& run, int row, int column, size_t length) {
-  std::string line = Line(run, row);
-  line.resize(std::max(line.size(), column - 1 + length), ' ');
-  return line.substr(column - 1, length);
+  return ScreenCells(run, row, column, length);
 }
 
 // A statistics row: the label, the count and, when asked, the spare room.

@@ -25,10 +25,12 @@
 #include <thread>
 #include <vector>
 
+#include "support/chart_lines.h"
 #include "support/collapse_family.h"
 #include "support/edb_writer.h"
 #include "support/korva_process.h"
 #include "support/run_korva.h"
+#include "support/run_screen.h"
 
 namespace {
 
@@ -122,9 +124,7 @@ KorvaRun RunIn(const std::string& dir, std::vector<std::string> args, std::strin
 }
 
 // Screen row `row` (1-based), "" past the end.
-std::string Row(const KorvaRun& run, int row) {
-  return row >= 1 && static_cast<size_t>(row) <= run.lines.size() ? run.lines[row - 1] : std::string();
-}
+std::string Row(const KorvaRun& run, int row) { return ScreenLine(run, row); }
 
 // `text` from column `column` (1-based) on; "" when it is shorter.
 std::string From(const std::string& text, size_t column) {
@@ -134,16 +134,6 @@ std::string From(const std::string& text, size_t column) {
 std::string Shown(const KorvaRun& run) {
   return "exit " + std::to_string(run.exit_status) + " signal " + std::to_string(run.signal) + "\n" +
          run.screen + run.errors;
-}
-
-// The chart file split at its CR LF line ends (an unfinished last line too).
-std::vector<std::string> ChartLines(const std::string& bytes) {
-  std::vector<std::string> lines;
-  size_t start = 0;
-  for (size_t end; (end = bytes.find("\r\n", start)) != std::string::npos; start = end + 2)
-    lines.push_back(bytes.substr(start, end - start));
-  if (start < bytes.size()) lines.push_back(bytes.substr(start));
-  return lines;
 }
 
 // The chart arguments besides the database: a file, the root, a start year.

@@ -1,5 +1,6 @@
 // A three-person family for the end-to-end runs of the settings tests, and
-// helpers to run the program on it and read what it wrote.
+// helpers to run the program on it (the screen and chart readers come from
+// the test support).
 //
 // Subject 1, record number 1: John SMITH, born 1950, the usual root.
 // Subject 2, record number 2: William SMITH, born 1910, his father.
@@ -11,8 +12,10 @@
 #include <utility>
 #include <vector>
 
+#include "support/chart_lines.h"
 #include "support/edb_writer.h"
 #include "support/run_korva.h"
+#include "support/run_screen.h"
 
 inline EdbPerson FamilyPerson(const std::string& given, const std::string& surname,
                               uint16_t record_number, int birth_year, bool female = false) {
@@ -58,24 +61,6 @@ inline KorvaRun RunIn(const std::string& dir, std::vector<std::string> args,
   options.input = std::move(input);
   options.env = std::move(env);
   return RunKorva(options);
-}
-
-// Screen row `row` (1-based) from column `column` on; "" past the end.
-inline std::string ScreenText(const KorvaRun& run, int row, int column = 1) {
-  if (row < 1 || static_cast<size_t>(row) > run.lines.size()) return {};
-  const std::string& line = run.lines[row - 1];
-  if (static_cast<size_t>(column - 1) >= line.size()) return {};
-  return line.substr(column - 1);
-}
-
-// The chart output split at its CR LF line ends.
-inline std::vector<std::string> ChartLines(const std::string& bytes) {
-  std::vector<std::string> lines;
-  size_t start = 0;
-  for (size_t end; (end = bytes.find("\r\n", start)) != std::string::npos; start = end + 2)
-    lines.push_back(bytes.substr(start, end - start));
-  if (start < bytes.size()) lines.push_back(bytes.substr(start));
-  return lines;
 }
 
 // Everything the screen shows, for failure messages.
