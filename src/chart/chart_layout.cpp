@@ -111,7 +111,7 @@ void BuildLayout(ChartLayout& layout, const Settings& settings) {
     for (int p = settings.LabelWidth < 1 ? 1 : settings.LabelWidth; p <= settings.MaxCols; ++p) {
       if (!IsDecade(AxisYear(settings, static_cast<int16_t>(p)))) continue;
       layout.decade_positions[layout.decade_count++] = static_cast<uint8_t>(p);
-      layout.decade_mask[p] = 1;
+      layout.decade_mask[p] = ' ' ^ '.';
     }
   }
 

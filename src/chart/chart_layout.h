@@ -58,8 +58,9 @@ struct ChartLayout {
   // of 10, in increasing order.
   std::array<uint8_t, 256> decade_positions{};
   int decade_count = 0;
-  // The same positions as a mask over the line, 1 at each of them, for the
-  // dots to be set over a whole line at once.
+  // The same positions as a mask over the line, for the dots to be set over
+  // a whole line at once: at each of them the bits that turn a blank into a
+  // dot, 0 elsewhere.
   std::array<uint8_t, 256> decade_mask{};
 
   // The four lines of the year scale, each MaxCols characters and a line end;

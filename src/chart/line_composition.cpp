@@ -72,6 +72,10 @@ void ClearRightOfText(const ChartLayout& layout, uint8_t* chars, int from, int t
   }
 }
 
+// StartLine with the layout already at hand (ComposeLine has it).
+bool StartLineWith(const ChartLayout& layout, ChartState& state, const Database& db,
+                   const Settings& settings, uint16_t subject);
+
 // The first position from `from` to `to` that is not a blank, or to + 1.
 // Eight positions at a time: the run of a corner crosses most of a line.
 int BlankRunEnd(const uint8_t* chars, int from, int to) {
@@ -96,7 +100,13 @@ std::string NumberField(int32_t n) {
 
 bool StartLine(ChartState& state, const Database& db, const Settings& settings,
                uint16_t subject) {
-  const ChartLayout& layout = LayoutFor(state.layout, settings);
+  return StartLineWith(LayoutFor(state.layout, settings), state, db, settings, subject);
+}
+
+namespace {
+
+bool StartLineWith(const ChartLayout& layout, ChartState& state, const Database& db,
+                   const Settings& settings, uint16_t subject) {
   const LineChars& glyphs = settings.Chars;
   ChartLine& line = state.line;
   uint8_t* chars = line.chars.data();
@@ -153,6 +163,8 @@ bool StartLine(ChartState& state, const Database& db, const Settings& settings,
   return join_left_edge;
 }
 
+}  // namespace
+
 void ComposeLine(ChartState& state, const Database& db, const Settings& settings,
                  uint16_t subject) {
   const ChartLayout& layout = LayoutFor(state.layout, settings);
@@ -165,7 +177,7 @@ void ComposeLine(ChartState& state, const Database& db, const Settings& settings
 
   // 1. A new line when none is pending.
   bool join_left_edge = false;
-  if (!state.LinePending) join_left_edge = StartLine(state, db, settings, subject);
+  if (!state.LinePending) join_left_edge = StartLineWith(layout, state, db, settings, subject);
 
   // 2. The year stays non-negative for the rest of this person's pass.
   int16_t& person_year = state.dating.PersonYear;

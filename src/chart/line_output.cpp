@@ -25,11 +25,12 @@ void FlushLine(ChartState& state, const Settings& settings, OutputFile& out) {
     chars[layout.first_column] = kBlank;
   // Over the whole line without a branch, so that the compiler can do many
   // positions at once: which positions are blank differs from line to line.
+  static_assert((kBlank ^ kDecadeDot) == (' ' ^ '.'), "the mask turns a blank into a dot");
   const uint8_t* decade = layout.decade_mask.data();
   for (int p = 1; p <= max_cols; ++p) {
     const uint8_t ch = chars[p];
-    const uint8_t dot = static_cast<uint8_t>((ch == kBlank) & decade[p]);
-    chars[p] = static_cast<uint8_t>(ch + dot * (kDecadeDot - kBlank));
+    const uint8_t blank = ch == kBlank ? 0xFF : 0;
+    chars[p] = static_cast<uint8_t>(ch ^ (blank & decade[p]));
   }
 
   // The buffer has room for the line end right after MaxCols; the line is
