@@ -5,12 +5,12 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
-#include <cstdlib>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "support/run_korva.h"
+#include "support/scoped_env.h"
 
 namespace {
 
@@ -34,19 +34,6 @@ std::string Dos(const std::string& path) {
     if (c == '/') c = '\\';
   return dos;
 }
-
-// Sets an environment variable for one test and puts it back afterwards.
-struct ScopedEnv {
-  std::string name;
-  std::optional<std::string> old;
-  ScopedEnv(std::string n, const std::optional<std::string>& value) : name(std::move(n)) {
-    if (const char* v = std::getenv(name.c_str())) old = v;
-    if (value) setenv(name.c_str(), value->c_str(), 1); else unsetenv(name.c_str());
-  }
-  ~ScopedEnv() {
-    if (old) setenv(name.c_str(), old->c_str(), 1); else unsetenv(name.c_str());
-  }
-};
 
 TEST(ResolveExistingPathTest, MatchesEveryPartIgnoringCase) {
   const std::string base = MakeTree("case", {"roots3/JONES/Jones.Edb", "two/FAM.EDB", "two/fam.edb",
