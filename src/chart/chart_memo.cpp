@@ -117,12 +117,9 @@ bool MarriageDatedYear(ChartMemo& memo, EventSlotCache& cache, const MarriageRec
     return remembered->state == RememberedMarriage::kDated;
   }
   year = 0;
-  const bool dated = HasMarriageDate(cache, record, kWeddingEvent);
-  if (dated) {
-    DateChars text;
-    MarriageDate(cache, record, kWeddingEvent, double_date_year, text);
-    year = YearOfDateText(text.view());
-  }
+  const uint8_t* date = MarriageDateBytes(cache, record, kWeddingEvent);
+  const bool dated = date != nullptr;
+  if (dated) DateTextYear(date[0], date[1], date[2], double_date_year, year);
   if (own_table) {
     remembered->state = dated ? RememberedMarriage::kDated : RememberedMarriage::kUndated;
     remembered->year = year;

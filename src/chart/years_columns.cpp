@@ -38,12 +38,17 @@ int16_t YearOfDateText(std::string_view text) {
   return static_cast<int16_t>(value);
 }
 
+// The year of the birth's date text, or of the christening's when the birth
+// has none (or an empty one).
 int16_t DatedYear(EventSlotCache& cache, const SubjectRecord& record,
                   uint16_t double_date_year) {
-  DateChars text;
-  EventDate(cache, record, kBirthEvent, double_date_year, text);
-  if (text.length == 0) EventDate(cache, record, kChristeningEvent, double_date_year, text);
-  return YearOfDateText(text.view());
+  int16_t year = 0;
+  for (int event_type : {kBirthEvent, kChristeningEvent}) {
+    const uint8_t* date = EventDateBytes(cache, record, event_type);
+    if (date != nullptr && DateTextYear(date[0], date[1], date[2], double_date_year, year))
+      return year;
+  }
+  return 0;
 }
 
 void SetPersonYear(const SubjectRecord& record, int16_t dated_year, int16_t child_year,

@@ -103,10 +103,13 @@ std::string EventDateText(EventSlotCache& cache, const SubjectRecord& record, in
 void EventDate(EventSlotCache& cache, const SubjectRecord& record, int event_type,
                uint16_t double_date_year, DateChars& text) {
   text.length = 0;
-  if (!HasEventDate(cache, record, event_type)) return;
-  const uint8_t* entry =
-      &record.bytes[(cache.subject_slots[event_type - kFirstSubjectType] - 1) * kEventBytes];
-  FormatDate(entry[0], entry[1], entry[2], double_date_year, text);
+  const uint8_t* date = EventDateBytes(cache, record, event_type);
+  if (date != nullptr) FormatDate(date[0], date[1], date[2], double_date_year, text);
+}
+
+const uint8_t* EventDateBytes(EventSlotCache& cache, const SubjectRecord& record, int event_type) {
+  if (!HasEventDate(cache, record, event_type)) return nullptr;
+  return &record.bytes[(cache.subject_slots[event_type - kFirstSubjectType] - 1) * kEventBytes];
 }
 
 void BuildMarriageSlots(EventSlotCache& cache, const MarriageRecord& record) {
@@ -139,10 +142,14 @@ std::string MarriageDateText(EventSlotCache& cache, const MarriageRecord& record
 void MarriageDate(EventSlotCache& cache, const MarriageRecord& record, int event_type,
                   uint16_t double_date_year, DateChars& text) {
   text.length = 0;
-  if (!HasMarriageDate(cache, record, event_type)) return;
-  const uint8_t* entry =
-      &record.bytes[(cache.marriage_slots[event_type - kFirstMarriageType] - 1) * kEventBytes];
-  FormatDate(entry[0], entry[1], entry[2], double_date_year, text);
+  const uint8_t* date = MarriageDateBytes(cache, record, event_type);
+  if (date != nullptr) FormatDate(date[0], date[1], date[2], double_date_year, text);
+}
+
+const uint8_t* MarriageDateBytes(EventSlotCache& cache, const MarriageRecord& record,
+                                 int event_type) {
+  if (!HasMarriageDate(cache, record, event_type)) return nullptr;
+  return &record.bytes[(cache.marriage_slots[event_type - kFirstMarriageType] - 1) * kEventBytes];
 }
 
 std::string DateText(uint8_t b0, uint8_t b1, uint8_t b2, uint16_t double_date_year) {
@@ -200,4 +207,30 @@ void FormatDate(uint8_t b0, uint8_t b1, uint8_t b2, uint16_t double_date_year, D
   } else {
     AppendYear(text, year);
   }
+}
+
+// The text is a qualifier or a day and month, each ending in a blank after a
+// letter, then the year: "1711", "950", "circa 1650", "12 Jan 1710/1". Read
+// from its last five characters, a year of four digits follows a blank and
+// counts, and a year alone counts with any number of digits; a shorter year
+// behind a qualifier or month comes with that word's last letter ("n 950")
+// and is no number.
+bool DateTextYear(uint8_t b0, uint8_t b1, uint8_t b2, uint16_t double_date_year,
+                  int16_t& year) {
+  year = 0;
+  int m7 = b1 >> 1;
+  int full_year = b0 * 10 + m7 / 12;
+  int month = m7 % 12 + 1;
+  int day = (b1 & 1) * 16 + (b2 >> 4);
+  int month_day = month * 100 + day;
+  if (month_day == 100 && (full_year == 0 || full_year == 1)) return false;
+  if (month_day == kYearAlone) {
+    year = static_cast<int16_t>(full_year);
+    return true;
+  }
+  bool double_dated = month_day > 100 && month_day < 325 && full_year <= double_date_year &&
+                      full_year > 0;
+  const int written = double_dated ? full_year - 1 : full_year;
+  if (written >= 1000) year = static_cast<int16_t>(written);
+  return true;
 }

@@ -40,6 +40,8 @@ std::string EventDateText(EventSlotCache& cache, const SubjectRecord& record, in
                           uint16_t double_date_year);
 void EventDate(EventSlotCache& cache, const SubjectRecord& record, int event_type,
                uint16_t double_date_year, DateChars& text);
+// The three bytes of the packed date of the event, nullptr when it has none.
+const uint8_t* EventDateBytes(EventSlotCache& cache, const SubjectRecord& record, int event_type);
 
 void BuildMarriageSlots(EventSlotCache& cache, const MarriageRecord& record);
 bool HasMarriageDate(EventSlotCache& cache, const MarriageRecord& record, int event_type);
@@ -47,6 +49,15 @@ std::string MarriageDateText(EventSlotCache& cache, const MarriageRecord& record
                              int event_type, uint16_t double_date_year);
 void MarriageDate(EventSlotCache& cache, const MarriageRecord& record, int event_type,
                   uint16_t double_date_year, DateChars& text);
+const uint8_t* MarriageDateBytes(EventSlotCache& cache, const MarriageRecord& record,
+                                 int event_type);
 
 std::string DateText(uint8_t b0, uint8_t b1, uint8_t b2, uint16_t double_date_year);
+
+// The year the chart reads from DateText (the number in its last five
+// characters before any "/"), worked out without writing the text: the
+// chart needs it for every person and marriage it draws. False, and year 0,
+// when the text is empty.
+bool DateTextYear(uint8_t b0, uint8_t b1, uint8_t b2, uint16_t double_date_year,
+                  int16_t& year);
 void FormatDate(uint8_t b0, uint8_t b1, uint8_t b2, uint16_t double_date_year, DateChars& text);
