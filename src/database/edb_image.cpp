@@ -4,6 +4,7 @@
 
 #include "database/database_file.h"
 #include "database/name_coding.h"
+#include "database/record_layout.h"
 
 namespace {
 
@@ -18,14 +19,6 @@ constexpr size_t kMarriageCountAt = 14;
 // Subject record fields.
 constexpr size_t kBirthEntryAt = 0;         // slot 1: event type 0 while bit 6 of the flags is clear
 constexpr size_t kChristeningEntryAt = 14;  // slot 3: event type 1 under slot-3 code 0
-constexpr size_t kFatherAt = 42;
-constexpr size_t kMotherAt = 44;
-constexpr size_t kSubjectFlagsAt = 46;
-constexpr size_t kNameRefsAt = 47;
-constexpr size_t kSlot2CodeAt = 60;   // bits 2-3
-constexpr size_t kSlotCodesAt = 61;   // big-endian word: slot 3 to slot 6 codes
-constexpr size_t kRecordNumberAt = 65;
-constexpr uint8_t kFemaleFlag = 0x10;
 // Slot 2 holds nothing (code 3); slot 3 holds the christening (code 0) and
 // slots 4 to 6 nothing (code 6).
 constexpr uint8_t kSlot2NoEvent = 3 << 2;
@@ -33,11 +26,6 @@ constexpr uint16_t kSlotCodes = 0 << 13 | 6 << 10 | 6 << 7 | 6 << 4;
 
 // Marriage record fields.
 constexpr size_t kWeddingEntryAt = 0;  // slot 1: event type 25 while bit 7 of byte 25 is clear
-constexpr size_t kHusbandAt = 21;
-constexpr size_t kWifeAt = 23;
-constexpr size_t kMarriageFlagsAt = 25;  // bits 4-6: slot-2 code
-constexpr size_t kSlot3CodeAt = 30;      // bits 4-6
-constexpr size_t kMarriageKeyAt = 31;
 constexpr uint8_t kMarriageSlotNoEvent = 6 << 4;
 
 // Month-day numbers that mark a year alone or a qualified year.

@@ -2,19 +2,9 @@
 
 #include <cstddef>
 
+#include "database/record_layout.h"
+
 namespace {
-
-constexpr size_t kFatherAt = 42;
-constexpr size_t kMotherAt = 44;
-constexpr size_t kSubjectFlagsAt = 46;
-constexpr size_t kNameRefsAt = 47;
-constexpr size_t kRecordNumberAt = 65;
-constexpr size_t kHusbandAt = 21;
-constexpr size_t kWifeAt = 23;
-constexpr size_t kMarriageKeyAt = 31;
-
-constexpr uint8_t kFemaleFlag = 0x10;
-constexpr uint8_t kNameOrderBits = 0x0F;
 
 template <size_t N>
 uint16_t BigEndianAt(const std::array<uint8_t, N>& bytes, size_t at) {
