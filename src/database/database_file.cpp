@@ -1,6 +1,7 @@
 #include "database/database_file.h"
 
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -140,6 +141,24 @@ size_t ReadAt(int fd, uint8_t* out, size_t count, uint64_t offset) {
   return got;
 }
 
+// Memory about to be filled with a large file: taken in large pages where
+// the system offers them, and made present at once rather than page by page
+// as it is filled. Only a matter of speed; where either is refused the
+// memory is filled as it is.
+void PrepareForFilling(uint8_t* memory, size_t size) {
+  constexpr uintptr_t kLargePage = uintptr_t{2} << 20;
+  const uintptr_t begin = reinterpret_cast<uintptr_t>(memory);
+  const uintptr_t first = (begin + kLargePage - 1) & ~(kLargePage - 1);
+  const uintptr_t last = (begin + size) & ~(kLargePage - 1);
+  if (first < last) madvise(reinterpret_cast<void*>(first), last - first, MADV_HUGEPAGE);
+  const uintptr_t page = static_cast<uintptr_t>(sysconf(_SC_PAGESIZE));
+  const uintptr_t start = (begin + page - 1) & ~(page - 1);
+  const uintptr_t end = (begin + size) & ~(page - 1);
+#ifdef MADV_POPULATE_WRITE
+  if (start < end) madvise(reinterpret_cast<void*>(start), end - start, MADV_POPULATE_WRITE);
+#endif
+}
+
 // The file as it is when opened, up to the last byte any read can reach. A
 // read error ends the copy there: whatever lies beyond then reads as past the
 // end of the file, the disk read error the reader would have met.
@@ -148,8 +167,12 @@ bool TryOpen(const std::string& name, Database& db) {
   std::string path;
   int fd = OpenForReading(name, info, path);
   if (fd < 0) return false;
-  std::vector<uint8_t> contents(
-      static_cast<size_t>(std::min<uint64_t>(static_cast<uint64_t>(info.st_size), kLargestReadEnd)));
+  const size_t size =
+      static_cast<size_t>(std::min<uint64_t>(static_cast<uint64_t>(info.st_size), kLargestReadEnd));
+  std::vector<uint8_t> contents;
+  contents.reserve(size);
+  PrepareForFilling(contents.data(), size);
+  contents.resize(size);
   contents.resize(ReadAt(fd, contents.data(), contents.size(), 0));
   close(fd);
   db.contents = std::move(contents);
