@@ -2,6 +2,8 @@
 
 #include <cstddef>
 
+#include "database/record_layout.h"
+
 namespace {
 
 constexpr int kEventBytes = 7;  // one EventEntry: packed date and four unread bytes
@@ -73,15 +75,15 @@ void BuildEventSlots(EventSlotCache& cache, const SubjectRecord& record) {
   auto& table = cache.subject_slots;
   table.fill(0);
   const auto& b = record.bytes;
-  unsigned slot1 = (b[46] >> 6) & 1;
-  unsigned slot2 = (b[60] >> 2) & 3;
-  unsigned word61 = (unsigned{b[61]} << 8) | b[62];
+  unsigned slot1 = (b[kSubjectFlagsAt] >> 6) & 1;
+  unsigned slot2 = (b[kSlot2CodeAt] >> 2) & 3;
+  unsigned codes = (unsigned{b[kSlotCodesAt]} << 8) | b[kSlotCodesAt + 1];
   MarkSlot(table, kFirstSubjectType, kSubjectSlot1Types, slot1, 1);
   MarkSlot(table, kFirstSubjectType, kSubjectSlot2Types, slot2, 2);
-  MarkSlot(table, kFirstSubjectType, kSubjectSlot3Types, (word61 >> 13) & 7, 3);
-  MarkSlot(table, kFirstSubjectType, kSubjectSlot4Types, (word61 >> 10) & 7, 4);
-  MarkSlot(table, kFirstSubjectType, kSubjectSlot5Types, (word61 >> 7) & 7, 5);
-  MarkSlot(table, kFirstSubjectType, kSubjectSlot6Types, (word61 >> 4) & 7, 6);
+  MarkSlot(table, kFirstSubjectType, kSubjectSlot3Types, (codes >> 13) & 7, 3);
+  MarkSlot(table, kFirstSubjectType, kSubjectSlot4Types, (codes >> 10) & 7, 4);
+  MarkSlot(table, kFirstSubjectType, kSubjectSlot5Types, (codes >> 7) & 7, 5);
+  MarkSlot(table, kFirstSubjectType, kSubjectSlot6Types, (codes >> 4) & 7, 6);
   cache.subject_key = key;
 }
 
@@ -118,9 +120,9 @@ void BuildMarriageSlots(EventSlotCache& cache, const MarriageRecord& record) {
   auto& table = cache.marriage_slots;
   table.fill(0);
   const auto& b = record.bytes;
-  MarkSlot(table, kFirstMarriageType, kMarriageSlot1Types, (b[25] >> 7) & 1, 1);
-  MarkSlot(table, kFirstMarriageType, kMarriageSlot2Types, (b[25] >> 4) & 7, 2);
-  MarkSlot(table, kFirstMarriageType, kMarriageSlot3Types, (b[30] >> 4) & 7, 3);
+  MarkSlot(table, kFirstMarriageType, kMarriageSlot1Types, (b[kMarriageFlagsAt] >> 7) & 1, 1);
+  MarkSlot(table, kFirstMarriageType, kMarriageSlot2Types, (b[kMarriageFlagsAt] >> 4) & 7, 2);
+  MarkSlot(table, kFirstMarriageType, kMarriageSlot3Types, (b[kSlot3CodeAt] >> 4) & 7, 3);
   cache.marriage_key = key;
 }
 
