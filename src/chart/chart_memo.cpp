@@ -53,9 +53,10 @@ NameChars FirstGivenName(ChartMemo& memo, const Database& db, const SubjectRecor
   // All given names are decoded, so that a faulty later part fails as it
   // always did; only the first word is used.
   const int length = DecodeGivenNames(db, record, buffer);
-  const uint8_t* blank = static_cast<const uint8_t*>(std::memchr(buffer, ' ', static_cast<size_t>(length)));
-  // A word never outgrows a name part: blanks stand between the parts.
-  const int first = blank != nullptr ? static_cast<int>(blank - buffer) : length;
+  // A word never outgrows a name part: blanks stand between the parts. A
+  // plain loop: the word is short, a library call would cost more.
+  int first = 0;
+  while (first < length && buffer[first] != ' ') ++first;
   if (remembered != nullptr) {
     std::memcpy(remembered->given, buffer, static_cast<size_t>(first));
     remembered->given_length = static_cast<uint8_t>(first);

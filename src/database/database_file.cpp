@@ -9,6 +9,7 @@
 #include <array>
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 
 #include "database/gedcom_database.h"
 #include "driver/console.h"
@@ -357,12 +358,18 @@ uint8_t ReadByte(const Database& db, uint32_t offset) {
   return byte;
 }
 
+// The records are read with their size known here, so that the copy is a
+// few moves instead of a call: the chart reads one or two for every person.
 void ReadSubject(const Database& db, SubjectRecord& record, uint16_t index) {
-  ReadBytes(db, db.areas.SubjectArea + uint32_t{index} * SubjectRecordSize, SubjectRecordSize,
-            record.bytes.data());
+  const uint32_t offset = db.areas.SubjectArea + uint32_t{index} * SubjectRecordSize;
+  if (uint64_t{offset} + SubjectRecordSize > db.contents.size())
+    RuntimeError(kStatusDiskReadError, kDiskReadError);
+  std::memcpy(record.bytes.data(), db.contents.data() + offset, SubjectRecordSize);
 }
 
 void ReadMarriage(const Database& db, MarriageRecord& record, uint16_t index) {
-  ReadBytes(db, db.areas.MarriageArea + uint32_t{index} * MarriageRecordSize, MarriageRecordSize,
-            record.bytes.data());
+  const uint32_t offset = db.areas.MarriageArea + uint32_t{index} * MarriageRecordSize;
+  if (uint64_t{offset} + MarriageRecordSize > db.contents.size())
+    RuntimeError(kStatusDiskReadError, kDiskReadError);
+  std::memcpy(record.bytes.data(), db.contents.data() + offset, MarriageRecordSize);
 }
