@@ -167,7 +167,11 @@ bool StartLineWith(const ChartLayout& layout, ChartState& state, const Database&
 
 void ComposeLine(ChartState& state, const Database& db, const Settings& settings,
                  uint16_t subject) {
-  const ChartLayout& layout = LayoutFor(state.layout, settings);
+  ComposeLineWith(LayoutFor(state.layout, settings), state, db, settings, subject);
+}
+
+void ComposeLineWith(const ChartLayout& layout, ChartState& state, const Database& db,
+                     const Settings& settings, uint16_t subject) {
   const LineChars& glyphs = settings.Chars;
   ChartLine& line = state.line;
   uint8_t* chars = line.chars.data();

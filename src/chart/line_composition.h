@@ -26,3 +26,7 @@ bool StartLine(ChartState& state, const Database& db, const Settings& settings,
 // LabelWidth) the line stays its label alone.
 void ComposeLine(ChartState& state, const Database& db, const Settings& settings,
                  uint16_t subject);
+// The same with the layout for `settings` already worked out: the chart loop
+// works it out once instead of for every person.
+void ComposeLineWith(const ChartLayout& layout, ChartState& state, const Database& db,
+                     const Settings& settings, uint16_t subject);

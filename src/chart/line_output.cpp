@@ -16,7 +16,12 @@ constexpr int kScaleLines = 4;
 
 void FlushLine(ChartState& state, const Settings& settings, OutputFile& out) {
   if (!state.LinePending) return;
-  const ChartLayout& layout = LayoutFor(state.layout, settings);
+  FlushLineWith(LayoutFor(state.layout, settings), state, settings, out);
+}
+
+void FlushLineWith(const ChartLayout& layout, ChartState& state, const Settings& settings,
+                   OutputFile& out) {
+  if (!state.LinePending) return;
   const int max_cols = settings.MaxCols;
   uint8_t* chars = state.line.chars.data();
 

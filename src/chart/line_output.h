@@ -11,6 +11,9 @@
 // column becomes a blank, blank positions from LabelWidth to MaxCols whose
 // year is a multiple of 10 get a dot. Afterwards no line is pending.
 void FlushLine(ChartState& state, const Settings& settings, OutputFile& out);
+// The same with the layout for `settings` already worked out (the chart loop).
+void FlushLineWith(const ChartLayout& layout, ChartState& state, const Settings& settings,
+                   OutputFile& out);
 
 // Writes the four scale lines; only while no line is pending. Afterwards
 // ChartLine holds the fourth scale line.

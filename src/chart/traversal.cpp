@@ -79,13 +79,15 @@ ParentNumbers ParentAhnentafel(int32_t n) {
 
 void RunChartLoop(ChartState& state, const Database& db, const Settings& settings,
                   OutputFile& out, Console& console) {
+  // The settings stay as they are while the chart is drawn.
+  const ChartLayout& layout = LayoutFor(state.layout, settings);
   while (!StackEmpty(state.stack)) {
     CheckInterrupt();
     const uint32_t generation = state.generation[state.stack.count - 1];
     const StackEntry entry = PopAncestor(state.stack);
     // A parent who is not recorded ends the line being built.
     if (entry.Subject == 0) {
-      FlushLine(state, settings, out);
+      FlushLineWith(layout, state, settings, out);
       continue;
     }
     if (generation >= kLongestLineOfDescent) StopStackFull(console);
@@ -110,7 +112,7 @@ void RunChartLoop(ChartState& state, const Database& db, const Settings& setting
     PushOrStop(state, StackEntry{state.FatherSubject, child_year, numbers.father},
                generation + 1, console);
 
-    ComposeLine(state, db, settings, state.CurrentSubject);
+    ComposeLineWith(layout, state, db, settings, state.CurrentSubject);
     state.MarriageYear = FindMarriageYear(state, db, state.FatherSubject, state.MotherSubject,
                                           state.dating.PersonYear);
     if (state.MotherSubject == 0) continue;
