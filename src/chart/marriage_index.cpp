@@ -66,6 +66,15 @@ void CollectMarriages(ChartState& state, const Database& db) {
   ChainMarriagesOfEachWife(index);
 }
 
+void PrefetchMarriageOf(const ChartState& state, const Database& db, uint16_t mother) {
+  const MarriageIndex& index = state.marriages;
+  if (mother == 0 || mother >= index.first_of_wife.size()) return;
+  const uint32_t m = index.first_of_wife[mother];
+  if (m == 0) return;
+  PrefetchMarriage(db, static_cast<uint16_t>(m - 1));
+  if (m < state.memo.marriages.size()) __builtin_prefetch(&state.memo.marriages[m]);
+}
+
 // Visits exactly the marriages a scan from number 1 would read - those whose
 // Wife is the mother, in increasing order - and reads each through the
 // marriage buffer, so the first record naming both parents decides and the

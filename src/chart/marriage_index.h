@@ -10,6 +10,10 @@
 
 void CollectMarriages(ChartState& state, const Database& db);
 
+// Starts fetching what FindMarriageYear will read for `mother` (her first
+// marriage and what is remembered of it), to be asked for a little later.
+void PrefetchMarriageOf(const ChartState& state, const Database& db, uint16_t mother);
+
 // The year of the marriage of `father` and `mother`, 0 when there is none;
 // a marriage date without a year number gives `child_year`.
 int16_t FindMarriageYear(ChartState& state, const Database& db, uint16_t father,

@@ -112,6 +112,12 @@ void RunChartLoop(ChartState& state, const Database& db, const Settings& setting
     PushOrStop(state, StackEntry{state.FatherSubject, child_year, numbers.father},
                generation + 1, console);
 
+    // The parents' records, read next (the father) and later (the mother),
+    // and the marriage looked up below are fetched while the line is composed.
+    if (state.FatherSubject != 0) PrefetchSubject(db, static_cast<uint16_t>(state.FatherSubject - 1));
+    if (state.MotherSubject != 0) PrefetchSubject(db, static_cast<uint16_t>(state.MotherSubject - 1));
+    PrefetchMarriageOf(state, db, state.MotherSubject);
+
     ComposeLineWith(layout, state, db, settings, state.CurrentSubject);
     state.MarriageYear = FindMarriageYear(state, db, state.FatherSubject, state.MotherSubject,
                                           state.dating.PersonYear);

@@ -373,3 +373,25 @@ void ReadMarriage(const Database& db, MarriageRecord& record, uint16_t index) {
     RuntimeError(kStatusDiskReadError, kDiskReadError);
   std::memcpy(record.bytes.data(), db.contents.data() + offset, MarriageRecordSize);
 }
+
+namespace {
+
+// A record spans at most two cache lines.
+void PrefetchRecord(const Database& db, uint32_t offset, uint32_t size) {
+  if (uint64_t{offset} + size > db.contents.size()) return;
+  const uint8_t* record = db.contents.data() + offset;
+  __builtin_prefetch(record);
+  __builtin_prefetch(record + size - 1);
+}
+
+}  // namespace
+
+void PrefetchSubject(const Database& db, uint16_t index) {
+  PrefetchRecord(db, db.areas.SubjectArea + uint32_t{index} * SubjectRecordSize,
+                 SubjectRecordSize);
+}
+
+void PrefetchMarriage(const Database& db, uint16_t index) {
+  PrefetchRecord(db, db.areas.MarriageArea + uint32_t{index} * MarriageRecordSize,
+                 MarriageRecordSize);
+}
