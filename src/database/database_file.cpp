@@ -358,20 +358,42 @@ uint8_t ReadByte(const Database& db, uint32_t offset) {
   return byte;
 }
 
+namespace {
+
+// A record copied eight bytes at a time (the last eight overlapping): with
+// the size known here these are a few moves, where the compiler would
+// otherwise choose a string instruction that costs more for so few bytes.
+// The chart reads one or two records for every person.
+inline void CopyRecord(uint8_t* to, const uint8_t* from, uint32_t size) {
+  uint32_t at = 0;
+  for (; at + 8 <= size; at += 8) {
+    uint64_t word;
+    std::memcpy(&word, from + at, sizeof word);
+    std::memcpy(to + at, &word, sizeof word);
+  }
+  if (at < size) {
+    uint64_t word;
+    std::memcpy(&word, from + size - 8, sizeof word);
+    std::memcpy(to + size - 8, &word, sizeof word);
+  }
+}
+
+}  // namespace
+
 // The records are read with their size known here, so that the copy is a
 // few moves instead of a call: the chart reads one or two for every person.
 void ReadSubject(const Database& db, SubjectRecord& record, uint16_t index) {
   const uint32_t offset = db.areas.SubjectArea + uint32_t{index} * SubjectRecordSize;
   if (uint64_t{offset} + SubjectRecordSize > db.contents.size())
     RuntimeError(kStatusDiskReadError, kDiskReadError);
-  std::memcpy(record.bytes.data(), db.contents.data() + offset, SubjectRecordSize);
+  CopyRecord(record.bytes.data(), db.contents.data() + offset, SubjectRecordSize);
 }
 
 void ReadMarriage(const Database& db, MarriageRecord& record, uint16_t index) {
   const uint32_t offset = db.areas.MarriageArea + uint32_t{index} * MarriageRecordSize;
   if (uint64_t{offset} + MarriageRecordSize > db.contents.size())
     RuntimeError(kStatusDiskReadError, kDiskReadError);
-  std::memcpy(record.bytes.data(), db.contents.data() + offset, MarriageRecordSize);
+  CopyRecord(record.bytes.data(), db.contents.data() + offset, MarriageRecordSize);
 }
 
 namespace {
