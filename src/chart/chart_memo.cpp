@@ -1,6 +1,5 @@
 #include "chart/chart_memo.h"
 
-#include <algorithm>
 #include <cstring>
 
 #include "chart/years_columns.h"
