@@ -58,7 +58,11 @@ bool OpenFile(std::string_view name, const Database& db, OutputFile& out) {
     usable = false;
   if (usable && !S_ISREG(info.st_mode) && !S_ISCHR(info.st_mode) && !S_ISFIFO(info.st_mode))
     usable = false;
-  if (usable && S_ISREG(info.st_mode) && ftruncate(fd, 0) != 0) usable = false;
+  // A file that is empty already is left alone: emptying it anyway changes
+  // nothing in it, but makes ext4 write the whole chart out when the file is
+  // closed, as it does for a file replaced by truncating it.
+  if (usable && S_ISREG(info.st_mode) && info.st_size != 0 && ftruncate(fd, 0) != 0)
+    usable = false;
   if (usable) {
     int flags = fcntl(fd, F_GETFL);
     usable = flags >= 0 && fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) == 0;
