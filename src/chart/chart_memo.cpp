@@ -14,19 +14,29 @@ RememberedSubject* Remembered(ChartMemo& memo, uint16_t subject) {
   return at >= kFirstEntry ? &memo.subjects[at - kFirstEntry] : nullptr;
 }
 
+// Counts one more use of record n in `index`; returns its entry in
+// `entries` from the second use on, added then.
+template <typename Entry>
+Entry* NoteUse(std::vector<uint32_t>& index, std::vector<Entry>& entries, uint16_t n) {
+  if (n >= index.size()) index.resize(uint32_t{n} + 1);
+  uint32_t& at = index[n];
+  if (at == kNeverDrawn) {
+    at = kDrawnOnce;
+    return nullptr;
+  }
+  if (at == kDrawnOnce) {
+    at = static_cast<uint32_t>(entries.size()) + kFirstEntry;
+    entries.emplace_back();
+  }
+  return &entries[at - kFirstEntry];
+}
+
 }  // namespace
 
 void ResetMemo(ChartMemo& memo) { memo = ChartMemo{}; }
 
 void NoteSubjectDrawn(ChartMemo& memo, uint16_t subject) {
-  if (subject >= memo.subject_index.size()) memo.subject_index.resize(uint32_t{subject} + 1);
-  uint32_t& at = memo.subject_index[subject];
-  if (at == kNeverDrawn) {
-    at = kDrawnOnce;
-  } else if (at == kDrawnOnce) {
-    at = static_cast<uint32_t>(memo.subjects.size()) + kFirstEntry;
-    memo.subjects.emplace_back();
-  }
+  NoteUse(memo.subject_index, memo.subjects, subject);
 }
 
 NameChars SubjectSurname(ChartMemo& memo, const Database& db, const SubjectRecord& record,
@@ -96,23 +106,24 @@ int16_t SubjectDatedYear(ChartMemo& memo, EventSlotCache& cache, const SubjectRe
 
 bool MarriageDatedYear(ChartMemo& memo, EventSlotCache& cache, const MarriageRecord& record,
                        uint16_t m, uint16_t double_date_year, int16_t& year) {
-  if (m >= memo.marriages.size()) memo.marriages.resize(uint32_t{m} + 1);
-  RememberedMarriage* remembered = &memo.marriages[m];
+  RememberedMarriage* remembered = NoteUse(memo.marriage_index, memo.marriages, m);
   // As for subjects: what BuildMarriageSlots does, with a table built before.
   const uint16_t key = MarriageKeyOf(record);
   if (key != cache.marriage_key) {
-    if (remembered->has_table) {
+    if (remembered != nullptr && remembered->has_table) {
       cache.marriage_slots = remembered->table;
       cache.marriage_key = key;
     } else {
       BuildMarriageSlots(cache, record);
-      remembered->table = cache.marriage_slots;
-      remembered->has_table = true;
+      if (remembered != nullptr) {
+        remembered->table = cache.marriage_slots;
+        remembered->has_table = true;
+      }
     }
     memo.marriage_table_of = m;
   }
-  const bool own_table = m != 0 && memo.marriage_table_of == m;
-  if (own_table && remembered->state != RememberedMarriage::kUnknown) {
+  if (m == 0 || memo.marriage_table_of != m) remembered = nullptr;
+  if (remembered != nullptr && remembered->state != RememberedMarriage::kUnknown) {
     year = remembered->year;
     return remembered->state == RememberedMarriage::kDated;
   }
@@ -120,7 +131,7 @@ bool MarriageDatedYear(ChartMemo& memo, EventSlotCache& cache, const MarriageRec
   const uint8_t* date = MarriageDateBytes(cache, record, kWeddingEvent);
   const bool dated = date != nullptr;
   if (dated) DateTextYear(date[0], date[1], date[2], double_date_year, year);
-  if (own_table) {
+  if (remembered != nullptr) {
     remembered->state = dated ? RememberedMarriage::kDated : RememberedMarriage::kUndated;
     remembered->year = year;
   }

@@ -2,8 +2,9 @@
 // that meets the same ancestors on line after line decodes each of them
 // once: a subject's surname, first given name and the year of his own dates,
 // and a marriage's year. A subject is remembered from the second time he is
-// drawn on, so that a chart that draws everybody once (a large database)
-// spends no memory on it. Each text is remembered only after it was decoded
+// drawn on, a marriage from the second time it is looked up on, so that a
+// chart that draws everybody once (a large database) spends little memory
+// on it. Each text is remembered only after it was decoded
 // without error, at the place where it has always been decoded.
 //
 // The years come through the one-record event-slot cache, which may answer
@@ -45,7 +46,9 @@ struct ChartMemo {
   std::vector<uint32_t> subject_index;
   std::vector<RememberedSubject> subjects;
   std::vector<uint8_t> surnames;  // the remembered surnames, one after another
-  // By marriage number, grown on demand.
+  // By marriage number, as subject_index: a marriage is remembered from the
+  // second time it is looked up on.
+  std::vector<uint32_t> marriage_index;
   std::vector<RememberedMarriage> marriages;
   // The subject and the marriage whose records the two slot tables in the
   // cache were last built from; 0 when not known (not built in this chart).

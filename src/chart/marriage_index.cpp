@@ -72,7 +72,7 @@ void PrefetchMarriageOf(const ChartState& state, const Database& db, uint16_t mo
   const uint32_t m = index.first_of_wife[mother];
   if (m == 0) return;
   PrefetchMarriage(db, static_cast<uint16_t>(m - 1));
-  if (m < state.memo.marriages.size()) __builtin_prefetch(&state.memo.marriages[m]);
+  if (m < state.memo.marriage_index.size()) __builtin_prefetch(&state.memo.marriage_index[m]);
 }
 
 // Visits exactly the marriages a scan from number 1 would read - those whose

@@ -162,40 +162,42 @@ TEST(SharedSlotTable, ATableBuiltBeforeIsTheOneTheNextRecordReads) {
   }
 }
 
-// The same for marriages. The wedding of Al's parents Fred and Mia (1958)
-// and the banns of Fred's parents (1925) share MarriageKey 500: read through
-// the wedding's table the banns are a wedding, and Fred's line gets a branch
-// mark at column 50 and his mother Hedy's line a corner under it. Between
-// the two times Fred is drawn (on Al's line and on Bea's) the marriage of
-// Mia's parents (a key of its own) is read, so that the wedding's table is
-// put back into the cache the second time.
+// The same for marriages. The wedding of Fred and Mia (1938) and the banns
+// of Fred's parents Gus and Hedy (1925) share MarriageKey 500: read through
+// the wedding's table the banns are a wedding, and Hedy's line gets a corner
+// at column 50 (under Fred's run, which takes no branch mark). Fred and Mia are the
+// parents of Dan, Eva and Bea, so their wedding is looked up three times,
+// each time after the marriage of Mia's parents (a key of its own) or
+// another: the third time the table built before is put back.
 TEST(SharedSlotTable, AMarriageTableBuiltBeforeIsTheOneTheNextMarriageReads) {
   EdbDatabase db;
   db.persons.push_back(Born(Person("Rolf", "BERG", kMan, 2, 9), 1990));   // 1
-  db.persons.push_back(Born(Person("Al", "BERG", kMan, 3, 6), 1962));     // 2
-  db.persons.push_back(Born(Person("Fred", "BERG", kMan, 4, 5), 1935));   // 3
-  db.persons.push_back(Born(Person("Gus", "BERG", kMan), 1905));          // 4
-  db.persons.push_back(Born(Person("Hedy", "HOLM", kWoman), 1908));       // 5
-  db.persons.push_back(Born(Person("Mia", "MOE", kWoman, 7, 8), 1938));   // 6
-  db.persons.push_back(Born(Person("Karl", "MOE", kMan), 1910));          // 7
-  db.persons.push_back(Born(Person("Lise", "LUND", kWoman), 1912));       // 8
-  db.persons.push_back(Born(Person("Bea", "BERG", kWoman, 3, 6), 1965));  // 9
-  EdbMarriage wedding = Marriage(3, 6, 1958);
+  db.persons.push_back(Born(Person("Al", "BERG", kMan, 3, 4), 1965));     // 2
+  db.persons.push_back(Born(Person("Dan", "BERG", kMan, 5, 8), 1940));    // 3
+  db.persons.push_back(Born(Person("Eva", "BERG", kWoman, 5, 8), 1942));  // 4
+  db.persons.push_back(Born(Person("Fred", "BERG", kMan, 6, 7), 1915));   // 5
+  db.persons.push_back(Born(Person("Gus", "BERG", kMan), 1885));          // 6
+  db.persons.push_back(Born(Person("Hedy", "HOLM", kWoman), 1888));       // 7
+  db.persons.push_back(Born(Person("Mia", "MOE", kWoman, 10, 11), 1918)); // 8
+  db.persons.push_back(Born(Person("Bea", "BERG", kWoman, 5, 8), 1945));  // 9
+  db.persons.push_back(Born(Person("Karl", "MOE", kMan), 1890));          // 10
+  db.persons.push_back(Born(Person("Lise", "LUND", kWoman), 1892));       // 11
+  EdbMarriage wedding = Marriage(5, 8, 1938);
   wedding.key = 500;
-  EdbMarriage banns = Marriage(4, 5, 1925);
+  EdbMarriage banns = Marriage(6, 7, 1925);
   banns.key = 500;
   banns.slot1_is_type26 = true;
-  db.marriages = {Marriage(2, 9, 1985), wedding, banns, Marriage(7, 8, 1930)};
+  db.marriages = {Marriage(2, 9, 1988), Marriage(3, 4, 1963), wedding, banns,
+                  Marriage(10, 11, 1915)};
   ChartRun chart = RunChart(db, {"f=1", "s=2000", "y=2", "p=80"});
   ExpectFinishedChart(chart, "Rolf BERG");
   const std::vector<std::string> body = ChartBody(chart);
-  ASSERT_EQ(body.size(), 8u) << chart.chart;
-  const std::string branch = Cp437("\u252C"), corner = Cp437("\u2514");
-  for (size_t line : {0, 4}) {
-    EXPECT_EQ(ColumnOf(body[line], "Fred"), 45) << chart.chart;
-    EXPECT_EQ(ColumnOf(body[line], branch), 33) << chart.chart;  // Fred and Mia, 1958
-    EXPECT_EQ(ColumnOf(body[line].substr(45), branch), 5) << chart.chart;  // the banns: 50
-    EXPECT_EQ(ColumnOf(body[line + 1], "Hedy"), 58) << chart.chart;
+  ASSERT_EQ(body.size(), 12u) << chart.chart;
+  const std::string corner = Cp437("\u2514");
+  // Fred on the lines of Dan (Rolf's line), Eva and Bea; Hedy under each.
+  for (size_t line : {0, 4, 8}) {
+    EXPECT_EQ(ColumnOf(body[line], "Fred"), 55) << chart.chart;
+    EXPECT_EQ(ColumnOf(body[line + 1], "Hedy"), 68) << chart.chart;
     EXPECT_EQ(ColumnOf(body[line + 1], corner), 50) << chart.chart;
   }
 }
