@@ -22,8 +22,9 @@ root=$(pwd)
 build=$root/fuzz-build
 targets=(fuzz_database_chart fuzz_installation_file fuzz_command_line)
 
-CC=${CC:-clang} CXX=${CXX:-clang++} cmake -S . -B "$build" \
-  -DKORVA_FUZZ=ON -DKORVA_TESTS=OFF -DCMAKE_CXX_COMPILER="${CXX:-clang++}" \
+# libFuzzer comes with clang: the compiler is clang++ whatever CXX says.
+CC=clang CXX=clang++ cmake -S . -B "$build" \
+  -DKORVA_FUZZ=ON -DKORVA_TESTS=OFF -DCMAKE_CXX_COMPILER=clang++ \
   -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build "$build" -j"$(nproc)" --target "${targets[@]}" make_database_seeds
 
