@@ -66,6 +66,11 @@ struct ChartState {
   ConnectorTable connectors;
   ChartLine line;
   bool LinePending = false;
+  // Beside the pending line: from this position to MaxCols it holds only
+  // line marks and blanks, as the Normal clearing right of a text leaves it,
+  // so that the next person's clearing there would change nothing. StartLine
+  // sets it past MaxCols (nothing known); only ComposeLine moves it.
+  int clean_from = ChartLine::kMaxLength + 1;
   MarriageIndex marriages;
   EventSlotCache slots;
   ChartMemo memo;           // what was decoded of records drawn before

@@ -159,6 +159,7 @@ bool StartLineWith(const ChartLayout& layout, ChartState& state, const Database&
     slot.Column = 0;
   }
   while (table.scan_end > 0 && table.slots[table.scan_end - 1].Column == 0) --table.scan_end;
+  state.clean_from = ChartLine::kMaxLength + 1;
   state.LinePending = true;
   return join_left_edge;
 }
@@ -203,6 +204,7 @@ void ComposeLineWith(const ChartLayout& layout, ChartState& state, const Databas
   if (join_left_edge && InArea(settings, col16)) {
     for (int p = col16; p > settings.LabelWidth && IsRunGround(layout, chars[p]); --p)
       chars[p] = glyphs.HorizontalChar;
+    state.clean_from = std::max(state.clean_from, col16 + 1);
   }
 
   // 7. Left clipping.
@@ -235,7 +237,12 @@ void ComposeLineWith(const ChartLayout& layout, ChartState& state, const Databas
       break;
     }
   } else {
-    ClearRightOfText(layout, chars, col + text.length, max_cols);
+    // Where the line is known to be clear already, clearing changes nothing.
+    // Either way it is clear from here on; what follows writes only left of
+    // here (the text, the father's run) or says otherwise (step 13).
+    const int from = col + text.length;
+    if (from < state.clean_from) ClearRightOfText(layout, chars, from, max_cols);
+    state.clean_from = from;
   }
   const int len = text.length;
   const bool off_chart = text.IsOffChartMark();
@@ -275,6 +282,7 @@ void ComposeLineWith(const ChartLayout& layout, ChartState& state, const Databas
   if (!reverse && !female && col > max_cols) {
     for (int p = max_cols; p >= 1 && IsEdgeRunGround(layout, chars[p]); --p)
       chars[p] = glyphs.HorizontalChar;
+    state.clean_from = ChartLine::kMaxLength + 1;
   }
 
   // 14. The father's run, Reverse: on to the son's text, over branch marks.
