@@ -20,6 +20,7 @@
 #include "database/names.h"
 #include "database/records.h"
 #include "driver/console.h"
+#include "driver/program_driver.h"
 #include "platform/output_file.h"
 #include "platform/program_end.h"
 #include "platform/terminal.h"
@@ -147,16 +148,7 @@ bool RunChart(FuzzRun& p, const ChartFuzzSettings& fuzz) {
   CollectMarriages(p.chart, p.db);
 
   ReadSubject(p.db, p.chart.subject, p.RootIndex);
-  WriteOutput(p.out, p.settings.PrinterInit);
-  std::string heading = "  ";
-  heading += ProgramName;
-  heading += ' ';
-  heading += ProgramVersion;
-  heading += "    ";
-  heading += p.settings.DatabaseName;
-  heading += "    Starting with ";
-  heading += SubjectName(p.db, p.chart.subject);
-  WriteOutputLine(p.out, heading);
+  WriteChartHeading(p.out, p.settings, p.db, p.chart.subject);
   WriteYearScale(p.chart, p.settings, p.out);
 
   RunChartLoop(p.chart, p.db, p.settings, p.out, p.console);

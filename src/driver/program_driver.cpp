@@ -67,18 +67,6 @@ void ShowMode(Console& console, uint8_t mode) {
   FullScreenWindow(console);
 }
 
-void WriteChartHeading(ProgramState& p) {
-  WriteOutput(p.out, p.settings.PrinterInit);
-  std::string heading = "  ";
-  heading += ProgramName;
-  heading += ' ';
-  heading += ProgramVersion;
-  heading += "    ";
-  heading += p.settings.DatabaseName;
-  heading += "    Starting with ";
-  heading += SubjectName(p.db, p.chart.subject);
-  WriteOutputLine(p.out, heading);
-}
 
 void RunMainSequence(ProgramState& p, int argc, char** argv) {
   Console& console = p.console;
@@ -116,7 +104,7 @@ void RunMainSequence(ProgramState& p, int argc, char** argv) {
 
   ShowStatus(console, "Labelling chart");
   ReadSubject(p.db, p.chart.subject, p.RootIndex);
-  WriteChartHeading(p);
+  WriteChartHeading(p.out, settings, p.db, p.chart.subject);
   WriteYearScale(p.chart, settings, p.out);
 
   ShowStatus(console, "Building chart");
@@ -133,6 +121,20 @@ void RunMainSequence(ProgramState& p, int argc, char** argv) {
 }
 
 }  // namespace
+
+void WriteChartHeading(OutputFile& out, const Settings& settings, const Database& db,
+                       const SubjectRecord& root) {
+  WriteOutput(out, settings.PrinterInit);
+  std::string heading = "  ";
+  heading += ProgramName;
+  heading += ' ';
+  heading += ProgramVersion;
+  heading += "    ";
+  heading += settings.DatabaseName;
+  heading += "    Starting with ";
+  heading += SubjectName(db, root);
+  WriteOutputLine(out, heading);
+}
 
 ProgramEnd RunProgram(int argc, char** argv) {
   EnsureStandardStreams();

@@ -5,9 +5,18 @@
 
 #include <array>
 
+#include "database/database_file.h"
+#include "database/records.h"
+#include "platform/output_file.h"
 #include "platform/program_end.h"
+#include "settings/settings.h"
 
 constexpr std::array<const char*, 2> ModeName = {"Normal ", "Reverse"};
+
+// The first line of every chart: the printer initialisation, then the
+// program, the database and the root person's whole name.
+void WriteChartHeading(OutputFile& out, const Settings& settings, const Database& db,
+                       const SubjectRecord& root);
 
 // Runs the program on its arguments; returns how it ended (the exit status,
 // and the signal to end by when Ctrl-C or SIGTERM stopped it).
