@@ -8,6 +8,12 @@ namespace {
 
 constexpr uint32_t kNeverDrawn = 0, kDrawnOnce = 1, kFirstEntry = 2;
 
+// At most this many subjects and this many marriages are remembered (3 MB in
+// all at the very most), so that a database whose every record is met again
+// and again stays within its memory; the records beyond are decoded each
+// time they are met.
+constexpr size_t kMostRemembered = 16384;
+
 RememberedSubject* Remembered(ChartMemo& memo, uint16_t subject) {
   if (subject >= memo.subject_index.size()) return nullptr;
   const uint32_t at = memo.subject_index[subject];
@@ -25,6 +31,7 @@ Entry* NoteUse(std::vector<uint32_t>& index, std::vector<Entry>& entries, uint16
     return nullptr;
   }
   if (at == kDrawnOnce) {
+    if (entries.size() >= kMostRemembered) return nullptr;
     at = static_cast<uint32_t>(entries.size()) + kFirstEntry;
     entries.emplace_back();
   }

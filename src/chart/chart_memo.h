@@ -4,7 +4,8 @@
 // and a marriage's year. A subject is remembered from the second time he is
 // drawn on, a marriage from the second time it is looked up on, so that a
 // chart that draws everybody once (a large database) spends little memory
-// on it. Each text is remembered only after it was decoded
+// on it; and only so many of each, so that one that meets everybody again
+// stays within bounds too. Each text is remembered only after it was decoded
 // without error, at the place where it has always been decoded.
 //
 // The years come through the one-record event-slot cache, which may answer
