@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "driver/console.h"
+#include "memory_console.h"
 #include "platform/program_end.h"
 #include "platform/terminal.h"
 #include "settings/command_line.h"
@@ -34,10 +35,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   argv.push_back(nullptr);
 
   auto console = std::make_unique<Console>();
-  console->terminal.drawing = false;
-  console->keyboard.fd = -1;
-  console->keyboard.input_ended = true;  // a read by mistake ends, never waits
-  ConsoleStartup(*console, 3);
+  OpenMemoryConsole(*console);
   Settings settings;
   LoadDefaults(settings);
   const std::vector<std::string> parameters =

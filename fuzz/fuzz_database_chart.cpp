@@ -20,6 +20,7 @@
 #include "database/names.h"
 #include "database/records.h"
 #include "driver/console.h"
+#include "memory_console.h"
 #include "driver/program_driver.h"
 #include "platform/output_file.h"
 #include "platform/program_end.h"
@@ -33,15 +34,6 @@ namespace {
 // damaged database can reach the same ancestors over and over, and the
 // number of persons drawn then doubles with every generation.
 constexpr int kMaxPersonsDrawn = 4000;
-
-// A screen in memory; a keyboard that has already reached its end, so that a
-// read by mistake ends the run instead of waiting on standard input.
-void OpenMemoryConsole(Console& console) {
-  console.terminal.drawing = false;
-  console.keyboard.fd = -1;
-  console.keyboard.input_ended = true;
-  ConsoleStartup(console, 3);
-}
 
 void ApplyFuzzSettings(const ChartFuzzSettings& fuzz, Settings& settings) {
   LoadDefaults(settings);

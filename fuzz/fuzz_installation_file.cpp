@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "driver/console.h"
+#include "memory_console.h"
 #include "platform/program_end.h"
 #include "platform/terminal.h"
 #include "settings/installation_file.h"
@@ -16,10 +17,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   auto console = std::make_unique<Console>();
-  console->terminal.drawing = false;
-  console->keyboard.fd = -1;
-  console->keyboard.input_ended = true;  // a read by mistake ends, never waits
-  ConsoleStartup(*console, 3);
+  OpenMemoryConsole(*console);
   Settings settings;
   LoadDefaults(settings);
   try {
