@@ -12,25 +12,14 @@
 
 namespace {
 
-EdbPerson Person(const std::string& given, const std::string& surname, bool female,
-                 uint16_t father, uint16_t mother, int birth_year) {
-  EdbPerson person;
-  person.name_parts = {given, surname};
-  person.name_order = 6;  // part 1 the given names, part 2 the surname
-  person.female = female;
-  person.father = father;
-  person.mother = mother;
-  if (birth_year != 0) person.Birth(PackMarkedYear(birth_year, DateMarker::kYearAlone));
-  return person;
-}
 
 // Three generations: 1 the root, 2 and 3 the parents, 4 and 5 the father's
 // parents; the parents married in 1900.
 EdbDatabase SmallFamily() {
   EdbDatabase db;
-  db.persons = {Person("Anna", "BERG", true, 2, 3, 1920), Person("Erik", "BERG", false, 4, 5, 1890),
-                Person("Karin", "HOLM", true, 0, 0, 1895), Person("Olof", "BERG", false, 0, 0, 1860),
-                Person("Maja", "LUND", true, 0, 0, 0)};
+  db.persons = {NamedPerson("Anna", "BERG", true, 2, 3, 1920), NamedPerson("Erik", "BERG", false, 4, 5, 1890),
+                NamedPerson("Karin", "HOLM", true, 0, 0, 1895), NamedPerson("Olof", "BERG", false, 0, 0, 1860),
+                NamedPerson("Maja", "LUND", true, 0, 0, 0)};
   EdbMarriage parents;
   parents.husband = 2;
   parents.wife = 3;

@@ -16,20 +16,12 @@
 
 namespace chart_test {
 
-// Name order code 6: part 1 the given names, part 2 the surname.
-constexpr uint8_t kGivenThenSurname = 6;
 constexpr bool kMan = false;
 constexpr bool kWoman = true;
 
 inline EdbPerson Person(const std::string& given, const std::string& surname, bool female,
                         uint16_t father = 0, uint16_t mother = 0) {
-  EdbPerson person;
-  person.name_parts = {given, surname};
-  person.name_order = kGivenThenSurname;
-  person.female = female;
-  person.father = father;
-  person.mother = mother;
-  return person;
+  return NamedPerson(given, surname, female, father, mother);
 }
 
 inline EdbPerson Born(EdbPerson person, int year) {

@@ -38,24 +38,13 @@ const std::string kDiskReadError = "Runtime error 100: Disk read error";
 const std::string kInputEnded = "Input ended while waiting for an answer.";
 constexpr int kScaleLines = 4;
 
-EdbPerson Person(const std::string& given, const std::string& surname, bool female,
-                 uint16_t father = 0, uint16_t mother = 0, int year = 0) {
-  EdbPerson person;
-  person.name_parts = {given, surname};
-  person.name_order = 6;  // part 2 is the surname
-  person.female = female;
-  person.father = father;
-  person.mother = mother;
-  if (year != 0) person.Birth(PackMarkedYear(year, DateMarker::kYearAlone));
-  return person;
-}
 
 // Subject 1 John (1950), his father William (2, 1920) and mother Mary
 // (3, 1925), married 1945; William's father George (4, 1890).
 EdbDatabase Family() {
   EdbDatabase db;
-  db.persons = {Person("John", "SMITH", false, 2, 3, 1950), Person("William", "SMITH", false, 4, 0, 1920),
-                Person("Mary", "JONES", true, 0, 0, 1925), Person("George", "SMITH", false, 0, 0, 1890)};
+  db.persons = {NamedPerson("John", "SMITH", false, 2, 3, 1950), NamedPerson("William", "SMITH", false, 4, 0, 1920),
+                NamedPerson("Mary", "JONES", true, 0, 0, 1925), NamedPerson("George", "SMITH", false, 0, 0, 1890)};
   EdbMarriage marriage;
   marriage.husband = 2;
   marriage.wife = 3;
@@ -234,23 +223,23 @@ TEST(ParentCycleTest, ParentsLeadingBackToThePersonStopWithStackFull) {
     std::vector<EdbPerson> persons;
   };
   const std::vector<Case> cases = {
-      {"his own father", {Person("Adam", "CYCLE", false, 1, 0, 1950)}},
-      {"father and son", {Person("Adam", "CYCLE", false, 2, 0, 1950), Person("Abel", "CYCLE", false, 1, 0, 1920)}},
+      {"his own father", {NamedPerson("Adam", "CYCLE", false, 1, 0, 1950)}},
+      {"father and son", {NamedPerson("Adam", "CYCLE", false, 2, 0, 1950), NamedPerson("Abel", "CYCLE", false, 1, 0, 1920)}},
       {"father, then mother",
-       {Person("Adam", "CYCLE", false, 2, 0, 1950), Person("Eve", "CYCLE", true, 0, 1, 1920)}},
+       {NamedPerson("Adam", "CYCLE", false, 2, 0, 1950), NamedPerson("Eve", "CYCLE", true, 0, 1, 1920)}},
       {"mother, then father",
-       {Person("Adam", "CYCLE", false, 0, 2, 1950), Person("Abel", "CYCLE", false, 1, 0, 1920)}},
+       {NamedPerson("Adam", "CYCLE", false, 0, 2, 1950), NamedPerson("Abel", "CYCLE", false, 1, 0, 1920)}},
       // A chain of mothers alone never grows the stack: each mother's
       // unrecorded father ends her line at once.
-      {"her own mother", {Person("Eve", "CYCLE", true, 0, 1, 1950)}},
+      {"her own mother", {NamedPerson("Eve", "CYCLE", true, 0, 1, 1950)}},
       {"mother and daughter",
-       {Person("Eve", "CYCLE", true, 0, 2, 1950), Person("Ada", "CYCLE", true, 0, 1, 1920)}},
+       {NamedPerson("Eve", "CYCLE", true, 0, 2, 1950), NamedPerson("Ada", "CYCLE", true, 0, 1, 1920)}},
       {"a ring of three mothers below a root",
-       {Person("Root", "CYCLE", false, 0, 2, 1990), Person("Eve", "CYCLE", true, 0, 3, 1950),
-        Person("Ada", "CYCLE", true, 0, 4, 1920), Person("Zoe", "CYCLE", true, 0, 2, 1890)}},
+       {NamedPerson("Root", "CYCLE", false, 0, 2, 1990), NamedPerson("Eve", "CYCLE", true, 0, 3, 1950),
+        NamedPerson("Ada", "CYCLE", true, 0, 4, 1920), NamedPerson("Zoe", "CYCLE", true, 0, 2, 1890)}},
       {"mothers with fathers of their own",
-       {Person("Eve", "CYCLE", true, 2, 3, 1950), Person("Abe", "CYCLE", false, 0, 0, 1920),
-        Person("Ada", "CYCLE", true, 2, 1, 1925)}},
+       {NamedPerson("Eve", "CYCLE", true, 2, 3, 1950), NamedPerson("Abe", "CYCLE", false, 0, 0, 1920),
+        NamedPerson("Ada", "CYCLE", true, 2, 1, 1925)}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

@@ -221,3 +221,15 @@ void WriteEdb(const std::string& path, const EdbDatabase& db) {
   out.close();
   if (!out) throw std::runtime_error("cannot write " + path);
 }
+
+EdbPerson NamedPerson(const std::string& given, const std::string& surname, bool female,
+                      uint16_t father, uint16_t mother, int year) {
+  EdbPerson person;
+  person.name_parts = {given, surname};
+  person.name_order = 6;  // part 2 is the surname
+  person.female = female;
+  person.father = father;
+  person.mother = mother;
+  if (year != 0) person.Birth(PackMarkedYear(year, DateMarker::kYearAlone));
+  return person;
+}

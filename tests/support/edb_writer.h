@@ -92,6 +92,11 @@ struct EdbDatabase {
   std::optional<size_t> truncate_to;
 };
 
+// A person with a given name and a surname (name parts 1 and 2, the second
+// the surname), born in `year` alone (0: no date).
+EdbPerson NamedPerson(const std::string& given, const std::string& surname, bool female,
+                      uint16_t father = 0, uint16_t mother = 0, int year = 0);
+
 // The bytes of the database file.
 std::vector<uint8_t> BuildEdb(const EdbDatabase& db);
 // Writes them to `path`.
