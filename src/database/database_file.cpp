@@ -1,7 +1,6 @@
 #include "database/database_file.h"
 
 #include <fcntl.h>
-#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -142,27 +141,10 @@ size_t ReadAt(int fd, uint8_t* out, size_t count, uint64_t offset) {
   return got;
 }
 
-// Memory about to be filled with a large file: taken in large pages where
-// the system offers them, and made present at once rather than page by page
-// as it is filled. Only a matter of speed; where either is refused the
-// memory is filled as it is.
-void PrepareForFilling(uint8_t* memory, size_t size) {
-  constexpr uintptr_t kLargePage = uintptr_t{2} << 20;
-  const uintptr_t begin = reinterpret_cast<uintptr_t>(memory);
-  const uintptr_t first = (begin + kLargePage - 1) & ~(kLargePage - 1);
-  const uintptr_t last = (begin + size) & ~(kLargePage - 1);
-  if (first < last) madvise(reinterpret_cast<void*>(first), last - first, MADV_HUGEPAGE);
-  const uintptr_t page = static_cast<uintptr_t>(sysconf(_SC_PAGESIZE));
-  const uintptr_t start = (begin + page - 1) & ~(page - 1);
-  const uintptr_t end = (begin + size) & ~(page - 1);
-#ifdef MADV_POPULATE_WRITE
-  if (start < end) madvise(reinterpret_cast<void*>(start), end - start, MADV_POPULATE_WRITE);
-#endif
-}
-
-// The file as it is when opened, up to the last byte any read can reach. A
-// read error ends the copy there: whatever lies beyond then reads as past the
-// end of the file, the disk read error the reader would have met.
+// The file as it is when opened, up to the last byte any read can reach:
+// mapped, or read where the system will not map it. A read error ends the
+// copy there: whatever lies beyond then reads as past the end of the file,
+// the disk read error the reader would have met.
 bool TryOpen(const std::string& name, Database& db) {
   struct stat info;
   std::string path;
@@ -170,13 +152,15 @@ bool TryOpen(const std::string& name, Database& db) {
   if (fd < 0) return false;
   const size_t size =
       static_cast<size_t>(std::min<uint64_t>(static_cast<uint64_t>(info.st_size), kLargestReadEnd));
-  std::vector<uint8_t> contents;
-  contents.reserve(size);
-  PrepareForFilling(contents.data(), size);
-  contents.resize(size);
-  contents.resize(ReadAt(fd, contents.data(), contents.size(), 0));
+  if (db.mapping.Map(fd, size)) {
+    db.image.clear();
+    db.contents = {db.mapping.data(), db.mapping.size()};
+  } else {
+    std::vector<uint8_t> bytes(size);
+    bytes.resize(ReadAt(fd, bytes.data(), bytes.size(), 0));
+    HoldImage(db, std::move(bytes));
+  }
   close(fd);
-  db.contents = std::move(contents);
   db.path = std::move(path);
   db.device = static_cast<uint64_t>(info.st_dev);
   db.inode = static_cast<uint64_t>(info.st_ino);
@@ -273,10 +257,16 @@ void OpenDatabase(Console& console, Database& db, std::string& database_name) {
   ReadHeaderAndAreas(db);
 }
 
+void HoldImage(Database& db, std::vector<uint8_t> bytes) {
+  db.mapping = MappedFile();
+  db.image = std::move(bytes);
+  db.contents = db.image;
+}
+
 void OpenDatabaseImage(Database& db, std::vector<uint8_t> bytes) {
   db.path.clear();
   db.device = db.inode = 0;
-  db.contents = std::move(bytes);
+  HoldImage(db, std::move(bytes));
   ReadHeaderAndAreas(db);
 }
 
@@ -289,7 +279,7 @@ void ShowDatabaseInfo(Console& console, const Database& db, const std::string& d
   struct stat info;
   std::string path;
   int fd = OpenForReading(database_name, info, path);
-  if (fd < 0) RuntimeError(kStatusDiskReadError, kDiskReadError);
+  if (fd < 0) DiskReadError();
   FullScreenWindow(console);
   SetBackground(screen, 0);
   ClearWindow(screen);
@@ -300,7 +290,7 @@ void ShowDatabaseInfo(Console& console, const Database& db, const std::string& d
   close(fd);
   // A GEDCOM file has the counts of the database converted from it.
   if (db.gedcom) std::copy_n(db.contents.begin(), kHeaderSize, bytes.begin());
-  else if (got < kHeaderSize) RuntimeError(kStatusDiskReadError, kDiskReadError);
+  else if (got < kHeaderSize) DiskReadError();
   const DatabaseHeader header = DecodeHeader(bytes.data());
 
   CenteredWindow(console, 9, 11, 34);
@@ -346,10 +336,12 @@ void ShowDatabaseInfo(Console& console, const Database& db, const std::string& d
   FullScreenWindow(console);
 }
 
+void DiskReadError() { RuntimeError(kStatusDiskReadError, kDiskReadError); }
+
 void ReadBytes(const Database& db, uint32_t offset, uint32_t count, uint8_t* out) {
-  if (uint64_t{offset} + count > db.contents.size())
-    RuntimeError(kStatusDiskReadError, kDiskReadError);
+  if (uint64_t{offset} + count > db.contents.size()) DiskReadError();
   std::copy_n(db.contents.begin() + offset, count, out);
+  CheckPagesKept(db);
 }
 
 uint8_t ReadByte(const Database& db, uint32_t offset) {
@@ -384,16 +376,16 @@ inline void CopyRecord(uint8_t* to, const uint8_t* from, uint32_t size) {
 // few moves instead of a call: the chart reads one or two for every person.
 void ReadSubject(const Database& db, SubjectRecord& record, uint16_t index) {
   const uint32_t offset = db.areas.SubjectArea + uint32_t{index} * SubjectRecordSize;
-  if (uint64_t{offset} + SubjectRecordSize > db.contents.size())
-    RuntimeError(kStatusDiskReadError, kDiskReadError);
+  if (uint64_t{offset} + SubjectRecordSize > db.contents.size()) DiskReadError();
   CopyRecord(record.bytes.data(), db.contents.data() + offset, SubjectRecordSize);
+  CheckPagesKept(db);
 }
 
 void ReadMarriage(const Database& db, MarriageRecord& record, uint16_t index) {
   const uint32_t offset = db.areas.MarriageArea + uint32_t{index} * MarriageRecordSize;
-  if (uint64_t{offset} + MarriageRecordSize > db.contents.size())
-    RuntimeError(kStatusDiskReadError, kDiskReadError);
+  if (uint64_t{offset} + MarriageRecordSize > db.contents.size()) DiskReadError();
   CopyRecord(record.bytes.data(), db.contents.data() + offset, MarriageRecordSize);
+  CheckPagesKept(db);
 }
 
 namespace {

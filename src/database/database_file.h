@@ -6,10 +6,12 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <string>
 #include <vector>
 
 #include "database/records.h"
+#include "platform/mapped_file.h"
 
 struct Console;
 
@@ -37,9 +39,13 @@ struct AreaStarts {
 
 struct Database {
   std::string path;               // the Linux path it was opened under
-  // The file's bytes, read once when it is opened: all of them, or as many
-  // as any read can reach (about 8.3 MB) when the file is larger.
-  std::vector<uint8_t> contents;
+  // The file's bytes: all of them, or as many as any read can reach (about
+  // 8.3 MB) when the file is larger. They are the file mapped into memory
+  // when it is opened, or held in `image`: a GEDCOM file converted, a file
+  // the system would not map, the bytes a test gives.
+  std::span<const uint8_t> contents;
+  MappedFile mapping;
+  std::vector<uint8_t> image;
   uint64_t device = 0, inode = 0; // to refuse the database as chart output
   bool gedcom = false;            // contents: the image converted from a GEDCOM file
   DatabaseHeader header;
@@ -59,9 +65,21 @@ void OpenDatabaseImage(Database& db, std::vector<uint8_t> bytes);
 // The statistics screen (reads the header again from the file by name).
 void ShowDatabaseInfo(Console& console, const Database& db, const std::string& database_name);
 
+// Takes `bytes` as the contents, in `db.image`.
+void HoldImage(Database& db, std::vector<uint8_t> bytes);
+
 // Reads `count` bytes at `offset`; past the end of the file: disk read error.
 void ReadBytes(const Database& db, uint32_t offset, uint32_t count, uint8_t* out);
 uint8_t ReadByte(const Database& db, uint32_t offset);
+
+// "Runtime error 100: Disk read error": the end of a read that fails.
+// CheckPagesKept ends the program so when the mapped file lost the
+// pages just read (cut short by another program): every reader calls it
+// after it has read from `contents` directly.
+[[noreturn]] void DiskReadError();
+inline void CheckPagesKept(const Database& db) {
+  if (db.mapping.LostPages()) DiskReadError();
+}
 
 void ReadSubject(const Database& db, SubjectRecord& record, uint16_t index);
 void ReadMarriage(const Database& db, MarriageRecord& record, uint16_t index);

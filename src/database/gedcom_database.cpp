@@ -33,7 +33,7 @@ bool ConvertGedcomDatabase(const std::string& database_name, Database& db, std::
   }
   std::vector<uint8_t> image;
   if (!ImportGedcom(file, image, problem)) return false;
-  db.contents = std::move(image);
+  HoldImage(db, std::move(image));
   db.gedcom = true;
   return true;
 }

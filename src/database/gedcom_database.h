@@ -8,7 +8,7 @@
 #include "database/database_file.h"
 
 // When the database just opened under `database_name` is a GEDCOM file,
-// converts it and keeps the image in `db.contents` (and sets `db.gedcom`).
+// converts it and keeps the image as the contents (and sets `db.gedcom`).
 // True for any other file, left as it is. False, with `problem` saying what
 // is wrong ("line 7 is not a GEDCOM line"), for a GEDCOM file that cannot be
 // converted.

@@ -55,11 +55,17 @@ int DecodeNameText(const Database& db, uint16_t reference, uint8_t* out) {
   const uint32_t start = db.areas.NameArea + (uint32_t{reference} - 1) * 8;
   if (uint64_t{start} + kMaxNameLength <= db.contents.size()) {
     const uint8_t* stored = db.contents.data() + start;
+    int length = kMaxNameLength;
     for (int k = 0; k < kMaxNameLength; ++k) {
-      out[k] = kDecodeTable.chars[stored[k] & 0x7F];
-      if (stored[k] & kEndOfText) return k + 1;
+      const uint8_t byte = stored[k];
+      out[k] = kDecodeTable.chars[byte & 0x7F];
+      if (byte & kEndOfText) {
+        length = k + 1;
+        break;
+      }
     }
-    return kMaxNameLength;
+    CheckPagesKept(db);
+    return length;
   }
   for (int k = 0; k < kMaxNameLength; ++k) {
     uint8_t stored = ReadByte(db, start + static_cast<uint32_t>(k));

@@ -111,7 +111,7 @@ EdbDatabase TwoPersonsAndAMarriage() {
 TEST(RecordReadTest, RecordsLieAtTheirAreaOffsets) {
   Database db;
   OpenDatabaseImage(db, BuildEdb(TwoPersonsAndAMarriage()));
-  const std::vector<uint8_t>& file = db.contents;
+  const std::span<const uint8_t> file = db.contents;
   SubjectRecord subject;
   ReadSubject(db, subject, 0);
   EXPECT_TRUE(std::equal(subject.bytes.begin(), subject.bytes.end(), file.begin() + 272));

@@ -29,6 +29,7 @@
 #include "support/collapse_family.h"
 #include "support/edb_writer.h"
 #include "support/korva_process.h"
+#include "support/pedigree_databases.h"
 #include "support/run_korva.h"
 #include "support/run_screen.h"
 
@@ -210,6 +211,61 @@ TEST(DamagedDatabaseTest, ReadPastTheEndIsTheDiskReadErrorAndKeepsTheChartSoFar)
     }
     EXPECT_EQ(chart.substr(chart.size() - 2), "\r\n");  // whole lines only
   }
+}
+
+// The database cut short by another program while the chart is drawn: the
+// records it lost can no longer be read, which is the disk read error, not
+// a crash. The chart output is a named pipe that the test leaves full until
+// the file is cut, so that the cut falls in the middle of the chart.
+TEST(DamagedDatabaseTest, DatabaseCutShortWhileTheChartRunsIsTheDiskReadError) {
+  const ScopedDir dir("cut-short");
+  WriteEdb(dir + "/DB.EDB", FullPedigree(13));  // 8,191 persons: 600 kB of records
+  const std::string pipe_path = dir + "/PIPE";
+  ASSERT_EQ(mkfifo(pipe_path.c_str(), 0644), 0);
+  const int reader = open(pipe_path.c_str(), O_RDONLY | O_NONBLOCK);
+  ASSERT_GE(reader, 0);
+  const KorvaProcess process = StartKorva(dir, {"d=DB", "o=PIPE", "f=1", "s=2000"});
+  int queued = 0;
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+  while (std::chrono::steady_clock::now() < deadline &&
+         (ioctl(reader, FIONREAD, &queued) != 0 || queued < fcntl(reader, F_GETPIPE_SZ)))
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  ASSERT_EQ(queued, fcntl(reader, F_GETPIPE_SZ)) << "the chart never filled the pipe";
+
+  // The header and the first 100 subjects are left.
+  ASSERT_EQ(truncate((dir + "/DB.EDB").c_str(), 272 + 100 * 75), 0);
+  std::string chart;
+  char chunk[65536];
+  for (;;) {
+    const ssize_t n = read(reader, chunk, sizeof chunk);
+    if (n > 0) {
+      chart.append(chunk, static_cast<size_t>(n));
+    } else if (n == 0 || errno != EAGAIN || waitpid(process.pid, nullptr, WNOHANG) != 0) {
+      break;
+    } else {
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+  }
+  const KorvaEnd end = WaitForKorva(process, 30);
+  close(reader);
+  EXPECT_FALSE(end.timed_out);
+  EXPECT_EQ(end.signal, 0) << "ended by signal " << end.signal;
+  EXPECT_EQ(end.exit_status, 100);
+  EXPECT_EQ(ReadFile(process.errors_path), "");
+  std::vector<std::string> screen_rows;
+  const std::string screen = ReadFile(process.screen_path);
+  for (size_t at = 0; at < screen.size();) {
+    const size_t line_end = screen.find('\n', at);
+    screen_rows.push_back(screen.substr(at, line_end - at));
+    at = line_end == std::string::npos ? screen.size() : line_end + 1;
+  }
+  ASSERT_GE(screen_rows.size(), 24u) << screen;
+  EXPECT_EQ(screen_rows[23].substr(0, kDiskReadError.size()), kDiskReadError) << screen;
+  // Part of the chart, in whole lines.
+  const std::vector<std::string> lines = ChartLines(chart);
+  EXPECT_GT(lines.size(), 1u + kScaleLines);
+  EXPECT_LT(lines.size(), 8191u);
+  EXPECT_EQ(chart.substr(chart.size() - 2), "\r\n");
 }
 
 // ---------------------------------------------------------------------------

@@ -1,0 +1,40 @@
+// A file's bytes mapped into memory read-only, shared with the system's file
+// cache instead of copied out of it: a large database is in memory at once,
+// at no cost of its own.
+//
+// A mapped file cut short by another program while it is mapped would kill
+// the reader of a page it lost (SIGBUS). Instead, from that read on the whole
+// mapping reads as zeros and is marked as having lost pages, so that the
+// reader can end with its read error as a read past the end of the file does.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+class MappedFile {
+ public:
+  MappedFile() = default;
+  ~MappedFile();
+  MappedFile(MappedFile&& other) noexcept;
+  MappedFile& operator=(MappedFile&& other) noexcept;
+  MappedFile(const MappedFile&) = delete;
+  MappedFile& operator=(const MappedFile&) = delete;
+
+  const uint8_t* data() const { return data_; }
+  size_t size() const { return size_; }
+
+  // Maps the first `size` bytes of the open file `fd` (any earlier mapping
+  // is given up first). False, with nothing mapped, when the system refuses
+  // or `size` is 0; the caller then reads the file instead.
+  bool Map(int fd, size_t size);
+
+  // True once a page of the file was gone when it was read.
+  bool LostPages() const;
+
+ private:
+  void Unmap();
+
+  const uint8_t* data_ = nullptr;
+  size_t size_ = 0;
+  int guard_ = -1;  // its entry in the table the SIGBUS handler looks in
+};
