@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -12,35 +13,11 @@
 #include "platform/cp437.h"
 #include "platform/interrupt.h"
 #include "platform/program_end.h"
+#include "platform/write_all.h"
 
 extern char** environ;
 
 namespace {
-
-// Writes all of `data`, going on after partial writes and interruptions.
-// `written` tells how much went out, also on failure (errno then tells why).
-// With `stop_on_interrupt`, a Ctrl-C stops it: a write that waits for a
-// reader (a pipe, the spooler) returns early when the signal comes and must
-// not be taken up again, or the program would wait on instead of ending.
-bool WriteAll(int fd, std::string_view data, size_t& written, bool stop_on_interrupt) {
-  written = 0;
-  while (written < data.size()) {
-    if (stop_on_interrupt && PendingInterrupt() != 0) {
-      errno = EINTR;
-      return false;
-    }
-    ssize_t n = write(fd, data.data() + written, data.size() - written);
-    if (n > 0) {
-      written += static_cast<size_t>(n);
-    } else if (n < 0 && errno == EINTR) {
-      continue;
-    } else {
-      if (n == 0) errno = EIO;
-      return false;
-    }
-  }
-  return true;
-}
 
 // The spooler's exit status; false when it failed or could not be waited for.
 bool WaitForSpooler(pid_t pid) {
@@ -62,15 +39,29 @@ bool CloseDescriptor(int fd) { return close(fd) == 0 || errno == EINTR; }
   RuntimeError(kStatusWriteError, std::string(what) + ": " + std::strerror(error));
 }
 
+// Waits for the chunk the writer thread has in hand; a failed write is
+// reported as it would have been at once, what it left unwritten back in the
+// buffer.
+void WaitForWriter(OutputFile& out) {
+  int error = 0;
+  if (out.writer != nullptr && !out.writer->Wait(out.buffer, error))
+    WriteFailed("cannot write the chart output", error);
+}
+
 }  // namespace
 
 void AttachOutputFile(OutputFile& out, int fd) {
   // The file may be a pipe: a reader that has gone away is a failed write.
+  // A file that outgrows the size limit set for the program is one too.
   signal(SIGPIPE, SIG_IGN);
+  signal(SIGXFSZ, SIG_IGN);
   out = OutputFile{};
   out.kind = OutputFile::Kind::kFile;
   out.fd = fd;
   out.buffer.reserve(kOutputChunkSize);
+  struct stat info;
+  if (fstat(fd, &info) == 0 && S_ISREG(info.st_mode))
+    out.writer = std::make_unique<BackgroundWriter>(fd);
 }
 
 bool StartSpooler(OutputFile& out, const std::vector<std::string>& arguments, bool to_utf8) {
@@ -85,12 +76,13 @@ bool StartSpooler(OutputFile& out, const std::vector<std::string>& arguments, bo
   posix_spawn_file_actions_adddup2(&actions, 1, 2);
 
   // The spooler starts with the default signal actions and nothing blocked,
-  // whatever this program ignores (SIGPIPE, below).
+  // whatever this program ignores (SIGPIPE, below, and SIGXFSZ).
   posix_spawnattr_t attributes;
   posix_spawnattr_init(&attributes);
   sigset_t defaults, none;
   sigemptyset(&defaults);
   sigaddset(&defaults, SIGPIPE);
+  sigaddset(&defaults, SIGXFSZ);
   sigaddset(&defaults, SIGINT);
   sigaddset(&defaults, SIGTERM);
   sigemptyset(&none);
@@ -153,6 +145,11 @@ void FlushOutput(OutputFile& out) {
   switch (out.kind) {
     case OutputFile::Kind::kFile:
     case OutputFile::Kind::kSpooler: {
+      if (out.writer != nullptr) {
+        WaitForWriter(out);
+        out.writer->Pass(out.buffer);
+        break;
+      }
       size_t written = 0;
       bool ok = WriteAll(out.fd, out.buffer, written, /*stop_on_interrupt=*/true);
       int error = errno;
@@ -175,6 +172,8 @@ void FlushOutput(OutputFile& out) {
 
 void CloseOutput(OutputFile& out) {
   FlushOutput(out);
+  WaitForWriter(out);
+  out.writer.reset();
   const OutputFile::Kind kind = out.kind;
   const int fd = out.fd;
   const pid_t pid = out.spooler_pid;
@@ -200,6 +199,9 @@ void SalvageOutput(OutputFile& out) noexcept {
     switch (out.kind) {
       case OutputFile::Kind::kFile:
       case OutputFile::Kind::kSpooler: {
+        int error = 0;
+        if (out.writer != nullptr) out.writer->Wait(out.buffer, error);
+        out.writer.reset();
         // After a Ctrl-C a pipe or the spooler still gets what it takes at
         // once, but nothing waits for a reader; a file takes it all.
         if (PendingInterrupt() != 0) fcntl(out.fd, F_SETFL, fcntl(out.fd, F_GETFL) | O_NONBLOCK);
@@ -219,6 +221,7 @@ void SalvageOutput(OutputFile& out) noexcept {
   } catch (...) {
     // Nothing may leave an end that is already under way.
   }
+  out.writer.reset();
   out.buffer.clear();
   out.kind = OutputFile::Kind::kClosed;
   out.fd = -1;

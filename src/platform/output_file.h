@@ -4,10 +4,14 @@
 // A failed write or close ends the program with run-time error 101.
 #pragma once
 
+#include <sys/types.h>
+
+#include <memory>
 #include <string>
 #include <string_view>
-#include <sys/types.h>
 #include <vector>
+
+#include "platform/background_writer.h"
 
 struct OutputFile {
   enum class Kind { kClosed, kFile, kSpooler, kDiscard, kMemory } kind = Kind::kClosed;
@@ -16,6 +20,8 @@ struct OutputFile {
   bool to_utf8 = false;        // convert CP437 to UTF-8 on the way out (spooler)
   std::string buffer;          // bytes written and not yet passed on
   std::string* memory = nullptr;  // Kind::kMemory: where the bytes go
+  // A regular file: the chunks are written by a second thread.
+  std::unique_ptr<BackgroundWriter> writer;
 };
 
 // The buffer is passed on once it holds this many bytes: big writes keep the

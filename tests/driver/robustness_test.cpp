@@ -10,6 +10,7 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/ioctl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -580,6 +581,41 @@ TEST(FullDeviceTest, ChartOnDevFullIsRuntimeError101) {
     EXPECT_EQ(Row(run, 1).find("Finished"), std::string::npos) << Shown(run);
     EXPECT_EQ(run.errors, "");
     ExpectUnchanged(before, dir + "/DB.EDB");
+  }
+}
+
+// A chart file that outgrows the file size limit the program was started
+// with: the file keeps every byte that fitted, in order, and the program
+// ends with run-time error 101, whether a write in the chart loop fails or
+// the last one, at the close.
+TEST(FileSizeLimitTest, ChartBeyondTheLimitIsRuntimeError101AndKeepsWhatFitted) {
+  const ScopedDir whole_dir("size-limit-whole");
+  WriteEdb(whole_dir + "/DB.EDB", CollapseFamily(12));  // 700 kB of chart
+  ASSERT_EQ(RunIn(whole_dir, kChartArgs).exit_status, 0);
+  const std::string whole = ReadFile(whole_dir + "/CHART.TXT");
+  ASSERT_GT(whole.size(), 600'000u);
+
+  for (const size_t limit : {size_t{300'000}, whole.size() - 1000}) {
+    SCOPED_TRACE("limit " + std::to_string(limit));
+    const ScopedDir dir("size-limit");
+    WriteEdb(dir + "/DB.EDB", CollapseFamily(12));
+    // The limit is inherited by korva; the test itself writes nothing while
+    // it is set.
+    rlimit saved{};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
+    rlimit limited = saved;
+    limited.rlim_cur = limit;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limited), 0);
+    const KorvaRun run = RunIn(dir, kChartArgs);
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &saved), 0);
+
+    EXPECT_EQ(run.exit_status, 101) << Shown(run);
+    EXPECT_EQ(run.signal, 0) << "not killed by SIGXFSZ";
+    EXPECT_EQ(Row(run, 24), "Runtime error 101: cannot write the chart output: File too large")
+        << Shown(run);
+    const std::string chart = ReadFile(dir + "/CHART.TXT");
+    EXPECT_EQ(chart.size(), limit);
+    EXPECT_TRUE(chart == whole.substr(0, chart.size())) << "the chart as far as it fitted";
   }
 }
 
