@@ -3,10 +3,15 @@
 # (170 columns, start year 2000) several times after a warm-up, beside `cat`
 # copying the database and the chart into a new file in the same folder (the
 # floor: the cost of moving those bytes). Runs of korva and of cat alternate.
+# On a machine of more than two cores every run is kept on two of them, as on
+# the 2-core machine the goal is set for: on a virtual machine a core that was
+# idle runs at about half speed for its first tens of milliseconds, longer
+# than a whole FULL16 chart, and a new process or thread often starts on one.
+# BENCH_ALL_CPUS=1 lets the runs go to any core.
 # Usage: bench/run.sh [runs]
 set -euo pipefail
 cd "$(dirname "$0")/.."
-runs=${1:-9}
+runs=${1:-15}
 build=build-release
 cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DKORVA_BENCH=ON >/dev/null
 cmake --build "$build" -j"$(nproc)" --target korva make_bench_databases measure >/dev/null
@@ -14,12 +19,16 @@ out=bench/out
 rm -rf "$out"
 mkdir -p "$out"
 "$build/bench/make_bench_databases" "$out"
-echo "machine: $(nproc) cores, $(uname -m)"
 python3 - "$build/korva" "$out" "$runs" "$build/bench/measure" <<'PY'
-import os, statistics, subprocess, sys
+import os, platform, statistics, subprocess, sys
 
 korva, folder, runs, measure = (os.path.abspath(sys.argv[1]), os.path.abspath(sys.argv[2]),
                                 int(sys.argv[3]), os.path.abspath(sys.argv[4]))
+cores = sorted(os.sched_getaffinity(0))
+used = cores if os.environ.get("BENCH_ALL_CPUS") == "1" else cores[:2]
+os.sched_setaffinity(0, used)  # inherited by every run
+print(f"machine: {os.cpu_count()} cores, {platform.machine()}; runs on cores "
+      + ",".join(map(str, used)))
 env = dict(os.environ, TERM="dumb")
 env.pop("NO_COLOR", None)
 
