@@ -22,6 +22,7 @@
 #include <filesystem>
 #include <functional>
 #include <random>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -214,24 +215,36 @@ TEST(DamagedDatabaseTest, ReadPastTheEndIsTheDiskReadErrorAndKeepsTheChartSoFar)
   }
 }
 
-// The database cut short by another program while the chart is drawn: the
-// records it lost can no longer be read, which is the disk read error, not
-// a crash. The chart output is a named pipe that the test leaves full until
-// the file is cut, so that the cut falls in the middle of the chart.
-TEST(DamagedDatabaseTest, DatabaseCutShortWhileTheChartRunsIsTheDiskReadError) {
-  const ScopedDir dir("cut-short");
-  WriteEdb(dir + "/DB.EDB", FullPedigree(13));  // 8,191 persons: 600 kB of records
-  const std::string pipe_path = dir + "/PIPE";
-  ASSERT_EQ(mkfifo(pipe_path.c_str(), 0644), 0);
-  const int reader = open(pipe_path.c_str(), O_RDONLY | O_NONBLOCK);
-  ASSERT_GE(reader, 0);
-  const KorvaProcess process = StartKorva(dir, {"d=DB", "o=PIPE", "f=1", "s=2000"});
+// A named pipe `dir`/PIPE for the chart output, opened here for reading (so
+// that korva's open does not wait for a reader) and not read yet.
+int OpenUnreadPipe(const std::string& dir) {
+  const std::string path = dir + "/PIPE";
+  if (mkfifo(path.c_str(), 0644) != 0) return -1;
+  return open(path.c_str(), O_RDONLY | O_NONBLOCK);
+}
+
+// Waits (30 s at most) until the pipe holds all it can take, so that the
+// writer's next write waits for the reader; false when it never fills.
+bool WaitUntilFull(int reader) {
   int queued = 0;
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
   while (std::chrono::steady_clock::now() < deadline &&
          (ioctl(reader, FIONREAD, &queued) != 0 || queued < fcntl(reader, F_GETPIPE_SZ)))
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
-  ASSERT_EQ(queued, fcntl(reader, F_GETPIPE_SZ)) << "the chart never filled the pipe";
+  return queued == fcntl(reader, F_GETPIPE_SZ);
+}
+
+// The database cut short by another program while the chart is drawn: the
+// records it lost can no longer be read, which is the disk read error, not
+// a crash. The chart goes to a pipe left full until the file is cut, so that
+// the cut falls in the middle of the chart.
+TEST(DamagedDatabaseTest, DatabaseCutShortWhileTheChartRunsIsTheDiskReadError) {
+  const ScopedDir dir("cut-short");
+  WriteEdb(dir + "/DB.EDB", FullPedigree(13));  // 8,191 persons: 600 kB of records
+  const int reader = OpenUnreadPipe(dir);
+  ASSERT_GE(reader, 0);
+  const KorvaProcess process = StartKorva(dir, {"d=DB", "o=PIPE", "f=1", "s=2000"});
+  ASSERT_TRUE(WaitUntilFull(reader)) << "the chart never filled the pipe";
 
   // The header and the first 100 subjects are left.
   ASSERT_EQ(truncate((dir + "/DB.EDB").c_str(), 272 + 100 * 75), 0);
@@ -253,15 +266,10 @@ TEST(DamagedDatabaseTest, DatabaseCutShortWhileTheChartRunsIsTheDiskReadError) {
   EXPECT_EQ(end.signal, 0) << "ended by signal " << end.signal;
   EXPECT_EQ(end.exit_status, 100);
   EXPECT_EQ(ReadFile(process.errors_path), "");
-  std::vector<std::string> screen_rows;
-  const std::string screen = ReadFile(process.screen_path);
-  for (size_t at = 0; at < screen.size();) {
-    const size_t line_end = screen.find('\n', at);
-    screen_rows.push_back(screen.substr(at, line_end - at));
-    at = line_end == std::string::npos ? screen.size() : line_end + 1;
-  }
-  ASSERT_GE(screen_rows.size(), 24u) << screen;
-  EXPECT_EQ(screen_rows[23].substr(0, kDiskReadError.size()), kDiskReadError) << screen;
+  KorvaRun screen;
+  std::istringstream rows(ReadFile(process.screen_path));
+  for (std::string row; std::getline(rows, row);) screen.lines.push_back(row);
+  EXPECT_EQ(Row(screen, 24), kDiskReadError);
   // Part of the chart, in whole lines.
   const std::vector<std::string> lines = ChartLines(chart);
   EXPECT_GT(lines.size(), 1u + kScaleLines);
@@ -725,18 +733,11 @@ TEST(InterruptTest, CtrlCOrSigtermDuringALongChartEndsByTheSignalAndKeepsTheChar
 TEST(InterruptTest, CtrlCWhileTheChartOutputWaitsInAWrite) {
   const ScopedDir dir("sigint-blocked");
   WriteEdb(dir + "/DB.EDB", CollapseFamily(12));  // 700 kB of chart, more than a pipe holds
-  const std::string pipe_path = dir + "/PIPE";
-  ASSERT_EQ(mkfifo(pipe_path.c_str(), 0644), 0);
-  const int reader = open(pipe_path.c_str(), O_RDONLY | O_NONBLOCK);  // open, never read
+  const int reader = OpenUnreadPipe(dir);  // never read
   ASSERT_GE(reader, 0);
   const KorvaProcess process = StartKorva(dir, {"d=DB", "o=PIPE", "f=1", "s=2000"});
   // Once the pipe is full, the next write waits.
-  int queued = 0;
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-  while (std::chrono::steady_clock::now() < deadline &&
-         (ioctl(reader, FIONREAD, &queued) != 0 || queued < fcntl(reader, F_GETPIPE_SZ)))
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
-  EXPECT_EQ(queued, fcntl(reader, F_GETPIPE_SZ)) << "the chart never filled the pipe";
+  EXPECT_TRUE(WaitUntilFull(reader)) << "the chart never filled the pipe";
 
   kill(process.pid, SIGINT);
   const KorvaEnd end = WaitForKorva(process, 20);
