@@ -73,9 +73,9 @@ void ReadBytes(const Database& db, uint32_t offset, uint32_t count, uint8_t* out
 uint8_t ReadByte(const Database& db, uint32_t offset);
 
 // "Runtime error 100: Disk read error": the end of a read that fails.
-// CheckPagesKept ends the program so when the mapped file lost the
-// pages just read (cut short by another program): every reader calls it
-// after it has read from `contents` directly.
+// CheckPagesKept ends the program with it when the file, mapped into
+// memory, was cut short by another program and lost pages that were read:
+// every reader of `contents` calls it after reading.
 [[noreturn]] void DiskReadError();
 inline void CheckPagesKept(const Database& db) {
   if (db.mapping.LostPages()) DiskReadError();

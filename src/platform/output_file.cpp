@@ -199,9 +199,9 @@ void SalvageOutput(OutputFile& out) noexcept {
     switch (out.kind) {
       case OutputFile::Kind::kFile:
       case OutputFile::Kind::kSpooler: {
+        // The chunk the writer thread has in hand goes first.
         int error = 0;
         if (out.writer != nullptr) out.writer->Wait(out.buffer, error);
-        out.writer.reset();
         // After a Ctrl-C a pipe or the spooler still gets what it takes at
         // once, but nothing waits for a reader; a file takes it all.
         if (PendingInterrupt() != 0) fcntl(out.fd, F_SETFL, fcntl(out.fd, F_GETFL) | O_NONBLOCK);
