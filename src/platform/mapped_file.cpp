@@ -57,8 +57,9 @@ void InstallBusErrorHandler() {
   sigaction(SIGBUS, &action, &g_previous_bus_action);
 }
 
-// Only the program's one thread takes and frees entries; the handler, which
-// may run at any moment, looks at an entry only once its begin is set.
+// Entries are taken and freed only where a database is opened and given up,
+// in the program's main thread; the handler, which may run at any moment,
+// looks at an entry only once its begin is set.
 int TakeGuardedRange(const uint8_t* data, size_t size) {
   for (int k = 0; k < kGuardedRanges; ++k) {
     GuardedRange& range = g_guarded[k];
