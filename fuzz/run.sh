@@ -20,7 +20,7 @@ seconds=$1
 cd "$(dirname "$0")/.."
 root=$(pwd)
 build=$root/fuzz-build
-targets=(fuzz_database_chart fuzz_installation_file fuzz_command_line)
+targets=(fuzz_database_chart fuzz_installation_file fuzz_command_line fuzz_gedcom_import)
 
 # libFuzzer comes with clang: the compiler is clang++ whatever CXX says.
 CC=clang CXX=clang++ cmake -S . -B "$build" \

@@ -1,0 +1,72 @@
+// libFuzzer target: arbitrary bytes as a GEDCOM file, turned into a database
+// image. A file the importer refuses says why; a file it takes gives a
+// database the reader reads whole without a read error, with record numbers
+// unique and not 0, parents and partners among the subjects, and marriage
+// keys unique and not 0.
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "database/database_file.h"
+#include "database/event_dates.h"
+#include "database/gedcom_import.h"
+#include "database/names.h"
+#include "database/records.h"
+#include "platform/program_end.h"
+
+namespace {
+
+constexpr int kWeddingEvent = 25;
+
+void CheckImage(const Database& db) {
+  const uint16_t subjects = db.header.SubjectCount;
+  if (subjects == 0) std::abort();  // a file without individuals is refused
+  EventSlotCache cache;
+  std::vector<bool> numbered(65536, false);
+  SubjectRecord subject;
+  for (uint32_t index = 0; index < subjects; ++index) {
+    ReadSubject(db, subject, static_cast<uint16_t>(index));
+    const uint16_t number = RecordNumberOf(subject);
+    if (number == 0 || numbered[number]) std::abort();
+    numbered[number] = true;
+    if (FatherOf(subject) > subjects || MotherOf(subject) > subjects) std::abort();
+    SubjectName(db, subject);
+    SurnameText(db, subject);
+    GivenNamesText(db, subject);
+    for (int event = 0; event <= 1; ++event)
+      EventDateText(cache, subject, event, db.header.DoubleDateYear);
+  }
+  std::vector<bool> keyed(65536, false);
+  MarriageRecord marriage;
+  for (uint32_t index = 0; index < db.header.MarriageCount; ++index) {
+    ReadMarriage(db, marriage, static_cast<uint16_t>(index));
+    if (HusbandOf(marriage) > subjects || WifeOf(marriage) > subjects) std::abort();
+    const uint16_t key = MarriageKeyOf(marriage);
+    if (key == 0 || keyed[key]) std::abort();
+    keyed[key] = true;
+    MarriageDateText(cache, marriage, kWeddingEvent, db.header.DoubleDateYear);
+  }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  const std::string_view file(reinterpret_cast<const char*>(data), size);
+  std::vector<uint8_t> image;
+  std::string error;
+  if (!ImportGedcom(file, image, error)) {
+    if (error.empty()) std::abort();
+    return 0;
+  }
+  Database db;
+  try {
+    OpenDatabaseImage(db, std::move(image));
+    CheckImage(db);
+  } catch (const ProgramEnd&) {
+    std::abort();  // the image reads past its own end
+  }
+  return 0;
+}
