@@ -9,6 +9,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <system_error>
 
 #include "platform/cp437.h"
 #include "platform/interrupt.h"
@@ -60,8 +61,13 @@ void AttachOutputFile(OutputFile& out, int fd) {
   out.fd = fd;
   out.buffer.reserve(kOutputChunkSize);
   struct stat info;
-  if (fstat(fd, &info) == 0 && S_ISREG(info.st_mode))
-    out.writer = std::make_unique<BackgroundWriter>(fd);
+  if (fstat(fd, &info) == 0 && S_ISREG(info.st_mode)) {
+    try {
+      out.writer = std::make_unique<BackgroundWriter>(fd);
+    } catch (const std::system_error&) {
+      // No second thread to be had: the file is written in turn.
+    }
+  }
 }
 
 bool StartSpooler(OutputFile& out, const std::vector<std::string>& arguments, bool to_utf8) {
