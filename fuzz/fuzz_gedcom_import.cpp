@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "chart/chart_memo.h"
 #include "database/database_file.h"
 #include "database/event_dates.h"
 #include "database/gedcom_import.h"
@@ -18,8 +19,6 @@
 #include "platform/program_end.h"
 
 namespace {
-
-constexpr int kWeddingEvent = 25;
 
 void CheckImage(const Database& db) {
   const uint16_t subjects = db.header.SubjectCount;
