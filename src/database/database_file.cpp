@@ -11,6 +11,7 @@
 #include <cstring>
 
 #include "database/gedcom_database.h"
+#include "database/record_layout.h"
 #include "driver/console.h"
 #include "platform/dos_files.h"
 #include "platform/program_end.h"
@@ -21,17 +22,6 @@ namespace {
 constexpr char kDiskReadError[] = "Disk read error";
 constexpr char kDefaultExtension[] = ".EDB";
 
-// Header words, low byte first, by their offsets.
-constexpr uint32_t kDataVersionAt = 2;
-constexpr uint32_t kDoubleDateYearAt = 6;
-constexpr uint32_t kSubjectCountAt = 8;
-constexpr uint32_t kNameCountAt = 10;
-constexpr uint32_t kPlaceCountAt = 12;
-constexpr uint32_t kMarriageCountAt = 14;
-constexpr uint32_t kTextCountAt = 16;
-constexpr uint32_t kFootnoteCountAt = 18;
-
-constexpr uint32_t kNameUnitSize = 8;
 constexpr uint32_t kPlaceRecordSize = 16;
 constexpr uint32_t kTextUnitSize = 8;
 
@@ -77,7 +67,7 @@ constexpr uint16_t DatabaseHeader::*kSpareCounts[] = {
     &DatabaseHeader::TextCount,    &DatabaseHeader::FootnoteCount,
 };
 
-uint16_t LittleEndianAt(const uint8_t* bytes, uint32_t at) {
+uint16_t LittleEndianAt(const uint8_t* bytes, size_t at) {
   return static_cast<uint16_t>(bytes[at] | bytes[at + 1] << 8);
 }
 

@@ -8,13 +8,7 @@
 
 namespace {
 
-constexpr uint32_t kNameUnitSize = 8;
 constexpr uint32_t kMostNameUnits = 0xFFFF;
-
-// Header words (low byte first) by their offsets.
-constexpr size_t kSubjectCountAt = 8;
-constexpr size_t kNameCountAt = 10;
-constexpr size_t kMarriageCountAt = 14;
 
 // Subject record fields.
 constexpr size_t kBirthEntryAt = 0;         // slot 1: event type 0 while bit 6 of the flags is clear

@@ -1,5 +1,7 @@
 #include "database/names.h"
 
+#include "database/record_layout.h"
+
 namespace {
 
 constexpr uint8_t kEndOfText = 0x80;
@@ -52,7 +54,7 @@ uint8_t DecodeNameChar(uint8_t stored) { return kDecodeTable.chars[stored & 0x7F
 // are taken straight from its contents, with one check for all of them.
 int DecodeNameText(const Database& db, uint16_t reference, uint8_t* out) {
   if (reference == 0) return 0;
-  const uint32_t start = db.areas.NameArea + (uint32_t{reference} - 1) * 8;
+  const uint32_t start = db.areas.NameArea + (uint32_t{reference} - 1) * kNameUnitSize;
   if (uint64_t{start} + kMaxNameLength <= db.contents.size()) {
     const uint8_t* stored = db.contents.data() + start;
     int length = kMaxNameLength;

@@ -1,9 +1,23 @@
-// Where the fields of subject and marriage records lie: byte offsets and
-// flag bits, shared by the record readers and the image builder.
+// Where the header's counts and the fields of subject and marriage records
+// lie: byte offsets and flag bits, shared by the readers and the image
+// builder.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
+
+// Header words, low byte first.
+constexpr size_t kDataVersionAt = 2;
+constexpr size_t kDoubleDateYearAt = 6;
+constexpr size_t kSubjectCountAt = 8;
+constexpr size_t kNameCountAt = 10;
+constexpr size_t kPlaceCountAt = 12;
+constexpr size_t kMarriageCountAt = 14;
+constexpr size_t kTextCountAt = 16;
+constexpr size_t kFootnoteCountAt = 18;
+
+// The name area is counted in units of 8 bytes; a reference names a unit.
+constexpr uint32_t kNameUnitSize = 8;
 
 // Subject record (75 bytes); words are stored high byte first but for
 // RecordNumber.
