@@ -30,6 +30,7 @@ inline const char* const kSmithRootName = "John Albert SMITH";
 
 // Start year 1960, 2 years a column, 60 columns: 1960 at 12, a decade every
 // five positions down to 1870 at 57.
+inline const std::vector<std::string> kArgs1960 = {"f=1", "s=1960", "y=2", "p=60"};
 inline const std::vector<std::string> kScale1960 = {
     "           1    1    1    1    1    1    1    1    1    1   ",
     "           9    9    9    9    9    9    9    8    8    8   ",

@@ -28,7 +28,7 @@ TEST(ChartSettings, ReplacedGraphicsAreDrawnAndTestedAgainst) {
   {
     SCOPED_TRACE("Normal: branch marks, a crossing, corners");
     ChartRun chart =
-        RunChart(FivePersonFamily(), {"f=1", "s=1960", "y=2", "p=60"}, installation);
+        RunChart(FivePersonFamily(), kArgs1960, installation);
     ExpectFinishedChart(chart, "John SMITH");
     EXPECT_EQ(ChartBody(chart), WithAsciiGraphics(kFivePersonLines));
   }

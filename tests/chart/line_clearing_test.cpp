@@ -11,8 +11,6 @@
 namespace chart_test {
 namespace {
 
-const std::vector<std::string> kArgs1960 = {"f=1", "s=1960", "y=2", "p=60"};
-
 struct ClearingCase {
   const char* what;
   EdbDatabase db;

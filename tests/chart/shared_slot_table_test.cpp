@@ -15,7 +15,6 @@
 namespace chart_test {
 namespace {
 
-const std::vector<std::string> kArgs = {"f=1", "s=1960", "y=2", "p=60"};
 
 EdbEvent Dated(int year) { return EdbEvent{PackMarkedYear(year, DateMarker::kYearAlone), {}}; }
 
@@ -61,7 +60,7 @@ EdbDatabase SharedRecordNumberFamily() {
 // father ends her line, Beata (after Quinta: her own table, 1900) and Adam
 // (after Beata: hers, 1880).
 TEST(SharedSlotTable, SubjectsWithOneRecordNumberShareTheRememberedTable) {
-  ChartRun chart = RunChart(SharedRecordNumberFamily(), kArgs);
+  ChartRun chart = RunChart(SharedRecordNumberFamily(), kArgs1960);
   ExpectFinishedChart(chart, "John SMITH");
   const std::vector<std::string> body = ChartBody(chart);
   ASSERT_EQ(body.size(), 4u) << chart.chart;
@@ -111,7 +110,7 @@ EdbDatabase SharedMarriageKeyFamily() {
 // their own table, no wedding, so no connection shows on Mary's line and
 // Rose's second line has no corner.
 TEST(SharedSlotTable, MarriagesWithOneKeyShareTheRememberedTable) {
-  ChartRun chart = RunChart(SharedMarriageKeyFamily(), kArgs);
+  ChartRun chart = RunChart(SharedMarriageKeyFamily(), kArgs1960);
   ExpectFinishedChart(chart, "John SMITH");
   const std::vector<std::string> body = ChartBody(chart);
   ASSERT_EQ(body.size(), 6u) << chart.chart;

@@ -10,7 +10,7 @@ namespace chart_test {
 namespace {
 
 TEST(WorkedExample, NormalModeWholeChart) {
-  ChartRun chart = RunChart(SmithFamily(), {"f=1", "s=1960", "y=2", "p=60"});
+  ChartRun chart = RunChart(SmithFamily(), kArgs1960);
   ExpectFinishedChart(chart, kSmithRootName);
   std::string expected = Heading(kSmithRootName) + "\r\n";
   for (const auto* part : {&kScale1960, &kSmithNormalLines, &kScale1960})
