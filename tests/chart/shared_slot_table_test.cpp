@@ -15,7 +15,6 @@
 namespace chart_test {
 namespace {
 
-
 EdbEvent Dated(int year) { return EdbEvent{PackMarkedYear(year, DateMarker::kYearAlone), {}}; }
 
 // The 1-based column of `text` on `line`, 0 when it is not there.
