@@ -13,14 +13,16 @@
 #include "chart/traversal.h"
 #include "database/database_file.h"
 #include "database/names.h"
-#include "driver/console.h"
 #include "platform/interrupt.h"
 #include "platform/output_file.h"
 #include "platform/terminal.h"
 #include "settings/command_line.h"
-#include "settings/installation_file.h"
-#include "settings/prompts.h"
 #include "settings/settings.h"
+#include "ui/console.h"
+#include "ui/database_dialog.h"
+#include "ui/database_statistics.h"
+#include "ui/prompts.h"
+#include "ui/setting_screens.h"
 
 namespace {
 
@@ -67,6 +69,23 @@ void ShowMode(Console& console, uint8_t mode) {
   FullScreenWindow(console);
 }
 
+// Whatever way the program leaves, by its end or by an exception of any
+// kind: what is left of the chart output is written out, and the keyboard and
+// the terminal are as they were before it started.
+class TerminalGuard {
+ public:
+  explicit TerminalGuard(ProgramState& p) : p_(p) {}
+  ~TerminalGuard() {
+    SalvageOutput(p_.out);
+    RestoreKeyboard(p_.console.keyboard);
+    FinishTerminal(p_.console.terminal, p_.console.screen);
+  }
+  TerminalGuard(const TerminalGuard&) = delete;
+  TerminalGuard& operator=(const TerminalGuard&) = delete;
+
+ private:
+  ProgramState& p_;
+};
 
 void RunMainSequence(ProgramState& p, int argc, char** argv) {
   Console& console = p.console;
@@ -77,8 +96,8 @@ void RunMainSequence(ProgramState& p, int argc, char** argv) {
   ConsoleStartup(console, console.terminal.video_mode);
   ShowBanner(console);
   LoadDefaults(settings);
-  ReadInstallationFile(console, settings);
-  ParseCommandLine(console, settings, SplitCommandTail(argc, argv));
+  ApplyInstallationFile(console, settings);
+  ApplyCommandLine(console, settings, SplitCommandTail(argc, argv));
   if (settings.Ahnentafel == 1) settings.LabelWidth = 23;
 
   OpenDatabase(console, p.db, settings.DatabaseName);
@@ -142,6 +161,7 @@ ProgramEnd RunProgram(int argc, char** argv) {
   InstallInterruptHandlers();
 
   auto p = std::make_unique<ProgramState>();
+  TerminalGuard guard(*p);
   ProgramEnd end;
   try {
     RunMainSequence(*p, argc, argv);
@@ -155,8 +175,5 @@ ProgramEnd RunProgram(int argc, char** argv) {
     GotoXY(p->console.screen, 1, 24);
     WriteLine(p->console.screen, end.message);
   }
-  SalvageOutput(p->out);
-  RestoreKeyboard(p->console.keyboard);
-  FinishTerminal(p->console.terminal, p->console.screen);
   return end;
 }
