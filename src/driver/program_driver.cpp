@@ -11,6 +11,7 @@
 #include "chart/line_output.h"
 #include "chart/marriage_index.h"
 #include "chart/traversal.h"
+#include "driver/terminal_guard.h"
 #include "database/database_file.h"
 #include "database/names.h"
 #include "platform/interrupt.h"
@@ -68,24 +69,6 @@ void ShowMode(Console& console, uint8_t mode) {
   WriteText(console.screen, ModeName[mode & 1]);
   FullScreenWindow(console);
 }
-
-// Whatever way the program leaves, by its end or by an exception of any
-// kind: what is left of the chart output is written out, and the keyboard and
-// the terminal are as they were before it started.
-class TerminalGuard {
- public:
-  explicit TerminalGuard(ProgramState& p) : p_(p) {}
-  ~TerminalGuard() {
-    SalvageOutput(p_.out);
-    RestoreKeyboard(p_.console.keyboard);
-    FinishTerminal(p_.console.terminal, p_.console.screen);
-  }
-  TerminalGuard(const TerminalGuard&) = delete;
-  TerminalGuard& operator=(const TerminalGuard&) = delete;
-
- private:
-  ProgramState& p_;
-};
 
 void RunMainSequence(ProgramState& p, int argc, char** argv) {
   Console& console = p.console;
@@ -161,7 +144,7 @@ ProgramEnd RunProgram(int argc, char** argv) {
   InstallInterruptHandlers();
 
   auto p = std::make_unique<ProgramState>();
-  TerminalGuard guard(*p);
+  TerminalGuard guard(p->console, p->out);
   ProgramEnd end;
   try {
     RunMainSequence(*p, argc, argv);
