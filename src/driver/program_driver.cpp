@@ -23,6 +23,7 @@
 #include "ui/database_dialog.h"
 #include "ui/database_statistics.h"
 #include "ui/prompts.h"
+#include "ui/run_screens.h"
 #include "ui/setting_screens.h"
 
 namespace {
@@ -51,23 +52,6 @@ bool AnswerLinuxOption(int argc, char** argv) {
   }
   std::fflush(stdout);
   return true;
-}
-
-void ShowControlBreakHint(Console& console) {
-  SetWindow(console.screen, 1, 10, 17, 13);
-  ClearWindow(console.screen);
-  WriteLine(console.screen);
-  WriteLine(console.screen, "  To quit use");
-  WriteLine(console.screen, " Control-Break");
-  FullScreenWindow(console);
-}
-
-void ShowMode(Console& console, uint8_t mode) {
-  SetWindow(console.screen, 60, 12, 79, 12);
-  ClearWindow(console.screen);
-  WriteText(console.screen, "Mode: ");
-  WriteText(console.screen, ModeName[mode & 1]);
-  FullScreenWindow(console);
 }
 
 void RunMainSequence(ProgramState& p, int argc, char** argv) {
@@ -153,10 +137,6 @@ ProgramEnd RunProgram(int argc, char** argv) {
   } catch (const std::bad_alloc&) {
     end = ProgramEnd{kStatusOutOfMemory, "Runtime error 203: out of memory", 0};
   }
-  if (!end.message.empty()) {
-    FullScreenWindow(p->console);
-    GotoXY(p->console.screen, 1, 24);
-    WriteLine(p->console.screen, end.message);
-  }
+  if (!end.message.empty()) ShowEndMessage(p->console, end.message);
   return end;
 }
