@@ -9,12 +9,13 @@
 #include <string>
 #include <vector>
 
-#include "driver/console.h"
 #include "memory_console.h"
 #include "platform/program_end.h"
 #include "platform/terminal.h"
 #include "settings/command_line.h"
 #include "settings/settings.h"
+#include "ui/console.h"
+#include "ui/setting_screens.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // argv as the system hands it over: NUL-terminated strings after the
@@ -46,7 +47,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       if (static_cast<unsigned char>(c) <= 32) std::abort();  // not split there
   }
   try {
-    ParseCommandLine(*console, settings, parameters);
+    ApplyCommandLine(*console, settings, parameters);
   } catch (const ProgramEnd& end) {
     if (end.status != 0 && end.status != kStatusBadSetting) std::abort();
     // Both ends show the help text, whose last line is still on the screen.

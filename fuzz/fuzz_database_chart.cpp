@@ -19,14 +19,14 @@
 #include "database/database_file.h"
 #include "database/names.h"
 #include "database/records.h"
-#include "driver/console.h"
-#include "memory_console.h"
 #include "driver/program_driver.h"
+#include "memory_console.h"
 #include "platform/output_file.h"
 #include "platform/program_end.h"
 #include "platform/terminal.h"
-#include "settings/prompts.h"
 #include "settings/settings.h"
+#include "ui/console.h"
+#include "ui/prompts.h"
 
 namespace {
 

@@ -5,15 +5,17 @@
 #include <cstdint>
 #include <cstdlib>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
-#include "driver/console.h"
 #include "memory_console.h"
 #include "platform/program_end.h"
 #include "platform/terminal.h"
 #include "settings/installation_file.h"
 #include "settings/settings.h"
+#include "ui/console.h"
+#include "ui/setting_screens.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   auto console = std::make_unique<Console>();
@@ -21,8 +23,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   Settings settings;
   LoadDefaults(settings);
   try {
-    ApplyInstallationText(*console, settings,
-                          std::string_view(reinterpret_cast<const char*>(data), size));
+    if (std::optional<InstallationFault> fault = ApplyInstallationText(
+            settings, std::string_view(reinterpret_cast<const char*>(data), size)))
+      ShowInstallationFileError(*console, *fault);
   } catch (const ProgramEnd& end) {
     if (end.status != kStatusBadSetting) std::abort();
     // The faulty line is named on the screen.

@@ -3,7 +3,7 @@
 // run instead of waiting for standard input.
 #pragma once
 
-#include "driver/console.h"
+#include "ui/console.h"
 
 inline void OpenMemoryConsole(Console& console) {
   console.terminal.drawing = false;

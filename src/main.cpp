@@ -4,7 +4,14 @@
 #include "driver/program_driver.h"
 
 int main(int argc, char** argv) {
-  ProgramEnd end = RunProgram(argc, argv);
+  ProgramEnd end;
+  try {
+    end = RunProgram(argc, argv);
+  } catch (...) {
+    // Caught only so that the program's guards restore the terminal on the
+    // way here; the exception then ends the program as it would have.
+    throw;
+  }
   if (end.signal != 0) {
     // End by the signal itself, so that the calling shell sees an interrupt.
     std::signal(end.signal, SIG_DFL);

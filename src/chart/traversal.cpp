@@ -5,7 +5,7 @@
 #include "chart/marriage_index.h"
 #include "chart/years_columns.h"
 #include "database/records.h"
-#include "driver/console.h"
+#include "ui/console.h"
 #include "platform/interrupt.h"
 #include "platform/program_end.h"
 #include "platform/text_screen.h"

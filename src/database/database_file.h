@@ -1,6 +1,5 @@
-// The ROOTS database file: opening it by name (asking for one when none is
-// given or it cannot be opened), its 272-byte header, the start of each area,
-// the statistics screen, and the record readers. The file is only ever read.
+// The ROOTS database file: opening it by name, its 272-byte header, the start
+// of each area, and the record readers. The file is only ever read.
 // Reads behave as if each went to the file: one that reaches past its end
 // ends the program with the disk read error (status 100).
 #pragma once
@@ -12,8 +11,6 @@
 
 #include "database/records.h"
 #include "platform/mapped_file.h"
-
-struct Console;
 
 constexpr uint32_t kHeaderSize = 272;
 
@@ -52,18 +49,20 @@ struct Database {
   AreaStarts areas;
 };
 
-// Opens the database named by `database_name` (asking when it is empty,
-// asking again on failure), reads the header and computes the area starts.
-// On return `database_name` holds the name opened, ".EDB" added when it had
-// no dot.
-void OpenDatabase(Console& console, Database& db, std::string& database_name);
+// Opens the file a DOS name stands for (a regular file only) and holds it
+// as the contents, as it is when opened, up to the last byte any read can
+// reach: mapped, or read where the system will not map it. A read error ends
+// the copy there: whatever lies beyond then reads as past the end of the
+// file, the disk read error the reader would have met. False when it cannot
+// be opened. The header is not read yet.
+bool MapDatabaseFile(const std::string& name, Database& db);
+
+// Reads the header from the contents and computes the area starts.
+void ReadHeaderAndAreas(Database& db);
 
 // Takes `bytes` as the database file's contents (for GEDCOM images, tests and
 // fuzzers), then reads the header and computes the area starts as for a file.
 void OpenDatabaseImage(Database& db, std::vector<uint8_t> bytes);
-
-// The statistics screen (reads the header again from the file by name).
-void ShowDatabaseInfo(Console& console, const Database& db, const std::string& database_name);
 
 // Takes `bytes` as the contents, in `db.image`.
 void HoldImage(Database& db, std::vector<uint8_t> bytes);

@@ -2,7 +2,6 @@
 
 #include <fstream>
 #include <iterator>
-#include <string_view>
 #include <vector>
 
 #include "database/gedcom_import.h"
@@ -22,18 +21,11 @@ bool ReadWholeFile(const std::string& path, std::string& bytes) {
 
 }  // namespace
 
-bool ConvertGedcomDatabase(const std::string& database_name, Database& db, std::string& problem) {
-  const std::string_view start(reinterpret_cast<const char*>(db.contents.data()),
-                               db.contents.size());
-  if (!IsGedcomDatabase(database_name, start)) return true;
+bool ConvertGedcomFile(const std::string& path, std::vector<uint8_t>& image, std::string& problem) {
   std::string file;
-  if (!ReadWholeFile(db.path, file)) {
+  if (!ReadWholeFile(path, file)) {
     problem = kUnreadable;
     return false;
   }
-  std::vector<uint8_t> image;
-  if (!ImportGedcom(file, image, problem)) return false;
-  HoldImage(db, std::move(image));
-  db.gedcom = true;
-  return true;
+  return ImportGedcom(file, image, problem);
 }

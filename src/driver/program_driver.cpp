@@ -11,16 +11,20 @@
 #include "chart/line_output.h"
 #include "chart/marriage_index.h"
 #include "chart/traversal.h"
+#include "driver/terminal_guard.h"
 #include "database/database_file.h"
 #include "database/names.h"
-#include "driver/console.h"
 #include "platform/interrupt.h"
 #include "platform/output_file.h"
 #include "platform/terminal.h"
 #include "settings/command_line.h"
-#include "settings/installation_file.h"
-#include "settings/prompts.h"
 #include "settings/settings.h"
+#include "ui/console.h"
+#include "ui/database_dialog.h"
+#include "ui/database_statistics.h"
+#include "ui/prompts.h"
+#include "ui/run_screens.h"
+#include "ui/setting_screens.h"
 
 namespace {
 
@@ -50,24 +54,6 @@ bool AnswerLinuxOption(int argc, char** argv) {
   return true;
 }
 
-void ShowControlBreakHint(Console& console) {
-  SetWindow(console.screen, 1, 10, 17, 13);
-  ClearWindow(console.screen);
-  WriteLine(console.screen);
-  WriteLine(console.screen, "  To quit use");
-  WriteLine(console.screen, " Control-Break");
-  FullScreenWindow(console);
-}
-
-void ShowMode(Console& console, uint8_t mode) {
-  SetWindow(console.screen, 60, 12, 79, 12);
-  ClearWindow(console.screen);
-  WriteText(console.screen, "Mode: ");
-  WriteText(console.screen, ModeName[mode & 1]);
-  FullScreenWindow(console);
-}
-
-
 void RunMainSequence(ProgramState& p, int argc, char** argv) {
   Console& console = p.console;
   Settings& settings = p.settings;
@@ -77,8 +63,8 @@ void RunMainSequence(ProgramState& p, int argc, char** argv) {
   ConsoleStartup(console, console.terminal.video_mode);
   ShowBanner(console);
   LoadDefaults(settings);
-  ReadInstallationFile(console, settings);
-  ParseCommandLine(console, settings, SplitCommandTail(argc, argv));
+  ApplyInstallationFile(console, settings);
+  ApplyCommandLine(console, settings, SplitCommandTail(argc, argv));
   if (settings.Ahnentafel == 1) settings.LabelWidth = 23;
 
   OpenDatabase(console, p.db, settings.DatabaseName);
@@ -142,6 +128,7 @@ ProgramEnd RunProgram(int argc, char** argv) {
   InstallInterruptHandlers();
 
   auto p = std::make_unique<ProgramState>();
+  TerminalGuard guard(p->console, p->out);
   ProgramEnd end;
   try {
     RunMainSequence(*p, argc, argv);
@@ -150,13 +137,6 @@ ProgramEnd RunProgram(int argc, char** argv) {
   } catch (const std::bad_alloc&) {
     end = ProgramEnd{kStatusOutOfMemory, "Runtime error 203: out of memory", 0};
   }
-  if (!end.message.empty()) {
-    FullScreenWindow(p->console);
-    GotoXY(p->console.screen, 1, 24);
-    WriteLine(p->console.screen, end.message);
-  }
-  SalvageOutput(p->out);
-  RestoreKeyboard(p->console.keyboard);
-  FinishTerminal(p->console.terminal, p->console.screen);
+  if (!end.message.empty()) ShowEndMessage(p->console, end.message);
   return end;
 }

@@ -3,15 +3,11 @@
 // Every end of the program, orderly or not, comes back here as a ProgramEnd.
 #pragma once
 
-#include <array>
-
 #include "database/database_file.h"
 #include "database/records.h"
 #include "platform/output_file.h"
 #include "platform/program_end.h"
 #include "settings/settings.h"
-
-constexpr std::array<const char*, 2> ModeName = {"Normal ", "Reverse"};
 
 // The first line of every chart: the printer initialisation, then the
 // program, the database and the root person's whole name.

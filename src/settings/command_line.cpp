@@ -2,8 +2,6 @@
 
 #include <cstring>
 
-#include "driver/console.h"
-#include "platform/program_end.h"
 #include "settings/setting_values.h"
 
 namespace {
@@ -14,6 +12,12 @@ std::string UpperCased(std::string_view text) {
   for (char& c : result)
     if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
   return result;
+}
+
+std::string NumberMessage(NumberSetting setting, std::string_view value, Settings& settings) {
+  const char* message =
+      FitMessage(setting, ParseNumberSetting(setting, value, settings), SettingSource::kCommandLine);
+  return message == nullptr ? "" : message;
 }
 
 // Applies one upper-cased parameter; returns the message when it is faulty,
@@ -29,11 +33,7 @@ std::string ApplyParameter(Settings& settings, const std::string& parameter) {
     case 'M':
       return ParseModeValue(value, settings.Mode) ? "" : "Unrecognizable mode: ";
     case 'S':
-      switch (ParseStartYear(value, settings.StartYear)) {
-        case ValueFit::kFits: return "";
-        case ValueFit::kNotANumber: return "Non-numeric Start year:";
-        default: return kStartYearRangeMessage;
-      }
+      return NumberMessage(NumberSetting::kStartYear, value, settings);
     case 'O':
       settings.OutFileName = value.substr(0, kMaxTextLength);
       return "";
@@ -41,24 +41,11 @@ std::string ApplyParameter(Settings& settings, const std::string& parameter) {
       settings.DatabaseName = value.substr(0, kMaxTextLength);
       return "";
     case 'F':
-      switch (ParseFirstPerson(value, settings.FirstPerson)) {
-        case ValueFit::kFits: return "";
-        case ValueFit::kNotANumber: return "Non-numeric First Person:";
-        default: return kFirstPersonRangeMessage;
-      }
+      return NumberMessage(NumberSetting::kFirstPerson, value, settings);
     case 'Y':
-      switch (ParseYearsPerCol(value, settings.YearsPerCol)) {
-        case ValueFit::kFits: return "";
-        case ValueFit::kNotANumber: return "Non-numeric Years Per Column: ";
-        default: return kYearsPerColRangeMessage;
-      }
+      return NumberMessage(NumberSetting::kYearsPerCol, value, settings);
     case 'P':
-      switch (ParseMaxCols(value, settings.MaxCols)) {
-        case ValueFit::kFits: return "";
-        case ValueFit::kNotANumber: return "Non-numeric Max Cols: ";
-        case ValueFit::kTooLarge: return kMaxColsTooLargeMessage;
-        default: return kMaxColsNegativeMessage;
-      }
+      return NumberMessage(NumberSetting::kMaxCols, value, settings);
     case 'A':
       return ParseYesNoValue(value, settings.Ahnentafel) ? ""
                                                          : "Parameter A must = Y or N; you had ";
@@ -86,30 +73,22 @@ std::vector<std::string> SplitCommandTail(int argc, char** argv) {
   return parameters;
 }
 
-void ParseCommandLine(Console& console, Settings& settings,
-                      const std::vector<std::string>& parameters) {
+CommandLineOutcome ParseCommandLine(Settings& settings,
+                                    const std::vector<std::string>& parameters) {
+  CommandLineOutcome outcome;
   for (const std::string& given : parameters) {
     const std::string parameter = UpperCased(given);
-    if (parameter == "/?") ShowHelp(console, 0);
+    if (parameter == "/?") {
+      outcome.kind = CommandLineOutcome::kHelpAsked;
+      return outcome;
+    }
     std::string message = ApplyParameter(settings, parameter);
-    if (!message.empty()) CommandLineError(console, parameter, message);
+    if (!message.empty()) {
+      outcome.kind = CommandLineOutcome::kFaultyParameter;
+      outcome.parameter = parameter;
+      outcome.message = std::move(message);
+      return outcome;
+    }
   }
-}
-
-void ShowHelp(Console& console, int status) {
-  GotoXY(console.screen, 1, 25);
-  for (const char* line : HelpText) WriteLine(console.screen, line);
-  EndProgram(status);
-}
-
-void CommandLineError(Console& console, const std::string& parameter,
-                      const std::string& message) {
-  TextScreen& screen = console.screen;
-  GotoXY(screen, 1, 24);
-  WriteLine(screen);
-  WriteLine(screen, "Invalid Parameter in command line:");
-  WriteLine(screen, parameter);
-  WriteLine(screen, message + parameter);
-  WriteLine(screen, "Reenter.");
-  ShowHelp(console, kStatusBadSetting);
+  return outcome;
 }

@@ -1,7 +1,6 @@
-// The command line: `letter=value` parameters applied to the settings, `/?`
-// for the help text, and the number conversion that the installation file
-// uses too. A faulty parameter ends the program after its message, "Reenter."
-// and the help text.
+// The command line: `letter=value` parameters applied to the settings, and
+// `/?` asking for the help text. Parsing stops at the first faulty parameter
+// and returns it with its message; the screen layer shows it.
 #pragma once
 
 #include <array>
@@ -10,10 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "settings/parse_integer.h"
 #include "settings/settings.h"
-
-struct Console;
 
 constexpr std::array<const char*, 12> HelpText = {
     "KORVA may be followed by any of several parameters:",
@@ -33,9 +29,15 @@ constexpr std::array<const char*, 12> HelpText = {
 // The program's arguments split further at characters of code 32 and below.
 std::vector<std::string> SplitCommandTail(int argc, char** argv);
 
-void ParseCommandLine(Console& console, Settings& settings,
-                      const std::vector<std::string>& parameters);
+// How parsing the command line ended.
+struct CommandLineOutcome {
+  enum Kind { kApplied, kHelpAsked, kFaultyParameter };
+  Kind kind = kApplied;
+  std::string parameter;  // kFaultyParameter: the parameter, upper-cased
+  std::string message;    // kFaultyParameter: its message, the parameter follows it
+};
 
-[[noreturn]] void ShowHelp(Console& console, int status);
-[[noreturn]] void CommandLineError(Console& console, const std::string& parameter,
-                                   const std::string& message);
+// Applies the parameters in turn, up to the first faulty one or `/?`;
+// those before it stay applied.
+CommandLineOutcome ParseCommandLine(Settings& settings,
+                                    const std::vector<std::string>& parameters);

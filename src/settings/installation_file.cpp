@@ -7,16 +7,13 @@
 #include <optional>
 #include <vector>
 
-#include "driver/console.h"
 #include "platform/cp437.h"
 #include "platform/dos_files.h"
-#include "platform/program_end.h"
 #include "settings/setting_values.h"
 
 namespace {
 
 constexpr char kInstallationFileName[] = "KORVA.INS";
-constexpr char kNoEqualsSignMessage[] = "unrecoginzable; no equals sign.";
 constexpr char kGraphicsTooShortMessage[] = "GRAPHICS must have five characters: ";
 constexpr char kCtrlZ = 26;
 constexpr std::string_view kUtf8ByteOrderMark = "\xEF\xBB\xBF";
@@ -57,48 +54,47 @@ std::vector<std::string_view> SplitLines(std::string_view contents) {
   return lines;
 }
 
-// Applies one line (CP437, at most 255 characters); ends the program when it
-// is faulty.
-void ApplyLine(Console& console, Settings& settings, const std::string& line) {
+std::optional<InstallationFault> NumberFault(NumberSetting setting, const std::string& value,
+                                             Settings& settings, const std::string& line) {
+  const char* message = FitMessage(setting, ParseNumberSetting(setting, value, settings),
+                                   SettingSource::kInstallationFile);
+  if (message == nullptr) return std::nullopt;
+  return InstallationFault{line, message};
+}
+
+// Applies one line (CP437, at most 255 characters); returns it with its
+// message when it is faulty.
+std::optional<InstallationFault> ApplyLine(Settings& settings, const std::string& line) {
   size_t equals = line.find('=');
-  if (equals == std::string::npos) InstallationFileError(console, line, kNoEqualsSignMessage);
+  if (equals == std::string::npos) return InstallationFault{line, kNoEqualsSignMessage};
   const std::string key = UpperCased(line.substr(0, equals));
   const std::string own_case_value = line.substr(equals + 1);
   const std::string value = UpperCased(own_case_value);
-  auto refuse = [&](const char* message) { InstallationFileError(console, line, message); };
+  auto refuse = [&](const char* message) { return InstallationFault{line, message}; };
 
   if (key == "MODE") {
-    if (!ParseModeValue(value, settings.Mode)) refuse("Unrecognizable mode: ");
+    if (!ParseModeValue(value, settings.Mode)) return refuse("Unrecognizable mode: ");
   } else if (key == "STARTYEAR") {
-    ValueFit fit = ParseStartYear(value, settings.StartYear);
-    if (fit == ValueFit::kNotANumber) refuse("Non-numeric Start year ");
-    if (fit != ValueFit::kFits) refuse(kStartYearRangeMessage);
+    return NumberFault(NumberSetting::kStartYear, value, settings, line);
   } else if (key == "OUTFILENAME") {
     settings.OutFileName = value;
   } else if (key == "DATABASENAME") {
     settings.DatabaseName = value;
   } else if (key == "FIRSTPERSON") {
-    ValueFit fit = ParseFirstPerson(value, settings.FirstPerson);
-    if (fit == ValueFit::kNotANumber) refuse("Non-numeric First Person: ");
-    if (fit != ValueFit::kFits) refuse(kFirstPersonRangeMessage);
+    return NumberFault(NumberSetting::kFirstPerson, value, settings, line);
   } else if (key == "YEARSPERCOL") {
-    ValueFit fit = ParseYearsPerCol(value, settings.YearsPerCol);
-    if (fit == ValueFit::kNotANumber) refuse("Non-numeric Years Per Column: ");
-    if (fit != ValueFit::kFits) refuse(kYearsPerColRangeMessage);
+    return NumberFault(NumberSetting::kYearsPerCol, value, settings, line);
   } else if (key == "MAXCOLS") {
-    ValueFit fit = ParseMaxCols(value, settings.MaxCols);
-    if (fit == ValueFit::kNotANumber) refuse("Non-numeric Max Cols: ");
-    if (fit == ValueFit::kTooLarge) refuse(kMaxColsTooLargeMessage);
-    if (fit == ValueFit::kTooSmall) refuse(kMaxColsNegativeMessage);
+    return NumberFault(NumberSetting::kMaxCols, value, settings, line);
   } else if (key == "AHNENTAFEL") {
     if (!ParseYesNoValue(value, settings.Ahnentafel))
-      refuse("AHNENTAFEL must be followed by =Y: ");
+      return refuse("AHNENTAFEL must be followed by =Y: ");
   } else if (key == "PRINTERINIT") {
     settings.PrinterInit = DecodeCaretNotation(own_case_value);
   } else if (key == "GRAPHICS") {
     // A short value is refused rather than half applied: the chart tests
     // its cells against all five characters.
-    if (value.size() < 5) refuse(kGraphicsTooShortMessage);
+    if (value.size() < 5) return refuse(kGraphicsTooShortMessage);
     LineChars& chars = settings.Chars;
     chars.VerticalChar = static_cast<uint8_t>(value[0]);
     chars.BranchChar = static_cast<uint8_t>(value[1]);
@@ -106,17 +102,18 @@ void ApplyLine(Console& console, Settings& settings, const std::string& line) {
     chars.NormalCornerChar = static_cast<uint8_t>(value[3]);
     chars.HorizontalChar = static_cast<uint8_t>(value[4]);
   } else {
-    refuse("Unrecognized parameter: ");
+    return refuse("Unrecognized parameter: ");
   }
+  return std::nullopt;
 }
 
 }  // namespace
 
-void ReadInstallationFile(Console& console, Settings& settings) {
+std::optional<InstallationFault> ReadInstallationFile(Settings& settings) {
   std::optional<std::string> path = ResolveExistingPath(kInstallationFileName);
-  if (!path) return;
+  if (!path) return std::nullopt;
   int fd = open(path->c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY);
-  if (fd < 0) return;
+  if (fd < 0) return std::nullopt;
   std::string contents;
   char chunk[65536];
   for (;;) {
@@ -133,10 +130,11 @@ void ReadInstallationFile(Console& console, Settings& settings) {
     }
   }
   close(fd);
-  ApplyInstallationText(console, settings, contents);
+  return ApplyInstallationText(settings, contents);
 }
 
-void ApplyInstallationText(Console& console, Settings& settings, std::string_view contents) {
+std::optional<InstallationFault> ApplyInstallationText(Settings& settings,
+                                                       std::string_view contents) {
   if (contents.substr(0, kUtf8ByteOrderMark.size()) == kUtf8ByteOrderMark)
     contents.remove_prefix(kUtf8ByteOrderMark.size());
   std::vector<std::string_view> lines = SplitLines(contents);
@@ -148,8 +146,9 @@ void ApplyInstallationText(Console& console, Settings& settings, std::string_vie
   for (std::string_view raw : lines) {
     std::string line = utf8 ? Utf8ToCp437(raw) : std::string(raw);
     if (line.size() > kMaxTextLength) line.resize(kMaxTextLength);
-    ApplyLine(console, settings, line);
+    if (std::optional<InstallationFault> fault = ApplyLine(settings, line)) return fault;
   }
+  return std::nullopt;
 }
 
 std::string DecodeCaretNotation(std::string_view value) {
@@ -164,17 +163,4 @@ std::string DecodeCaretNotation(std::string_view value) {
     }
   }
   return decoded;
-}
-
-void InstallationFileError(Console& console, const std::string& line,
-                           const std::string& message) {
-  FullScreenWindow(console);
-  TextScreen& screen = console.screen;
-  GotoXY(screen, 1, 15);
-  WriteLine(screen);
-  WriteLine(screen, "Invalid line in Installation file:");
-  WriteLine(screen, line);
-  WriteLine(screen, message == kNoEqualsSignMessage ? message : message + line);
-  WriteLine(screen, "Edit Installation file and re-run.");
-  EndProgram(kStatusBadSetting);
 }

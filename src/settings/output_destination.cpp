@@ -45,7 +45,7 @@ bool OpenSpooler(const Settings& settings, OutputFile& out) {
 // Opens the file for writing without emptying it, so that nothing is lost
 // before every check has passed; a pipe without a reader is refused rather
 // than waited for.
-bool OpenFile(std::string_view name, const Database& db, OutputFile& out) {
+bool OpenFile(std::string_view name, FileIdentity refused, OutputFile& out) {
   std::optional<std::string> path = ResolvePathForWriting(name);
   if (!path) return false;
   int fd = open(path->c_str(), O_WRONLY | O_CREAT | O_NOCTTY | O_NONBLOCK | O_CLOEXEC, 0666);
@@ -53,8 +53,8 @@ bool OpenFile(std::string_view name, const Database& db, OutputFile& out) {
   struct stat info;
   bool usable = fstat(fd, &info) == 0;
   // The database itself, under any name, would be destroyed.
-  if (usable && static_cast<uint64_t>(info.st_dev) == db.device &&
-      static_cast<uint64_t>(info.st_ino) == db.inode)
+  if (usable && static_cast<uint64_t>(info.st_dev) == refused.device &&
+      static_cast<uint64_t>(info.st_ino) == refused.inode)
     usable = false;
   if (usable && !S_ISREG(info.st_mode) && !S_ISCHR(info.st_mode) && !S_ISFIFO(info.st_mode))
     usable = false;
@@ -77,7 +77,7 @@ bool OpenFile(std::string_view name, const Database& db, OutputFile& out) {
 
 }  // namespace
 
-bool OpenDestination(std::string_view name, const Database& db, const Settings& settings,
+bool OpenDestination(std::string_view name, const Settings& settings, FileIdentity refused,
                      OutputFile& out) {
   if (name.empty()) return false;
   const std::string device = DeviceNameOf(name);
@@ -87,5 +87,5 @@ bool OpenDestination(std::string_view name, const Database& db, const Settings& 
     return true;
   }
   if (IsOneOf(device, kOtherDevices)) return false;
-  return OpenFile(name, db, out);
+  return OpenFile(name, refused, out);
 }

@@ -4,12 +4,19 @@
 // access and the open database itself cannot be written.
 #pragma once
 
+#include <cstdint>
 #include <string_view>
 
-#include "database/database_file.h"
 #include "platform/output_file.h"
 #include "settings/settings.h"
 
-// True when `name` could be opened for writing from its start.
-bool OpenDestination(std::string_view name, const Database& db, const Settings& settings,
+// A file as the system knows it, whatever name it goes by.
+struct FileIdentity {
+  uint64_t device = 0;
+  uint64_t inode = 0;
+};
+
+// True when `name` could be opened for writing from its start, as `out`;
+// `refused` is the open database, which no name may overwrite.
+bool OpenDestination(std::string_view name, const Settings& settings, FileIdentity refused,
                      OutputFile& out);

@@ -61,3 +61,50 @@ ValueFit ParseYearsPerCol(std::string_view value, uint8_t& years) {
 ValueFit ParseMaxCols(std::string_view value, uint8_t& columns) {
   return StoreInRange(value, 0, UINT8_MAX, columns);
 }
+
+namespace {
+
+// The messages of one number setting, by how its value failed.
+struct FitMessages {
+  const char* not_a_number_on_command_line;
+  const char* not_a_number_in_installation_file;
+  const char* too_small;
+  const char* too_large;
+};
+
+// In NumberSetting order.
+constexpr FitMessages kFitMessages[] = {
+    {"Non-numeric Start year:", "Non-numeric Start year ", kStartYearRangeMessage,
+     kStartYearRangeMessage},
+    {"Non-numeric First Person:", "Non-numeric First Person: ", kFirstPersonRangeMessage,
+     kFirstPersonRangeMessage},
+    {"Non-numeric Years Per Column: ", "Non-numeric Years Per Column: ",
+     kYearsPerColRangeMessage, kYearsPerColRangeMessage},
+    {"Non-numeric Max Cols: ", "Non-numeric Max Cols: ", kMaxColsNegativeMessage,
+     kMaxColsTooLargeMessage},
+};
+
+}  // namespace
+
+ValueFit ParseNumberSetting(NumberSetting setting, std::string_view value, Settings& settings) {
+  switch (setting) {
+    case NumberSetting::kStartYear: return ParseStartYear(value, settings.StartYear);
+    case NumberSetting::kFirstPerson: return ParseFirstPerson(value, settings.FirstPerson);
+    case NumberSetting::kYearsPerCol: return ParseYearsPerCol(value, settings.YearsPerCol);
+    case NumberSetting::kMaxCols: return ParseMaxCols(value, settings.MaxCols);
+  }
+  return ValueFit::kNotANumber;
+}
+
+const char* FitMessage(NumberSetting setting, ValueFit fit, SettingSource source) {
+  const FitMessages& messages = kFitMessages[static_cast<int>(setting)];
+  switch (fit) {
+    case ValueFit::kFits: return nullptr;
+    case ValueFit::kNotANumber:
+      return source == SettingSource::kCommandLine ? messages.not_a_number_on_command_line
+                                                   : messages.not_a_number_in_installation_file;
+    case ValueFit::kTooSmall: return messages.too_small;
+    case ValueFit::kTooLarge: return messages.too_large;
+  }
+  return nullptr;
+}

@@ -28,3 +28,17 @@ ValueFit ParseStartYear(std::string_view value, int16_t& year);        // -32768
 ValueFit ParseFirstPerson(std::string_view value, uint16_t& number);   // 0..65535
 ValueFit ParseYearsPerCol(std::string_view value, uint8_t& years);     // 1..255
 ValueFit ParseMaxCols(std::string_view value, uint8_t& columns);       // 0..255
+
+// The numbers both readers set, and where a value comes from: the two differ
+// only in the words for a value that is no number at all.
+enum class NumberSetting { kStartYear, kFirstPerson, kYearsPerCol, kMaxCols };
+enum class SettingSource { kCommandLine, kInstallationFile };
+
+struct Settings;
+
+// Converts `value` into the setting's field (changed only when it fits).
+ValueFit ParseNumberSetting(NumberSetting setting, std::string_view value, Settings& settings);
+
+// The message for a value that does not fit; nullptr for kFits. The faulty
+// parameter or line follows it on the screen.
+const char* FitMessage(NumberSetting setting, ValueFit fit, SettingSource source);

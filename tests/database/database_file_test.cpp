@@ -1,7 +1,8 @@
 // The database file in the program's own process: area starts from the
-// header, record offsets, reads past the end, and the opening dialog on a
-// console (prompt texts, the failure message and where it lands, colours).
+// header, record offsets, reads past the end, and opening either kind of
+// database by name.
 #include "database/database_file.h"
+#include "database/open_database.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -11,7 +12,6 @@
 #include <string>
 #include <vector>
 
-#include "driver/console.h"
 #include "platform/program_end.h"
 #include "support/edb_writer.h"
 #include "support/piped_input.h"
@@ -149,137 +149,6 @@ TEST(RecordReadTest, ReadingPastTheEndIsTheDiskReadError) {
   EXPECT_EQ(EndOf([&] { ReadByte(short_db, 0xFFFFFFFF); }).status, 100);
 }
 
-// --- The opening dialog on a console --------------------------------------------
-
-std::string Row(const Console& console, int y) { return WholeScreenRow(console.screen, y); }
-
-uint8_t TextColorAt(const Console& console, int x, int y) {
-  return CellAt(console.screen, x, y).attr & 0x8F;
-}
-
-TEST(OpenDatabaseTest, ConfiguredNameThatOpensAsksNothing) {
-  const std::string dir = MakeTempDir("open");
-  WriteEdb(dir + "/Family.Edb", TwoPersonsAndAMarriage());
-  ConsoleWithInput in("");
-  Database db;
-  std::string name = dir + "/FAMILY.EDB";
-  OpenDatabase(in.console, db, name);
-  EXPECT_EQ(name, dir + "/FAMILY.EDB");  // as given; only the opening resolves it
-  EXPECT_EQ(db.path, dir + "/Family.Edb");
-  EXPECT_EQ(db.header.SubjectCount, 2);
-  struct stat info;
-  ASSERT_EQ(stat(db.path.c_str(), &info), 0);
-  EXPECT_EQ(db.device, static_cast<uint64_t>(info.st_dev));
-  EXPECT_EQ(db.inode, static_cast<uint64_t>(info.st_ino));
-  EXPECT_EQ(in.console.screen.bells, 0);
-}
-
-TEST(OpenDatabaseTest, PromptTextsForBothScreenWidths) {
-  struct Case {
-    int video_mode;
-    int column;
-    std::vector<std::string> lines;
-    int answer_color_80;  // text colour while the answer is typed; -1: left unchanged
-  };
-  const std::vector<Case> cases = {
-      {3, 21,
-       {" Please enter path\\filename of your Roots", " data base.  Example: ",
-        "        C:\\ROOTS3\\JONES\\JONES "},
-       14},
-      {1, 1,
-       {" Please enter path\\filename of your", " ROOTS data base.  Example: ",
-        "        C:\\ROOTS3\\JONES\\JONES "},
-       -1},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.video_mode);
-    ConsoleWithInput in("", c.video_mode);
-    Database db;
-    std::string name;
-    ProgramEnd end = EndOf([&] { OpenDatabase(in.console, db, name); });
-    EXPECT_EQ(end.status, 1);  // the input ended at the prompt
-    for (int line = 0; line < 3; ++line) {
-      std::string row = Row(in.console, 13 + line);
-      EXPECT_EQ(row.substr(c.column - 1, c.lines[line].size()), c.lines[line]);
-      EXPECT_EQ(row.find_first_not_of(' '), static_cast<size_t>(c.column - 1 + (line == 2 ? 8 : 1)));
-    }
-    EXPECT_EQ(in.console.screen.cursor_y, 18);  // line 6 of the prompt window
-    const int expected_color = c.answer_color_80 >= 0 ? c.answer_color_80
-                                                      : in.console.palette.NormalColor;
-    EXPECT_EQ(TextColorOf(in.console.screen), expected_color);
-  }
-}
-
-TEST(OpenDatabaseTest, ConfiguredNameThatFailsReportsOnRowsNineAndTen) {
-  ConsoleWithInput in("");
-  // Something already on the screen where the prompt window lies: the prompt
-  // after a failure does not clear its window.
-  GotoXY(in.console.screen, 1, 23);
-  WriteText(in.console.screen, "left standing");
-  Database db;
-  std::string name = "/nonexistent-korva-dir/MISSING";
-  ProgramEnd end = EndOf([&] { OpenDatabase(in.console, db, name); });
-  EXPECT_EQ(end.status, 1);
-  EXPECT_EQ(Row(in.console, 9).substr(0, 47), " Can't open /nonexistent-korva-dir/MISSING.EDB ");
-  EXPECT_EQ(Row(in.console, 10).substr(0, 44), " Try again -- To give up use Control-Break. ");
-  EXPECT_EQ(Row(in.console, 23).substr(0, 13), "left standing");
-  const Palette& palette = in.console.palette;
-  EXPECT_EQ(TextColorAt(in.console, 2, 9), palette.ErrorColor);    // "Can't open "
-  EXPECT_EQ(TextColorAt(in.console, 13, 9), palette.HighlightColor);  // the name
-  EXPECT_EQ(TextColorAt(in.console, 2, 10), palette.HighlightColor);
-  EXPECT_EQ(CellAt(in.console.screen, 2, 9).attr >> 4 & 7, palette.BackgroundColor & 7);
-}
-
-TEST(OpenDatabaseTest, TypedNameThatFailsReportsUnderTheInputLineAndAsksAgain) {
-  const std::string dir = MakeTempDir("typed");
-  WriteEdb(dir + "/good.edb", TwoPersonsAndAMarriage());
-  ConsoleWithInput in("/nonexistent-korva-dir/first\n" + dir + "/good.edb\n");
-  Database db;
-  std::string name;
-  OpenDatabase(in.console, db, name);
-  EXPECT_EQ(name, dir + "/good.edb");
-  EXPECT_EQ(db.header.SubjectCount, 2);
-  // Lines 9 and 10 of the prompt window: rows 21 and 22, left standing.
-  EXPECT_EQ(Row(in.console, 21).substr(0, 45), " Can't open /nonexistent-korva-dir/first.EDB ");
-  EXPECT_EQ(Row(in.console, 22).substr(0, 44), " Try again -- To give up use Control-Break. ");
-  EXPECT_EQ(TextColorOf(in.console.screen), in.console.palette.HighlightColor);
-}
-
-TEST(ShowDatabaseInfoTest, FileGoneSinceOpeningIsTheDiskReadError) {
-  const std::string dir = MakeTempDir("vanish");
-  const std::string path = dir + "/gone.edb";
-  WriteEdb(path, TwoPersonsAndAMarriage());
-  ConsoleWithInput in("");
-  Database db;
-  std::string name = path;
-  OpenDatabase(in.console, db, name);
-  ASSERT_EQ(std::remove(path.c_str()), 0);
-  ProgramEnd end = EndOf([&] { ShowDatabaseInfo(in.console, db, name); });
-  EXPECT_EQ(end.status, 100);
-  EXPECT_EQ(end.message, "Runtime error 100: Disk read error");
-}
-
-TEST(ShowDatabaseInfoTest, ColoursOfTheStatisticsBox) {
-  const std::string dir = MakeTempDir("colours");
-  WriteEdb(dir + "/C.EDB", TwoPersonsAndAMarriage());
-  ConsoleWithInput in("");
-  Database db;
-  std::string name = dir + "/C.EDB";
-  OpenDatabase(in.console, db, name);
-  ShowDatabaseInfo(in.console, db, name);
-  const Palette& palette = in.console.palette;
-  // The title at column 16 - 5 div 2 of the inner box, which starts at 25.
-  EXPECT_EQ(Row(in.console, 10).substr(24, 32), std::string(13, ' ') + "C.EDB:" + std::string(13, ' '));
-  EXPECT_EQ(TextColorAt(in.console, 38, 10), palette.HighlightColor);
-  EXPECT_EQ(TextColorAt(in.console, 43, 10), palette.HighlightColor);  // the ":"
-  EXPECT_EQ(TextColorAt(in.console, 25, 13), palette.NormalColor);     // a label
-  EXPECT_EQ(TextColorAt(in.console, 50, 12), palette.HighlightColor);  // "Spares"
-  EXPECT_EQ(TextColorAt(in.console, 54, 13), palette.HighlightColor);  // a spare
-  for (int y : {9, 14, 19}) EXPECT_EQ(CellAt(in.console.screen, 24, y).attr >> 4, palette.BackgroundColor & 7);
-  EXPECT_EQ(CellAt(in.console.screen, 23, 14).attr >> 4, 0);  // around the box: black
-  EXPECT_EQ(CellAt(in.console.screen, 58, 14).attr >> 4, 0);
-}
-
 // Only the bytes a read can reach are kept: a huge file costs no more memory
 // than the largest database, and its last reachable record still reads.
 TEST(OpenDatabaseTest, HugeFileKeepsOnlyWhatReadsCanReach) {
@@ -288,10 +157,8 @@ TEST(OpenDatabaseTest, HugeFileKeepsOnlyWhatReadsCanReach) {
   std::vector<uint8_t> header = HeaderWithCounts(65535, 65535, 65535, 65535, 0);
   WriteFile(path, std::string(header.begin(), header.end()));
   ASSERT_EQ(truncate(path.c_str(), 256L << 20), 0);  // sparse: 256 MB of zeros
-  ConsoleWithInput in("");
   Database db;
-  std::string name = path;
-  OpenDatabase(in.console, db, name);
+  ASSERT_TRUE(OpenDatabaseFile(path, db).opened);
   EXPECT_LT(db.contents.size(), 9u << 20);
   MarriageRecord marriage;
   ReadMarriage(db, marriage, 65535);  // ends at 6,488,237 + 65,536 x 33
@@ -299,19 +166,71 @@ TEST(OpenDatabaseTest, HugeFileKeepsOnlyWhatReadsCanReach) {
   ReadSubject(db, subject, 65535);
 }
 
-// The program box is 50 wide; on a 40-column screen it takes the whole
-// width, and the statistics box below it stays.
-TEST(ShowDatabaseInfoTest, FortyColumnScreenKeepsBothBoxes) {
-  const std::string dir = MakeTempDir("narrow");
-  WriteEdb(dir + "/N.EDB", TwoPersonsAndAMarriage());
-  ConsoleWithInput in("", 1);
+TEST(DatabaseNameTest, DefaultExtensionOnlyWithoutADot) {
+  const std::string long_name(300, 'x');
+  const std::vector<std::pair<std::string, std::string>> cases = {
+      {"FAM", "FAM.EDB"},
+      {"fam", "fam.EDB"},
+      {"FAM.EDB", "FAM.EDB"},
+      {"fam.ged", "fam.ged"},
+      {"FAM.", "FAM."},
+      {"..\\ROOTS\\FAM", "..\\ROOTS\\FAM"},  // a dot anywhere counts
+      {"", ".EDB"},
+      {std::string(253, 'x'), std::string(253, 'x') + ".E"},
+      {long_name, long_name.substr(0, 255)},
+  };
+  for (const auto& [given, expected] : cases) {
+    SCOPED_TRACE(given);
+    EXPECT_EQ(WithDefaultExtension(given), expected);
+  }
+}
+
+// Opening by name, either kind of file: what opens and what is returned
+// for what cannot.
+TEST(OpenDatabaseFileTest, EitherKindOrTheFailure) {
+  const std::string dir = MakeTempDir("either");
+  WriteEdb(dir + "/Fam.Edb", TwoPersonsAndAMarriage());
+  WriteFile(dir + "/tree.ged",
+            "0 HEAD\n1 CHAR UTF-8\n0 @I1@ INDI\n1 NAME Ann /Berg/\n"
+            "0 @I2@ INDI\n1 NAME Bo /Berg/\n0 @I3@ INDI\n1 NAME Cy /Berg/\n0 TRLR\n");
+  WriteFile(dir + "/HEADED.TXT", "0 HEAD\n0 @I1@ INDI\n1 NAME Ann /Berg/\n0 TRLR\n");
+  WriteFile(dir + "/broken.ged", "0 HEAD\nnot a line\n0 TRLR\n");
+  WriteFile(dir + "/empty.ged", "0 HEAD\n0 TRLR\n");
+  mkdir((dir + "/folder.edb").c_str(), 0755);
+  struct Case {
+    std::string name;
+    bool opened;
+    bool gedcom;
+    int subjects;         // when opened
+    std::string problem;  // when not
+  };
+  const std::vector<Case> cases = {
+      {dir + "/FAM.EDB", true, false, 2, ""},
+      {dir + "/tree.ged", true, true, 3, ""},
+      {dir + "/headed.txt", true, true, 1, ""},  // its first line makes it GEDCOM
+      {dir + "/missing.edb", false, false, 0, ""},
+      {dir + "/folder.edb", false, false, 0, ""},
+      {"/nonexistent-korva-dir/FAM.EDB", false, false, 0, ""},
+      {dir + "/broken.ged", false, false, 0, "line 2 is not a GEDCOM line"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Database db;
+    const DatabaseOpening opening = OpenDatabaseFile(c.name, db);
+    EXPECT_EQ(opening.opened, c.opened);
+    EXPECT_EQ(opening.problem, c.problem);
+    if (!c.opened) continue;
+    EXPECT_EQ(db.gedcom, c.gedcom);
+    EXPECT_EQ(db.header.SubjectCount, c.subjects);
+    struct stat info;
+    ASSERT_EQ(stat(db.path.c_str(), &info), 0);
+    EXPECT_EQ(db.device, static_cast<uint64_t>(info.st_dev));
+    EXPECT_EQ(db.inode, static_cast<uint64_t>(info.st_ino));
+  }
   Database db;
-  std::string name = dir + "/N.EDB";
-  OpenDatabase(in.console, db, name);
-  ShowDatabaseInfo(in.console, db, name);
-  EXPECT_EQ(Row(in.console, 4), std::string(12, ' ') + "Program KORVA Version 1.2   ");
-  // The inner box spans columns 5 to 36 at 40 columns.
-  EXPECT_EQ(Row(in.console, 13).substr(4, 30), "Subject count   :     2  65533");
+  const DatabaseOpening empty = OpenDatabaseFile(dir + "/empty.ged", db);
+  EXPECT_FALSE(empty.opened);
+  EXPECT_FALSE(empty.problem.empty());  // no individuals: said after the name
 }
 
 }  // namespace

@@ -1,7 +1,8 @@
 // Where the chart goes, end to end: files found as DOS names are, the print
 // spooler for PRN and LPT1-3 (a stand-in `lp` on PATH records its arguments
 // and what it receives), NUL, the devices that cannot take a chart, and the
-// destinations that cannot be written, among them the database itself.
+// destinations that cannot be written, among them the database itself (also
+// in the program's own process: a file refused by its identity alone).
 #include "settings/output_destination.h"
 
 #include <sys/stat.h>
@@ -275,4 +276,28 @@ TEST(OutputDestinationTest, SpoolerThatFailsIsAFailedClose) {
   EXPECT_EQ(ReadFile(dir + "/stdin").rfind(kHeading, 0), 0u);
 }
 
+// In the program's own process: the file refused is known by its identity
+// alone, whatever name reaches it, and is left as it was.
+TEST(OpenDestinationTest, RefusedIdentityUnderAnyNameIsLeftWhole) {
+  const std::string dir = MakeTempDir("identity");
+  WriteFile(dir + "/Kept.Txt", "contents");
+  WriteFile(dir + "/other.txt", "old chart");
+  struct stat info;
+  ASSERT_EQ(stat((dir + "/Kept.Txt").c_str(), &info), 0);
+  const FileIdentity kept{static_cast<uint64_t>(info.st_dev), static_cast<uint64_t>(info.st_ino)};
+  Settings settings;
+  LoadDefaults(settings);
+  for (const std::string& name : {dir + "/KEPT.TXT", dir + "/kept.txt", dir + "/./Kept.Txt"}) {
+    SCOPED_TRACE(name);
+    OutputFile out;
+    EXPECT_FALSE(OpenDestination(name, settings, kept, out));
+  }
+  EXPECT_EQ(ReadFile(dir + "/Kept.Txt"), "contents");
+  OutputFile out;
+  ASSERT_TRUE(OpenDestination(dir + "/OTHER.TXT", settings, kept, out));
+  CloseOutput(out);
+  EXPECT_EQ(ReadFile(dir + "/other.txt"), "");  // emptied from its start
+}
+
 }  // namespace
+

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "driver/console.h"
+#include "ui/console.h"
 
 // The reading end of a pipe holding `input`; throws std::runtime_error when
 // the pipe cannot be made or filled.

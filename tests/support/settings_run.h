@@ -5,7 +5,7 @@
 
 #include <functional>
 
-#include "driver/console.h"
+#include "ui/console.h"
 #include "settings/settings.h"
 
 struct SettingsRun {

@@ -1,8 +1,7 @@
-#include "settings/prompts.h"
+#include "ui/prompts.h"
 
 #include "chart/short_math.h"
 #include "database/records.h"
-#include "driver/console.h"
 #include "platform/program_end.h"
 #include "settings/output_destination.h"
 #include "settings/parse_integer.h"
@@ -117,7 +116,7 @@ void OpenOutput(Console& console, const Database& db, const Settings& settings,
                  kDestinationFieldWidth);
       destination = ReadLine(console);
     }
-    if (OpenDestination(destination, db, settings, out)) break;
+    if (OpenDestination(destination, settings, FileIdentity{db.device, db.inode}, out)) break;
     ShowPromptMessage(console, "Cannot write to " + destination + " as called for.");
     GotoXY(screen, kPromptColumn, kSecondMessageRow);
     WriteText(screen, "\aPress any key to enter output destination manually.");

@@ -10,8 +10,7 @@
 #include "database/database_file.h"
 #include "platform/output_file.h"
 #include "settings/settings.h"
-
-struct Console;
+#include "ui/console.h"
 
 // Opens the chart output (asking when `out_file_name` is empty or cannot be
 // written); `out_file_name` is a copy and is not changed.

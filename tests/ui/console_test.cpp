@@ -1,6 +1,6 @@
 // The console layer: palette choice, centred windows, the status line and
 // its trail, the banner.
-#include "driver/console.h"
+#include "ui/console.h"
 
 #include <gtest/gtest.h>
 

@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "database/database_file.h"
-#include "driver/console.h"
+#include "ui/console.h"
 #include "platform/program_end.h"
-#include "settings/prompts.h"
+#include "ui/prompts.h"
 #include "settings/small_family.h"
 #include "support/piped_input.h"
 

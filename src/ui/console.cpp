@@ -1,4 +1,4 @@
-#include "driver/console.h"
+#include "ui/console.h"
 
 #include <algorithm>
 

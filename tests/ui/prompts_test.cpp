@@ -2,7 +2,7 @@
 // asked, the messages, the result boxes, the root search and the rounding of
 // the start year. (The output destination prompt is in
 // output_destination_test.cpp.)
-#include "settings/prompts.h"
+#include "ui/prompts.h"
 
 #include <gtest/gtest.h>
 

@@ -1,0 +1,39 @@
+#include "database/open_database.h"
+
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "database/gedcom_database.h"
+#include "database/gedcom_import.h"
+#include "settings/settings.h"
+
+namespace {
+
+constexpr char kDefaultExtension[] = ".EDB";
+
+}  // namespace
+
+std::string WithDefaultExtension(std::string name) {
+  if (name.find('.') == std::string::npos) {
+    name += kDefaultExtension;
+    if (name.size() > kMaxTextLength) name.resize(kMaxTextLength);
+  }
+  return name;
+}
+
+DatabaseOpening OpenDatabaseFile(const std::string& file_name, Database& db) {
+  DatabaseOpening opening;
+  if (!MapDatabaseFile(file_name, db)) return opening;
+  const std::string_view start(reinterpret_cast<const char*>(db.contents.data()),
+                               db.contents.size());
+  if (IsGedcomDatabase(file_name, start)) {
+    std::vector<uint8_t> image;
+    if (!ConvertGedcomFile(db.path, image, opening.problem)) return opening;
+    HoldImage(db, std::move(image));
+    db.gedcom = true;
+  }
+  ReadHeaderAndAreas(db);
+  opening.opened = true;
+  return opening;
+}

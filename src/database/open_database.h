@@ -1,0 +1,22 @@
+// Opening the database by name, whichever kind the file is: an .EDB file as
+// it stands, a GEDCOM file converted into the image of one. The one place
+// that knows both readers.
+#pragma once
+
+#include <string>
+
+#include "database/database_file.h"
+
+// The name as opened: ".EDB" added when it has no dot (and cut to the
+// longest text a setting holds).
+std::string WithDefaultExtension(std::string name);
+
+struct DatabaseOpening {
+  bool opened = false;
+  // When not opened: empty when the file cannot be opened at all, else what
+  // is wrong with a GEDCOM file that opened but cannot be used.
+  std::string problem;
+};
+
+// Opens `file_name` (taken as it is) into `db`, header and area starts read.
+DatabaseOpening OpenDatabaseFile(const std::string& file_name, Database& db);

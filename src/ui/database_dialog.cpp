@@ -1,0 +1,74 @@
+#include "ui/database_dialog.h"
+
+#include "database/open_database.h"
+
+namespace {
+
+constexpr const char* kPrompt80[] = {
+    " Please enter path\\filename of your Roots",
+    " data base.  Example: ",
+    "        C:\\ROOTS3\\JONES\\JONES ",
+};
+constexpr const char* kPrompt40[] = {
+    " Please enter path\\filename of your",
+    " ROOTS data base.  Example: ",
+    "        C:\\ROOTS3\\JONES\\JONES ",
+};
+
+// The prompt window spans rows 13 to 23 over the whole width; the answer is
+// typed at column 3 of its line 6.
+std::string AskDatabaseName(Console& console, bool first_pass) {
+  TextScreen& screen = console.screen;
+  FullScreenWindow(console);
+  CenteredWindow(console, 13, 11, static_cast<uint8_t>(console.ScreenCols));
+  if (first_pass) ClearWindow(screen);
+  const bool wide = console.ScreenCols >= 80;
+  const auto& lines = wide ? kPrompt80 : kPrompt40;
+  for (int line = 0; line < 3; ++line) {
+    GotoXY(screen, wide ? 21 : 1, line + 1);
+    WriteText(screen, lines[line]);
+  }
+  GotoXY(screen, 3, 7);
+  ClearToEndOfLine(screen);
+  GotoXY(screen, 3, 6);
+  ClearToEndOfLine(screen);
+  if (wide) SetTextColor(screen, console.palette.HighlightColor);
+  return ReadLine(console);
+}
+
+// Lines 9 and 10 of the current window: under the input line of the prompt
+// window, or rows 9 and 10 of the screen for a name from the settings. A
+// GEDCOM file that opened but cannot be used has its problem after its name.
+void ShowOpenFailure(Console& console, const std::string& name, const std::string& problem) {
+  TextScreen& screen = console.screen;
+  GotoXY(screen, 2, 9);
+  ClearToEndOfLine(screen);
+  SetTextColor(screen, console.palette.ErrorColor);
+  WriteChar(screen, 7);
+  WriteText(screen, "Can't open ");
+  SetTextColor(screen, console.palette.HighlightColor);
+  WriteText(screen, name);
+  if (!problem.empty()) {
+    SetTextColor(screen, console.palette.ErrorColor);
+    WriteText(screen, ": " + problem);
+  }
+  WriteLine(screen);
+  GotoXY(screen, 2, 10);
+  WriteText(screen, "Try again -- To give up use Control-Break.");
+  SetTextColor(screen, console.palette.NormalColor);
+}
+
+}  // namespace
+
+void OpenDatabase(Console& console, Database& db, std::string& database_name) {
+  bool first_pass = true;
+  for (;;) {
+    if (database_name.empty()) database_name = AskDatabaseName(console, first_pass);
+    database_name = WithDefaultExtension(std::move(database_name));
+    first_pass = false;
+    const DatabaseOpening opening = OpenDatabaseFile(database_name, db);
+    if (opening.opened) return;
+    ShowOpenFailure(console, database_name, opening.problem);
+    database_name.clear();
+  }
+}

@@ -1,0 +1,24 @@
+#include "ui/run_screens.h"
+
+void ShowControlBreakHint(Console& console) {
+  SetWindow(console.screen, 1, 10, 17, 13);
+  ClearWindow(console.screen);
+  WriteLine(console.screen);
+  WriteLine(console.screen, "  To quit use");
+  WriteLine(console.screen, " Control-Break");
+  FullScreenWindow(console);
+}
+
+void ShowMode(Console& console, uint8_t mode) {
+  SetWindow(console.screen, 60, 12, 79, 12);
+  ClearWindow(console.screen);
+  WriteText(console.screen, "Mode: ");
+  WriteText(console.screen, ModeName[mode & 1]);
+  FullScreenWindow(console);
+}
+
+void ShowEndMessage(Console& console, const std::string& message) {
+  FullScreenWindow(console);
+  GotoXY(console.screen, 1, 24);
+  WriteLine(console.screen, message);
+}

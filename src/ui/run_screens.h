@@ -1,0 +1,21 @@
+// The small screens of a run around the dialogs: the Control-Break hint, the
+// mode box of the right-hand column, and the message an end leaves.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+#include "ui/console.h"
+
+constexpr std::array<const char*, 2> ModeName = {"Normal ", "Reverse"};
+
+// "To quit use Control-Break" in a box at the left, rows 10 to 13.
+void ShowControlBreakHint(Console& console);
+
+// "Mode: " and the mode's name on row 12 of the right-hand column.
+void ShowMode(Console& console, uint8_t mode);
+
+// The message of an end (a run-time error, the end of input) at column 1 of
+// row 24 of the whole screen, in the current colours, then a line end.
+void ShowEndMessage(Console& console, const std::string& message);
