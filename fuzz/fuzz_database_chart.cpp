@@ -40,7 +40,7 @@ void ApplyFuzzSettings(const ChartFuzzSettings& fuzz, Settings& settings) {
   settings.DatabaseName = "FUZZ.EDB";
   settings.OutFileName = "CHART.TXT";
   settings.Mode = (fuzz.flags & kFuzzReverse) ? kReverse : kNormal;
-  settings.Ahnentafel = (fuzz.flags & kFuzzAhnentafel) ? 1 : 0;
+  settings.Ahnentafel = (fuzz.flags & kFuzzAhnentafel) != 0;
   settings.StartYear = fuzz.start_year;
   settings.YearsPerCol = fuzz.years_per_col;
   settings.MaxCols = fuzz.max_cols;
@@ -52,7 +52,7 @@ void ApplyFuzzSettings(const ChartFuzzSettings& fuzz, Settings& settings) {
     settings.Chars.HorizontalChar = fuzz.line_chars[4];
   }
   // As the driver does after the command line.
-  if (settings.Ahnentafel == 1) settings.LabelWidth = 23;
+  if (settings.Ahnentafel) settings.LabelWidth = 23;
 }
 
 // The root search of AskFirstPerson, without the screen: a root entry for

@@ -114,7 +114,7 @@ bool StartLineWith(const ChartLayout& layout, ChartState& state, const Database&
   // The label is not cut to LabelWidth: a longer one runs on into the chart
   // area, where later marks and texts overwrite it.
   line.length = 0;
-  if (settings.Ahnentafel == 1) {
+  if (settings.Ahnentafel) {
     uint8_t number[kNumberLabelWidth];
     if (state.CurrentAhnentafel > 0) {
       FillNumberField(state.CurrentAhnentafel, number);

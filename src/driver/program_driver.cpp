@@ -79,7 +79,7 @@ void RunMainSequence(ProgramState& p, int argc, char** argv) {
   LoadDefaults(settings);
   ReadInstallationFile(console, settings);
   ParseCommandLine(console, settings, SplitCommandTail(argc, argv));
-  if (settings.Ahnentafel == 1) settings.LabelWidth = 23;
+  if (settings.Ahnentafel) settings.LabelWidth = 23;
 
   OpenDatabase(console, p.db, settings.DatabaseName);
   ShowDatabaseInfo(console, p.db, settings.DatabaseName);
