@@ -106,6 +106,7 @@ struct FuzzRun {
   OutputFile out;
   std::string chart_bytes;
   uint16_t RootIndex = 0;
+  bool stack_full = false;  // the chart loop stopped at "Stack Full!"
 };
 
 // The driver's main sequence from "Initializing" on. False when the input is
@@ -143,7 +144,10 @@ bool RunChart(FuzzRun& p, const ChartFuzzSettings& fuzz) {
   WriteChartHeading(p.out, p.settings, p.db, p.chart.subject);
   WriteYearScale(p.chart, p.settings, p.out);
 
-  RunChartLoop(p.chart, p.db, p.settings, p.out, p.console);
+  if (RunChartLoop(p.chart, p.db, p.settings, p.out) == ChartLoopEnd::kStackFull) {
+    p.stack_full = true;
+    return true;
+  }
   FlushLine(p.chart, p.settings, p.out);
   WriteYearScale(p.chart, p.settings, p.out);
   CloseOutput(p.out);
@@ -165,15 +169,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   try {
     OpenDatabaseImage(p->db, std::vector<uint8_t>(data + kChartFuzzPrefixSize, data + size));
     if (!RunChart(*p, fuzz)) return 0;
-    finished = true;
+    // "Stack Full!" leaves the chart unfinished, as the driver leaves it.
+    if (p->stack_full)
+      SalvageOutput(p->out);
+    else
+      finished = true;
   } catch (const ProgramEnd& end) {
-    // The chart engine ends only by "Stack Full!" or a database read past
-    // the end of the file; anything else is a fault.
-    if (end.status != kStatusStopped && end.status != kStatusDiskReadError) std::abort();
-    // The one orderly stop of the chart loop says so on the screen.
-    if (end.status == kStatusStopped &&
-        ScreenAsText(p->console.screen).find("Stack Full!") == std::string::npos)
-      std::abort();
+    // The chart engine returns its one orderly stop; it ends the program
+    // only by a database read past the end of the file.
+    if (end.status != kStatusDiskReadError) std::abort();
     SalvageOutput(p->out);
   }
   chart_checks::CheckChartOutput(p->chart_bytes, p->settings, finished);

@@ -108,7 +108,11 @@ void RunMainSequence(ProgramState& p, int argc, char** argv) {
   WriteYearScale(p.chart, settings, p.out);
 
   ShowStatus(console, "Building chart");
-  RunChartLoop(p.chart, p.db, settings, p.out, console);
+  if (RunChartLoop(p.chart, p.db, settings, p.out) == ChartLoopEnd::kStackFull) {
+    // The chart stays unfinished: no further line and no bottom scale.
+    WriteLine(console.screen, kStackFullMessage);
+    EndProgram(kStatusStopped);
+  }
   FlushLine(p.chart, settings, p.out);
 
   ShowStatus(console, "Labelling Bottom");
