@@ -60,15 +60,15 @@ void ApplyFuzzSettings(const ChartFuzzSettings& fuzz, Settings& settings) {
 // search would have to ask again (no match) or ends the program (more
 // matches than the stack holds).
 bool FindRoots(const Database& db, uint16_t first_person, AncestorStack& stack,
-               uint16_t& root_index) {
+               SubjectIndex& root_index) {
   SubjectRecord buffer;
   for (uint32_t position = 1; position <= db.header.SubjectCount; ++position) {
-    const uint16_t index = static_cast<uint16_t>(position - 1);
+    const SubjectIndex index{static_cast<uint16_t>(position - 1)};
     ReadSubject(db, buffer, index);
-    if (RecordNumberOf(buffer) != first_person) continue;
+    if (RecordNumberOf(buffer) != RecordNumber{first_person}) continue;
     root_index = index;
     StackEntry root;
-    root.Subject = static_cast<uint16_t>(position);
+    root.Subject = NumberAt(index);
     root.AhnentafelNumber = 1;
     if (!PushAncestor(stack, root)) return false;
   }
@@ -84,9 +84,9 @@ bool DrawsFewPersons(const Database& db, AncestorStack stack) {
   try {
     while (!StackEmpty(stack)) {
       StackEntry entry = PopAncestor(stack);
-      if (entry.Subject == 0) continue;
+      if (IsNobody(entry.Subject)) continue;
       if (++drawn > kMaxPersonsDrawn) return false;
-      ReadSubject(db, subject, static_cast<uint16_t>(entry.Subject - 1));
+      ReadSubject(db, subject, IndexOf(entry.Subject));
       StackEntry parent;
       parent.Subject = MotherOf(subject);
       if (!PushAncestor(stack, parent)) return true;  // "Stack Full!" ends the chart
@@ -105,7 +105,7 @@ struct FuzzRun {
   ChartState chart;
   OutputFile out;
   std::string chart_bytes;
-  uint16_t RootIndex = 0;
+  SubjectIndex RootIndex;
   bool stack_full = false;  // the chart loop stopped at "Stack Full!"
 };
 
@@ -119,13 +119,14 @@ bool RunChart(FuzzRun& p, const ChartFuzzSettings& fuzz) {
   if (!(fuzz.flags & kFuzzRootByNumber)) {
     if (p.db.header.SubjectCount == 0) return false;
     SubjectRecord picked;
-    ReadSubject(p.db, picked, static_cast<uint16_t>(fuzz.root % p.db.header.SubjectCount));
-    p.settings.FirstPerson = RecordNumberOf(picked);
+    ReadSubject(p.db, picked,
+                SubjectIndex{static_cast<uint16_t>(fuzz.root % p.db.header.SubjectCount)});
+    p.settings.FirstPerson = RecordNumberOf(picked).value;
   } else {
     p.settings.FirstPerson = fuzz.root;
   }
   AncestorStack roots;
-  uint16_t root_index = 0;
+  SubjectIndex root_index;
   if (!FindRoots(p.db, p.settings.FirstPerson, roots, root_index)) return false;
   if (!DrawsFewPersons(p.db, roots)) return false;
   if (p.settings.FirstPerson != 0) {

@@ -17,7 +17,7 @@
 // A vertical connection from a child's line down to the mother's line.
 struct ConnectorSlot {
   int16_t Column = 0;   // print column; 0 = slot free
-  uint16_t Target = 0;  // subject number of the mother
+  SubjectNumber Target;  // the mother
 };
 
 struct ConnectorTable {

@@ -109,7 +109,7 @@ namespace {
 
 bool StartLineWith(const ChartLayout& layout, ChartState& state, const Database& db,
                    const Settings& settings, const PersonDrawn& person) {
-  const uint16_t subject = person.subject;
+  const SubjectNumber subject = person.subject;
   const LineChars& glyphs = settings.Chars;
   ChartLine& line = state.line;
   uint8_t* chars = line.chars.data();

@@ -15,7 +15,7 @@
 // The person one pass of the chart loop draws, as it hands him to the line.
 // His record is in the shared subject buffer.
 struct PersonDrawn {
-  uint16_t subject = 0;    // his subject number
+  SubjectNumber subject;
   int32_t ahnentafel = 0;  // his Ahnentafel number; 0 = none
   PersonDating dating;     // his PersonYear and YearMark
 };

@@ -39,7 +39,7 @@ int FreeConnectorSlot(const ConnectorTable& table) {
 // the chart area; only the branch mark needs it inside (and short of
 // MaxCols). A column of 0 leaves the slot free: that connection is lost.
 void OpenConnection(ChartState& state, const Settings& settings, int16_t marriage_year,
-                    uint16_t mother) {
+                    SubjectNumber mother) {
   const int k = FreeConnectorSlot(state.connectors);
   if (k < 0) return;  // all 70 in use: the mother's line gets no corner
   if (k >= state.connectors.scan_end) state.connectors.scan_end = k + 1;
@@ -59,7 +59,7 @@ PersonDrawn ReadPerson(ChartState& state, const Database& db, const StackEntry& 
   PersonDrawn person;
   person.subject = entry.Subject;
   person.ahnentafel = entry.AhnentafelNumber;
-  ReadSubject(db, state.subject, static_cast<uint16_t>(entry.Subject - 1));
+  ReadSubject(db, state.subject, IndexOf(entry.Subject));
   NoteSubjectDrawn(state.memo, entry.Subject);
   SetPersonYear(state.subject,
                 SubjectDatedYear(state.memo, state.slots, state.subject, entry.Subject,
@@ -69,7 +69,7 @@ PersonDrawn ReadPerson(ChartState& state, const Database& db, const StackEntry& 
 }
 
 struct Parents {
-  uint16_t father = 0, mother = 0;  // subject numbers; 0 = not recorded
+  SubjectNumber father, mother;  // nobody when not recorded
 };
 
 // Both parents go on the stack, also when not recorded; the father last, so
@@ -86,8 +86,8 @@ bool PushParents(ChartState& state, const PersonDrawn& person, const Parents& pa
 // The parents' records, read next (the father) and later (the mother), and
 // the marriage looked up for them are fetched while the line is composed.
 void PrefetchParents(const ChartState& state, const Database& db, const Parents& parents) {
-  if (parents.father != 0) PrefetchSubject(db, static_cast<uint16_t>(parents.father - 1));
-  if (parents.mother != 0) PrefetchSubject(db, static_cast<uint16_t>(parents.mother - 1));
+  if (!IsNobody(parents.father)) PrefetchSubject(db, IndexOf(parents.father));
+  if (!IsNobody(parents.mother)) PrefetchSubject(db, IndexOf(parents.mother));
   PrefetchMarriageOf(state, db, parents.mother);
 }
 
@@ -114,7 +114,7 @@ ChartLoopEnd RunChartLoop(ChartState& state, const Database& db, const Settings&
     const uint32_t generation = state.generation[state.stack.count - 1];
     const StackEntry entry = PopAncestor(state.stack);
     // A parent who is not recorded ends the line being built.
-    if (entry.Subject == 0) {
+    if (IsNobody(entry.Subject)) {
       FlushLineWith(layout, state, settings, out);
       continue;
     }
@@ -127,7 +127,7 @@ ChartLoopEnd RunChartLoop(ChartState& state, const Database& db, const Settings&
     ComposeLineWith(layout, state, db, settings, person);
     const int16_t marriage_year = FindMarriageYear(state, db, parents.father, parents.mother,
                                                    person.dating.PersonYear);
-    if (parents.mother != 0) OpenConnection(state, settings, marriage_year, parents.mother);
+    if (!IsNobody(parents.mother)) OpenConnection(state, settings, marriage_year, parents.mother);
   }
   return ChartLoopEnd::kStackEmpty;
 }

@@ -31,7 +31,7 @@ struct ProgramState {
   Database db;
   ChartState chart;
   OutputFile out;
-  uint16_t RootIndex = 0;
+  SubjectIndex RootIndex;
 };
 
 // `--help` and `--version` alone follow the Linux convention: they answer on

@@ -20,10 +20,10 @@ struct SubjectCase {
 
 TEST(SubjectRecordTest, WordsHaveTheirOwnByteOrder) {
   const std::vector<SubjectCase> cases = {
-      {"Father 0x01 0x2C", 42, 0x01, 0x2C, FatherOf, 300},
-      {"Mother 0x01 0x2C", 44, 0x01, 0x2C, MotherOf, 300},
-      {"RecordNumber 0x01 0x2C", 65, 0x01, 0x2C, RecordNumberOf, 11265},
-      {"RecordNumber 0xFF 0xFF", 65, 0xFF, 0xFF, RecordNumberOf, 65535},
+      {"Father 0x01 0x2C", 42, 0x01, 0x2C, [](const SubjectRecord& r) { return FatherOf(r).value; }, 300},
+      {"Mother 0x01 0x2C", 44, 0x01, 0x2C, [](const SubjectRecord& r) { return MotherOf(r).value; }, 300},
+      {"RecordNumber 0x01 0x2C", 65, 0x01, 0x2C, [](const SubjectRecord& r) { return RecordNumberOf(r).value; }, 11265},
+      {"RecordNumber 0xFF 0xFF", 65, 0xFF, 0xFF, [](const SubjectRecord& r) { return RecordNumberOf(r).value; }, 65535},
       {"name part 1", 47, 0x12, 0x34, [](const SubjectRecord& r) { return NameRef(r, 1); }, 0x1234},
       {"name part 5", 55, 0x00, 0x02, [](const SubjectRecord& r) { return NameRef(r, 5); }, 2},
   };
@@ -59,8 +59,8 @@ TEST(MarriageRecordTest, PartnersAreHighByteFirst) {
   record.bytes[22] = 0x2C;
   record.bytes[23] = 0x2C;
   record.bytes[24] = 0x01;
-  EXPECT_EQ(HusbandOf(record), 300);
-  EXPECT_EQ(WifeOf(record), 11265);
+  EXPECT_EQ(HusbandOf(record).value, 300);
+  EXPECT_EQ(WifeOf(record).value, 11265);
 }
 
 TEST(MarriageRecordTest, KeysDifferWhenEitherByteDiffers) {
