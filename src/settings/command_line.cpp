@@ -3,18 +3,11 @@
 #include <cstring>
 
 #include "driver/console.h"
+#include "platform/ascii_case.h"
 #include "platform/program_end.h"
 #include "settings/setting_values.h"
 
 namespace {
-
-// Every letter a to z to A to Z; other characters stay.
-std::string UpperCased(std::string_view text) {
-  std::string result(text);
-  for (char& c : result)
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  return result;
-}
 
 // Applies one upper-cased parameter; returns the message when it is faulty,
 // else an empty text.
@@ -89,7 +82,7 @@ std::vector<std::string> SplitCommandTail(int argc, char** argv) {
 void ParseCommandLine(Console& console, Settings& settings,
                       const std::vector<std::string>& parameters) {
   for (const std::string& given : parameters) {
-    const std::string parameter = UpperCased(given);
+    const std::string parameter = AsciiUpperCased(given);
     if (parameter == "/?") ShowHelp(console, 0);
     std::string message = ApplyParameter(settings, parameter);
     if (!message.empty()) CommandLineError(console, parameter, message);

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "driver/console.h"
+#include "platform/ascii_case.h"
 #include "platform/cp437.h"
 #include "platform/dos_files.h"
 #include "platform/program_end.h"
@@ -20,13 +21,6 @@ constexpr char kNoEqualsSignMessage[] = "unrecoginzable; no equals sign.";
 constexpr char kGraphicsTooShortMessage[] = "GRAPHICS must have five characters: ";
 constexpr char kCtrlZ = 26;
 constexpr std::string_view kUtf8ByteOrderMark = "\xEF\xBB\xBF";
-
-std::string UpperCased(std::string_view text) {
-  std::string result(text);
-  for (char& c : result)
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  return result;
-}
 
 bool HoldsNonAscii(std::string_view bytes) {
   for (char c : bytes)
@@ -62,9 +56,9 @@ std::vector<std::string_view> SplitLines(std::string_view contents) {
 void ApplyLine(Console& console, Settings& settings, const std::string& line) {
   size_t equals = line.find('=');
   if (equals == std::string::npos) InstallationFileError(console, line, kNoEqualsSignMessage);
-  const std::string key = UpperCased(line.substr(0, equals));
+  const std::string key = AsciiUpperCased(line.substr(0, equals));
   const std::string own_case_value = line.substr(equals + 1);
-  const std::string value = UpperCased(own_case_value);
+  const std::string value = AsciiUpperCased(own_case_value);
   auto refuse = [&](const char* message) { InstallationFileError(console, line, message); };
 
   if (key == "MODE") {
