@@ -333,8 +333,9 @@ void ComposeLineWith(const ChartLayout& layout, ChartState& state, const Databas
 
   if (female && reverse) DrawMothersRunReverse(state.line, settings.Chars, run_start);
   if (!reverse && !female) {
-    // The root person has no son to be joined to.
-    if (person.ahnentafel != kRootAhnentafel) DrawFathersRunNormal(layout, state.line, settings, col);
+    // The root person (number 1) has no son to be joined to.
+    if (person.ahnentafel != kRootAhnentafel)
+      DrawFathersRunNormal(layout, state.line, settings, col);
     if (col > max_cols) DrawRunFromRightEdge(layout, state, settings);
   }
   // The root person is not excluded.

@@ -90,7 +90,9 @@ TEST(MarriageYear, Cases) {
     EdbDatabase edb;
     edb.marriages = c.marriages;
     Collect(f, edb);
-    EXPECT_EQ(FindMarriageYear(f.state, f.db, SubjectNumber{c.father}, SubjectNumber{c.mother}, c.child_year), c.year);
+    EXPECT_EQ(FindMarriageYear(f.state, f.db, SubjectNumber{c.father}, SubjectNumber{c.mother},
+                               c.child_year),
+              c.year);
   }
 }
 
@@ -188,7 +190,9 @@ TEST(MarriageIndex, SameAnswerAsAFullScan) {
         }
       }
       SCOPED_TRACE(std::to_string(father) + " and " + std::to_string(mother));
-      EXPECT_EQ(FindMarriageYear(f.state, f.db, SubjectNumber{father}, SubjectNumber{mother}, 1990), expected);
+      EXPECT_EQ(
+          FindMarriageYear(f.state, f.db, SubjectNumber{father}, SubjectNumber{mother}, 1990),
+          expected);
     }
   }
 }
