@@ -55,7 +55,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     return 0;
   }
   // What the settings record promises its readers.
-  if (settings.Mode > kReverse || settings.YearsPerCol == 0 || settings.Ahnentafel > 1)
+  if (settings.Mode > kReverse || settings.YearsPerCol == 0)
     std::abort();
   if (settings.OutFileName.size() > kMaxTextLength ||
       settings.DatabaseName.size() > kMaxTextLength)

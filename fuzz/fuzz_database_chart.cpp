@@ -40,7 +40,7 @@ void ApplyFuzzSettings(const ChartFuzzSettings& fuzz, Settings& settings) {
   settings.DatabaseName = "FUZZ.EDB";
   settings.OutFileName = "CHART.TXT";
   settings.Mode = (fuzz.flags & kFuzzReverse) ? kReverse : kNormal;
-  settings.Ahnentafel = (fuzz.flags & kFuzzAhnentafel) ? 1 : 0;
+  settings.Ahnentafel = (fuzz.flags & kFuzzAhnentafel) != 0;
   settings.StartYear = fuzz.start_year;
   settings.YearsPerCol = fuzz.years_per_col;
   settings.MaxCols = fuzz.max_cols;
@@ -52,7 +52,7 @@ void ApplyFuzzSettings(const ChartFuzzSettings& fuzz, Settings& settings) {
     settings.Chars.HorizontalChar = fuzz.line_chars[4];
   }
   // As the driver does after the command line.
-  if (settings.Ahnentafel == 1) settings.LabelWidth = 23;
+  if (settings.Ahnentafel) settings.LabelWidth = 23;
 }
 
 // The root search of AskFirstPerson, without the screen: a root entry for
@@ -60,15 +60,15 @@ void ApplyFuzzSettings(const ChartFuzzSettings& fuzz, Settings& settings) {
 // search would have to ask again (no match) or ends the program (more
 // matches than the stack holds).
 bool FindRoots(const Database& db, uint16_t first_person, AncestorStack& stack,
-               uint16_t& root_index) {
+               SubjectIndex& root_index) {
   SubjectRecord buffer;
   for (uint32_t position = 1; position <= db.header.SubjectCount; ++position) {
-    const uint16_t index = static_cast<uint16_t>(position - 1);
+    const SubjectIndex index{static_cast<uint16_t>(position - 1)};
     ReadSubject(db, buffer, index);
-    if (RecordNumberOf(buffer) != first_person) continue;
+    if (RecordNumberOf(buffer) != RecordNumber{first_person}) continue;
     root_index = index;
     StackEntry root;
-    root.Subject = static_cast<uint16_t>(position);
+    root.Subject = NumberAt(index);
     root.AhnentafelNumber = 1;
     if (!PushAncestor(stack, root)) return false;
   }
@@ -84,9 +84,9 @@ bool DrawsFewPersons(const Database& db, AncestorStack stack) {
   try {
     while (!StackEmpty(stack)) {
       StackEntry entry = PopAncestor(stack);
-      if (entry.Subject == 0) continue;
+      if (IsNobody(entry.Subject)) continue;
       if (++drawn > kMaxPersonsDrawn) return false;
-      ReadSubject(db, subject, static_cast<uint16_t>(entry.Subject - 1));
+      ReadSubject(db, subject, IndexOf(entry.Subject));
       StackEntry parent;
       parent.Subject = MotherOf(subject);
       if (!PushAncestor(stack, parent)) return true;  // "Stack Full!" ends the chart
@@ -105,7 +105,8 @@ struct FuzzRun {
   ChartState chart;
   OutputFile out;
   std::string chart_bytes;
-  uint16_t RootIndex = 0;
+  SubjectIndex RootIndex;
+  bool stack_full = false;  // the chart loop stopped at "Stack Full!"
 };
 
 // The driver's main sequence from "Initializing" on. False when the input is
@@ -118,13 +119,14 @@ bool RunChart(FuzzRun& p, const ChartFuzzSettings& fuzz) {
   if (!(fuzz.flags & kFuzzRootByNumber)) {
     if (p.db.header.SubjectCount == 0) return false;
     SubjectRecord picked;
-    ReadSubject(p.db, picked, static_cast<uint16_t>(fuzz.root % p.db.header.SubjectCount));
-    p.settings.FirstPerson = RecordNumberOf(picked);
+    ReadSubject(p.db, picked,
+                SubjectIndex{static_cast<uint16_t>(fuzz.root % p.db.header.SubjectCount)});
+    p.settings.FirstPerson = RecordNumberOf(picked).value;
   } else {
     p.settings.FirstPerson = fuzz.root;
   }
   AncestorStack roots;
-  uint16_t root_index = 0;
+  SubjectIndex root_index;
   if (!FindRoots(p.db, p.settings.FirstPerson, roots, root_index)) return false;
   if (!DrawsFewPersons(p.db, roots)) return false;
   if (p.settings.FirstPerson != 0) {
@@ -143,7 +145,10 @@ bool RunChart(FuzzRun& p, const ChartFuzzSettings& fuzz) {
   WriteChartHeading(p.out, p.settings, p.db, p.chart.subject);
   WriteYearScale(p.chart, p.settings, p.out);
 
-  RunChartLoop(p.chart, p.db, p.settings, p.out, p.console);
+  if (RunChartLoop(p.chart, p.db, p.settings, p.out) == ChartLoopEnd::kStackFull) {
+    p.stack_full = true;
+    return true;
+  }
   FlushLine(p.chart, p.settings, p.out);
   WriteYearScale(p.chart, p.settings, p.out);
   CloseOutput(p.out);
@@ -165,15 +170,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   try {
     OpenDatabaseImage(p->db, std::vector<uint8_t>(data + kChartFuzzPrefixSize, data + size));
     if (!RunChart(*p, fuzz)) return 0;
-    finished = true;
+    // "Stack Full!" leaves the chart unfinished, as the driver leaves it.
+    if (p->stack_full)
+      SalvageOutput(p->out);
+    else
+      finished = true;
   } catch (const ProgramEnd& end) {
-    // The chart engine ends only by "Stack Full!" or a database read past
-    // the end of the file; anything else is a fault.
-    if (end.status != kStatusStopped && end.status != kStatusDiskReadError) std::abort();
-    // The one orderly stop of the chart loop says so on the screen.
-    if (end.status == kStatusStopped &&
-        ScreenAsText(p->console.screen).find("Stack Full!") == std::string::npos)
-      std::abort();
+    // The chart engine returns its one orderly stop; it ends the program
+    // only by a database read past the end of the file.
+    if (end.status != kStatusDiskReadError) std::abort();
     SalvageOutput(p->out);
   }
   chart_checks::CheckChartOutput(p->chart_bytes, p->settings, finished);

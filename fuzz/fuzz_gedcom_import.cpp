@@ -27,11 +27,11 @@ void CheckImage(const Database& db) {
   std::vector<bool> numbered(65536, false);
   SubjectRecord subject;
   for (uint32_t index = 0; index < subjects; ++index) {
-    ReadSubject(db, subject, static_cast<uint16_t>(index));
-    const uint16_t number = RecordNumberOf(subject);
+    ReadSubject(db, subject, SubjectIndex{static_cast<uint16_t>(index)});
+    const uint16_t number = RecordNumberOf(subject).value;
     if (number == 0 || numbered[number]) std::abort();
     numbered[number] = true;
-    if (FatherOf(subject) > subjects || MotherOf(subject) > subjects) std::abort();
+    if (FatherOf(subject).value > subjects || MotherOf(subject).value > subjects) std::abort();
     SubjectName(db, subject);
     SurnameText(db, subject);
     GivenNamesText(db, subject);
@@ -42,7 +42,7 @@ void CheckImage(const Database& db) {
   MarriageRecord marriage;
   for (uint32_t index = 0; index < db.header.MarriageCount; ++index) {
     ReadMarriage(db, marriage, static_cast<uint16_t>(index));
-    if (HusbandOf(marriage) > subjects || WifeOf(marriage) > subjects) std::abort();
+    if (HusbandOf(marriage).value > subjects || WifeOf(marriage).value > subjects) std::abort();
     const uint16_t key = MarriageKeyOf(marriage);
     if (key == 0 || keyed[key]) std::abort();
     keyed[key] = true;

@@ -6,8 +6,10 @@
 #include <array>
 #include <cstdint>
 
+#include "database/records.h"
+
 struct StackEntry {
-  uint16_t Subject = 0;           // subject number; 0 for a parent not recorded
+  SubjectNumber Subject;          // nobody for a parent not recorded
   int16_t ChildYear = 0;          // PersonYear of the child it was reached through
   int32_t AhnentafelNumber = 0;   // 0 = no number
 };

@@ -42,13 +42,13 @@ Entry* NoteUse(std::vector<uint32_t>& index, std::vector<Entry>& entries, uint16
 
 void ResetMemo(ChartMemo& memo) { memo = ChartMemo{}; }
 
-void NoteSubjectDrawn(ChartMemo& memo, uint16_t subject) {
-  NoteUse(memo.subject_index, memo.subjects, subject);
+void NoteSubjectDrawn(ChartMemo& memo, SubjectNumber subject) {
+  NoteUse(memo.subject_index, memo.subjects, subject.value);
 }
 
 NameChars SubjectSurname(ChartMemo& memo, const Database& db, const SubjectRecord& record,
-                         uint16_t subject, uint8_t* buffer) {
-  RememberedSubject* remembered = Remembered(memo, subject);
+                         SubjectNumber subject, uint8_t* buffer) {
+  RememberedSubject* remembered = Remembered(memo, subject.value);
   if (remembered != nullptr && remembered->has_surname)
     return {memo.surnames.data() + remembered->surname_at, remembered->surname_length};
   const int length = DecodeSurname(db, record, buffer);
@@ -62,8 +62,8 @@ NameChars SubjectSurname(ChartMemo& memo, const Database& db, const SubjectRecor
 }
 
 NameChars FirstGivenName(ChartMemo& memo, const Database& db, const SubjectRecord& record,
-                         uint16_t subject, uint8_t* buffer) {
-  RememberedSubject* remembered = Remembered(memo, subject);
+                         SubjectNumber subject, uint8_t* buffer) {
+  RememberedSubject* remembered = Remembered(memo, subject.value);
   if (remembered != nullptr && remembered->has_given)
     return {remembered->given, remembered->given_length};
   // All given names are decoded, so that a faulty later part fails as it
@@ -82,12 +82,12 @@ NameChars FirstGivenName(ChartMemo& memo, const Database& db, const SubjectRecor
 }
 
 int16_t SubjectDatedYear(ChartMemo& memo, EventSlotCache& cache, const SubjectRecord& record,
-                         uint16_t subject, uint16_t double_date_year) {
-  RememberedSubject* remembered = Remembered(memo, subject);
+                         SubjectNumber subject, uint16_t double_date_year) {
+  RememberedSubject* remembered = Remembered(memo, subject.value);
   // What BuildEventSlots does, and from whom the table then comes. A table
   // built from the same record before is the same table, so a remembered
   // one is put back as it was built.
-  const uint16_t key = RecordNumberOf(record);
+  const uint16_t key = RecordNumberOf(record).value;
   if (key != cache.subject_key) {
     if (remembered != nullptr && remembered->has_table) {
       cache.subject_slots = remembered->table;
@@ -101,7 +101,7 @@ int16_t SubjectDatedYear(ChartMemo& memo, EventSlotCache& cache, const SubjectRe
     }
     memo.subject_table_of = subject;
   }
-  if (subject == 0 || memo.subject_table_of != subject) remembered = nullptr;
+  if (IsNobody(subject) || memo.subject_table_of != subject) remembered = nullptr;
   if (remembered != nullptr && remembered->has_year) return remembered->dated_year;
   const int16_t year = DatedYear(cache, record, double_date_year);
   if (remembered != nullptr) {

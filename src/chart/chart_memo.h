@@ -53,7 +53,7 @@ struct ChartMemo {
   std::vector<RememberedMarriage> marriages;
   // The subject and the marriage whose records the two slot tables in the
   // cache were last built from; 0 when not known (not built in this chart).
-  uint16_t subject_table_of = 0;
+  SubjectNumber subject_table_of;
   uint16_t marriage_table_of = 0;
 };
 
@@ -67,19 +67,19 @@ struct NameChars {
 void ResetMemo(ChartMemo& memo);
 
 // Counts one more drawing of `subject`; from the second one on he is remembered.
-void NoteSubjectDrawn(ChartMemo& memo, uint16_t subject);
+void NoteSubjectDrawn(ChartMemo& memo, SubjectNumber subject);
 
 // The surname of `subject`, whose record is `record`; `buffer` has room for
 // kMaxJoinedLength characters.
 NameChars SubjectSurname(ChartMemo& memo, const Database& db, const SubjectRecord& record,
-                         uint16_t subject, uint8_t* buffer);
+                         SubjectNumber subject, uint8_t* buffer);
 // The first word of his given names (up to the first blank), same buffer.
 NameChars FirstGivenName(ChartMemo& memo, const Database& db, const SubjectRecord& record,
-                         uint16_t subject, uint8_t* buffer);
+                         SubjectNumber subject, uint8_t* buffer);
 
 // DatedYear of `subject` (the slot table built as BuildEventSlots builds it).
 int16_t SubjectDatedYear(ChartMemo& memo, EventSlotCache& cache, const SubjectRecord& record,
-                         uint16_t subject, uint16_t double_date_year);
+                         SubjectNumber subject, uint16_t double_date_year);
 
 // The event type of the wedding itself among a marriage's events.
 constexpr int kWeddingEvent = 25;

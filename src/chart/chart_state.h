@@ -11,14 +11,13 @@
 #include "chart/ancestor_stack.h"
 #include "chart/chart_memo.h"
 #include "chart/chart_layout.h"
-#include "chart/years_columns.h"
 #include "database/event_dates.h"
 #include "database/records.h"
 
 // A vertical connection from a child's line down to the mother's line.
 struct ConnectorSlot {
   int16_t Column = 0;   // print column; 0 = slot free
-  uint16_t Target = 0;  // subject number of the mother
+  SubjectNumber Target;  // the mother
 };
 
 struct ConnectorTable {
@@ -58,27 +57,26 @@ struct MarriageIndex {
   std::vector<uint16_t> next_of_same_wife;  // indexed by marriage number
 };
 
+// What lives for the whole chart. What one person's pass hands on to the
+// next goes on the stack; the rest is passed along within the pass.
 struct ChartState {
-  AncestorStack stack;
+  AncestorStack stack;  // the persons still to be drawn
   // Beside each stack entry, by position: how many persons lead down from a
   // root to it (0 for a root). ResetChart clears it before the roots go on.
   std::array<uint32_t, AncestorStack::kCapacity> generation{};
-  ConnectorTable connectors;
-  ChartLine line;
-  bool LinePending = false;
+  ConnectorTable connectors;  // the connections open from line to line
+  ChartLine line;             // the line being composed
+  bool LinePending = false;   // whether `line` holds a line not yet written
   // Beside the pending line: from this position to MaxCols it holds only
   // line marks and blanks, as the Normal clearing right of a text leaves it,
   // so that the next person's clearing there would change nothing. StartLine
   // sets it past MaxCols (nothing known); only ComposeLine moves it.
   int clean_from = ChartLine::kMaxLength + 1;
-  MarriageIndex marriages;
-  EventSlotCache slots;
+  MarriageIndex marriages;  // the Wife of every marriage, collected once
+  EventSlotCache slots;     // the event-slot tables last built
   ChartMemo memo;           // what was decoded of records drawn before
-  SubjectRecord subject;    // the shared subject buffer
-  MarriageRecord marriage;  // the shared marriage buffer
-  PersonDating dating;      // PersonYear and YearMark of the person drawn
-  int32_t CurrentAhnentafel = 0;
-  uint16_t CurrentSubject = 0, FatherSubject = 0, MotherSubject = 0;
-  int16_t MarriageYear = 0;
+  // The one subject and the one marriage record read at a time.
+  SubjectRecord subject;
+  MarriageRecord marriage;
   ChartLayout layout;  // what the settings fix for every line
 };

@@ -48,11 +48,13 @@ bool InArea(const Settings& settings, int column) {
 }
 
 // The first given name behind YearMark; "?" or "*" alone without one.
-void MakePersonText(ChartState& state, const Database& db, uint16_t subject, PersonText& text) {
+void MakePersonText(ChartState& state, const Database& db, const PersonDrawn& person,
+                    PersonText& text) {
   uint8_t buffer[kMaxJoinedLength];
-  const NameChars first = FirstGivenName(state.memo, db, state.subject, subject, buffer);
+  const NameChars first = FirstGivenName(state.memo, db, state.subject, person.subject, buffer);
   text.length = 0;
-  if (state.dating.YearMark != kBlank) text.chars[text.length++] = state.dating.YearMark;
+  const uint8_t mark = person.dating.YearMark;
+  if (mark != kBlank) text.chars[text.length++] = mark;
   const int count = std::min(first.length, ChartLine::kMaxLength - text.length);
   std::memcpy(text.chars + text.length, first.chars, static_cast<size_t>(count));
   text.length += count;
@@ -74,7 +76,7 @@ void ClearRightOfText(const ChartLayout& layout, uint8_t* chars, int from, int t
 
 // StartLine with the layout already at hand (ComposeLine has it).
 bool StartLineWith(const ChartLayout& layout, ChartState& state, const Database& db,
-                   const Settings& settings, uint16_t subject);
+                   const Settings& settings, const PersonDrawn& person);
 
 // The first position from `from` to `to` that is not a blank, or to + 1.
 // Eight positions at a time: the run of a corner crosses most of a line.
@@ -99,14 +101,15 @@ std::string NumberField(int32_t n) {
 }
 
 bool StartLine(ChartState& state, const Database& db, const Settings& settings,
-               uint16_t subject) {
-  return StartLineWith(LayoutFor(state.layout, settings), state, db, settings, subject);
+               const PersonDrawn& person) {
+  return StartLineWith(LayoutFor(state.layout, settings), state, db, settings, person);
 }
 
 namespace {
 
 bool StartLineWith(const ChartLayout& layout, ChartState& state, const Database& db,
-                   const Settings& settings, uint16_t subject) {
+                   const Settings& settings, const PersonDrawn& person) {
+  const SubjectNumber subject = person.subject;
   const LineChars& glyphs = settings.Chars;
   ChartLine& line = state.line;
   uint8_t* chars = line.chars.data();
@@ -114,10 +117,10 @@ bool StartLineWith(const ChartLayout& layout, ChartState& state, const Database&
   // The label is not cut to LabelWidth: a longer one runs on into the chart
   // area, where later marks and texts overwrite it.
   line.length = 0;
-  if (settings.Ahnentafel == 1) {
+  if (settings.Ahnentafel) {
     uint8_t number[kNumberLabelWidth];
-    if (state.CurrentAhnentafel > 0) {
-      FillNumberField(state.CurrentAhnentafel, number);
+    if (person.ahnentafel > 0) {
+      FillNumberField(person.ahnentafel, number);
       number[kNumberFieldWidth] = kBlank;
     } else {
       std::memset(number, kBlank, kNumberLabelWidth);
@@ -167,134 +170,177 @@ bool StartLineWith(const ChartLayout& layout, ChartState& state, const Database&
 }  // namespace
 
 void ComposeLine(ChartState& state, const Database& db, const Settings& settings,
-                 uint16_t subject) {
-  ComposeLineWith(LayoutFor(state.layout, settings), state, db, settings, subject);
+                 PersonDrawn& person) {
+  ComposeLineWith(LayoutFor(state.layout, settings), state, db, settings, person);
 }
 
-void ComposeLineWith(const ChartLayout& layout, ChartState& state, const Database& db,
-                     const Settings& settings, uint16_t subject) {
-  const LineChars& glyphs = settings.Chars;
-  ChartLine& line = state.line;
-  uint8_t* chars = line.chars.data();
-  const int max_cols = settings.MaxCols;
-  const int first_column = layout.first_column;
-  const bool reverse = settings.Mode == kReverse;
+namespace {
 
-  // 1. A new line when none is pending.
-  bool join_left_edge = false;
-  if (!state.LinePending) join_left_edge = StartLineWith(layout, state, db, settings, subject);
+// A connection from left of the chart (Normal) joins the text at `col` to
+// the left edge.
+void JoinToLeftEdge(const ChartLayout& layout, ChartState& state, const Settings& settings,
+                    int16_t col) {
+  if (!InArea(settings, col)) return;
+  uint8_t* chars = state.line.chars.data();
+  for (int p = col; p > settings.LabelWidth && IsRunGround(layout, chars[p]); --p)
+    chars[p] = settings.Chars.HorizontalChar;
+  state.clean_from = std::max(state.clean_from, col + 1);
+}
 
-  // 2. The year stays non-negative for the rest of this person's pass.
-  int16_t& person_year = state.dating.PersonYear;
-  if (person_year < 0) person_year = 0;
-
-  // Without a chart area nobody is drawn: the line is its label alone.
-  if (!layout.has_chart_area) {
-    line.length = std::min(line.length, max_cols);
-    return;
-  }
-
-  // 3-5. The text, its column, the sex.
-  PersonText text;
-  MakePersonText(state, db, subject, text);
-  int16_t col16 = PersonColumn(settings, person_year);
-  const bool female = IsFemale(state.subject);
-
-  // 6. A connection from left of the chart joins the text to the left edge.
-  if (join_left_edge && InArea(settings, col16)) {
-    for (int p = col16; p > settings.LabelWidth && IsRunGround(layout, chars[p]); --p)
-      chars[p] = glyphs.HorizontalChar;
-    state.clean_from = std::max(state.clean_from, col16 + 1);
-  }
-
-  // 7. Left clipping.
-  if (Add16(col16, text.length) > first_column) {
-    if (col16 < first_column) {
-      const int dropped = first_column - col16;
-      text.length -= dropped;
-      std::memmove(text.chars, text.chars + dropped, static_cast<size_t>(text.length));
-      col16 = static_cast<int16_t>(first_column);
-    }
-  } else {
-    col16 = static_cast<int16_t>(first_column);
+// Cuts off the part of the text left of the chart; a text wholly left of it
+// becomes the OffChartMark. Returns the column the text now starts at, at
+// least the first chart column.
+int ClipAtLeftEdge(int first_column, int16_t col, PersonText& text) {
+  if (Add16(col, text.length) <= first_column) {
     text.chars[0] = OffChartMark;
     text.length = 1;
+    return first_column;
   }
-  // From here on col is at least first_column; positions are plain ints and
-  // every loop over them stops at MaxCols.
-  const int col = col16;
+  if (col < first_column) {
+    const int dropped = first_column - col;
+    text.length -= dropped;
+    std::memmove(text.chars, text.chars + dropped, static_cast<size_t>(text.length));
+    return first_column;
+  }
+  return col;
+}
 
-  // 8. Visibility: a year, within the far end of the chart.
-  const bool visible = person_year != 0 && (reverse ? person_year <= layout.far_year
-                                                    : layout.far_year <= person_year);
-  if (!visible) return;
+// Whether the person is drawn at all: he has a year, within the far end of
+// the chart.
+bool IsVisible(const ChartLayout& layout, bool reverse, int16_t year) {
+  return year != 0 && (reverse ? year <= layout.far_year : layout.far_year <= year);
+}
 
-  // 9. Room for the text.
-  if (reverse) {
+// Room for the text at `col`. Reverse: the text is cut short of the first
+// thing other than a line mark after it. Normal: everything but line marks
+// right of it becomes blank.
+void MakeRoomForText(const ChartLayout& layout, ChartState& state, const Settings& settings,
+                     int col, PersonText& text) {
+  uint8_t* chars = state.line.chars.data();
+  const int max_cols = settings.MaxCols;
+  if (settings.Mode == kReverse) {
     for (int i = col; i <= max_cols; ++i) {
       if (IsLineMark(layout, chars[i])) continue;
       text.length = std::clamp(i - col - 1, 0, text.length);
       break;
     }
-  } else {
-    // Where the line is known to be clear already, clearing changes nothing.
-    // Either way it is clear from here on; what follows writes only left of
-    // here (the text, the father's run) or says otherwise (step 13).
-    const int from = col + text.length;
-    if (from < state.clean_from) ClearRightOfText(layout, chars, from, max_cols);
-    state.clean_from = from;
+    return;
   }
-  const int len = text.length;
-  const bool off_chart = text.IsOffChartMark();
-  const int run_start = off_chart ? col : col + len;
+  // Where the line is known to be clear already, clearing changes nothing.
+  // Either way it is clear from here on; what follows writes only left of
+  // here (the text, the father's run) or says otherwise (the run from the
+  // right edge).
+  const int from = col + text.length;
+  if (from < state.clean_from) ClearRightOfText(layout, chars, from, max_cols);
+  state.clean_from = from;
+}
 
-  // 10. Placing; a column beyond the end of the line puts the text right
-  // after it (step 15 cuts it off).
+// Writes the text at `col`; a column beyond the end of the line puts it
+// right after the end (CutToMaxCols cuts it off).
+void PlaceText(ChartLine& line, int col, const PersonText& text) {
   const int at = std::min(col, line.length + 1);
-  const int placed = std::min(len, ChartLine::kMaxLength - (at - 1));
-  if (placed > 0) {
-    std::memcpy(chars + at, text.chars, static_cast<size_t>(placed));
-    line.length = std::max(line.length, at - 1 + placed);
+  const int placed = std::min(text.length, ChartLine::kMaxLength - (at - 1));
+  if (placed <= 0) return;
+  std::memcpy(line.chars.data() + at, text.chars, static_cast<size_t>(placed));
+  line.length = std::max(line.length, at - 1 + placed);
+}
+
+// Reverse, a mother: a run from the end of her text to her line's first corner.
+void DrawMothersRunReverse(ChartLine& line, const LineChars& glyphs, int run_start) {
+  uint8_t* chars = line.chars.data();
+  const void* corner =
+      std::memchr(chars + 1, glyphs.ReverseCornerChar, static_cast<size_t>(line.length));
+  if (corner == nullptr) return;
+  const int corner_at = static_cast<int>(static_cast<const uint8_t*>(corner) - chars);
+  for (int p = run_start; p < corner_at; ++p) chars[p] = glyphs.HorizontalChar;
+}
+
+// Normal, a father: a run from before his text back to his son's, over
+// branch marks.
+void DrawFathersRunNormal(const ChartLayout& layout, ChartLine& line, const Settings& settings,
+                          int col) {
+  if (!InArea(settings, col - 1)) return;
+  uint8_t* chars = line.chars.data();
+  const LineChars& glyphs = settings.Chars;
+  for (int p = col - 1; p >= layout.first_column; --p) {
+    if (chars[p] == glyphs.BranchChar) continue;
+    if (!IsRunGround(layout, chars[p])) break;
+    chars[p] = glyphs.HorizontalChar;
+  }
+}
+
+// Normal, a man right of the chart: a run from the right edge back to the
+// line's last text; a branch mark stops it.
+void DrawRunFromRightEdge(const ChartLayout& layout, ChartState& state, const Settings& settings) {
+  uint8_t* chars = state.line.chars.data();
+  for (int p = settings.MaxCols; p >= 1 && IsEdgeRunGround(layout, chars[p]); --p)
+    chars[p] = settings.Chars.HorizontalChar;
+  state.clean_from = ChartLine::kMaxLength + 1;
+}
+
+// Reverse, a man: a run from the end of his text on to his son's, over
+// branch marks.
+void DrawFathersRunReverse(const ChartLayout& layout, ChartLine& line, const Settings& settings,
+                           int run_start) {
+  uint8_t* chars = line.chars.data();
+  const LineChars& glyphs = settings.Chars;
+  for (int p = run_start; p <= settings.MaxCols; ++p) {
+    if (chars[p] == glyphs.BranchChar) continue;
+    if (!IsRunGround(layout, chars[p])) break;
+    chars[p] = glyphs.HorizontalChar;
+  }
+}
+
+void CutToMaxCols(ChartLine& line, const Settings& settings) {
+  line.length = std::min(line.length, static_cast<int>(settings.MaxCols));
+}
+
+}  // namespace
+
+void ComposeLineWith(const ChartLayout& layout, ChartState& state, const Database& db,
+                     const Settings& settings, PersonDrawn& person) {
+  const int max_cols = settings.MaxCols;
+  const bool reverse = settings.Mode == kReverse;
+
+  const bool join_left_edge =
+      !state.LinePending && StartLineWith(layout, state, db, settings, person);
+
+  // The year stays non-negative for the rest of this person's pass.
+  int16_t& person_year = person.dating.PersonYear;
+  if (person_year < 0) person_year = 0;
+
+  // Without a chart area nobody is drawn: the line is its label alone.
+  if (!layout.has_chart_area) {
+    CutToMaxCols(state.line, settings);
+    return;
   }
 
-  // 11. The mother's run, Reverse: from her text to her line's first corner.
-  if (female && reverse) {
-    const void* corner = std::memchr(chars + 1, glyphs.ReverseCornerChar,
-                                     static_cast<size_t>(line.length));
-    if (corner != nullptr) {
-      const int corner_at = static_cast<int>(static_cast<const uint8_t*>(corner) - chars);
-      for (int p = run_start; p < corner_at; ++p) chars[p] = glyphs.HorizontalChar;
-    }
-  }
+  PersonText text;
+  MakePersonText(state, db, person, text);
+  const int16_t year_col = PersonColumn(settings, person_year);
+  const bool female = IsFemale(state.subject);
 
-  // 12. The father's run, Normal: back to the son's text, over branch marks.
-  if (!reverse && !female && state.CurrentAhnentafel != kRootAhnentafel &&
-      InArea(settings, col - 1)) {
-    for (int p = col - 1; p >= first_column; --p) {
-      if (chars[p] == glyphs.BranchChar) continue;
-      if (!IsRunGround(layout, chars[p])) break;
-      chars[p] = glyphs.HorizontalChar;
-    }
-  }
+  if (join_left_edge) JoinToLeftEdge(layout, state, settings, year_col);
+  // From here on col is at least the first chart column; positions are
+  // plain ints and every loop over them stops at MaxCols.
+  const int col = ClipAtLeftEdge(layout.first_column, year_col, text);
+  if (!IsVisible(layout, reverse, person_year)) return;
 
-  // 13. The run from the right edge, Normal, for a man right of the chart;
-  // a branch mark stops it.
-  if (!reverse && !female && col > max_cols) {
-    for (int p = max_cols; p >= 1 && IsEdgeRunGround(layout, chars[p]); --p)
-      chars[p] = glyphs.HorizontalChar;
-    state.clean_from = ChartLine::kMaxLength + 1;
-  }
+  MakeRoomForText(layout, state, settings, col, text);
+  const int len = text.length;
+  const int run_start = text.IsOffChartMark() ? col : col + len;
+  PlaceText(state.line, col, text);
 
-  // 14. The father's run, Reverse: on to the son's text, over branch marks.
+  if (female && reverse) DrawMothersRunReverse(state.line, settings.Chars, run_start);
+  if (!reverse && !female) {
+    // The root person (number 1) has no son to be joined to.
+    if (person.ahnentafel != kRootAhnentafel)
+      DrawFathersRunNormal(layout, state.line, settings, col);
+    if (col > max_cols) DrawRunFromRightEdge(layout, state, settings);
+  }
   // The root person is not excluded.
-  if (reverse && !female && col + len < max_cols) {
-    for (int p = run_start; p <= max_cols; ++p) {
-      if (chars[p] == glyphs.BranchChar) continue;
-      if (!IsRunGround(layout, chars[p])) break;
-      chars[p] = glyphs.HorizontalChar;
-    }
-  }
+  if (reverse && !female && col + len < max_cols)
+    DrawFathersRunReverse(layout, state.line, settings, run_start);
 
-  // 15.
-  line.length = std::min(line.length, max_cols);
+  CutToMaxCols(state.line, settings);
 }

@@ -8,25 +8,34 @@
 #include <string>
 
 #include "chart/chart_state.h"
+#include "chart/years_columns.h"
 #include "database/database_file.h"
 #include "settings/settings.h"
+
+// The person one pass of the chart loop draws, as it hands him to the line.
+// His record is in the shared subject buffer.
+struct PersonDrawn {
+  SubjectNumber subject;
+  int32_t ahnentafel = 0;  // his Ahnentafel number; 0 = none
+  PersonDating dating;     // his PersonYear and YearMark
+};
 
 // n right-aligned in 11 characters; 0 gives 11 blanks.
 std::string NumberField(int32_t n);
 
-// Begins a new line for `subject` (the person in the subject buffer): label,
-// blanks to MaxCols + 1, the marks of the open connections and the corners of
-// those that lead to `subject`, whose slots it frees. Returns JoinLeftEdge:
+// Begins a new line for `person`: label, blanks to MaxCols + 1, the marks of
+// the open connections and the corners of those that lead to him, whose
+// slots it frees. Returns JoinLeftEdge:
 // true when one of those connections comes from left of the chart (Normal).
 bool StartLine(ChartState& state, const Database& db, const Settings& settings,
-               uint16_t subject);
+               const PersonDrawn& person);
 
-// Adds the person in the subject buffer to the pending line (starting one).
-// A negative PersonYear becomes 0. Without a chart area (MaxCols <=
+// Adds `person` to the pending line (starting one). A negative PersonYear
+// becomes 0: the year the rest of his pass goes on with. Without a chart area (MaxCols <=
 // LabelWidth) the line stays its label alone.
 void ComposeLine(ChartState& state, const Database& db, const Settings& settings,
-                 uint16_t subject);
+                 PersonDrawn& person);
 // The same with the layout for `settings` already worked out: the chart loop
 // works it out once instead of for every person.
 void ComposeLineWith(const ChartLayout& layout, ChartState& state, const Database& db,
-                     const Settings& settings, uint16_t subject);
+                     const Settings& settings, PersonDrawn& person);

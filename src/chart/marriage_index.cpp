@@ -59,17 +59,18 @@ void CollectMarriages(ChartState& state, const Database& db) {
     auto& block = *index.blocks.back();
     for (uint32_t j = 1; j <= kBlockEntries && b * kBlockEntries + j <= count; ++j) {
       ReadMarriage(db, state.marriage, static_cast<uint16_t>(b * kBlockEntries + j - 1));
-      block[j - 1] = WifeOf(state.marriage);
+      block[j - 1] = WifeOf(state.marriage).value;
     }
     index.LastBlock = static_cast<int16_t>(b);
   }
   ChainMarriagesOfEachWife(index);
 }
 
-void PrefetchMarriageOf(const ChartState& state, const Database& db, uint16_t mother) {
+void PrefetchMarriageOf(const ChartState& state, const Database& db, SubjectNumber mother) {
   const MarriageIndex& index = state.marriages;
-  if (mother == 0 || mother >= index.first_of_wife.size()) return;
-  const uint32_t m = index.first_of_wife[mother];
+  const uint16_t wife = mother.value;
+  if (wife == 0 || wife >= index.first_of_wife.size()) return;
+  const uint32_t m = index.first_of_wife[wife];
   if (m == 0) return;
   PrefetchMarriage(db, static_cast<uint16_t>(m - 1));
   if (m < state.memo.marriage_index.size()) __builtin_prefetch(&state.memo.marriage_index[m]);
@@ -79,11 +80,12 @@ void PrefetchMarriageOf(const ChartState& state, const Database& db, uint16_t mo
 // Wife is the mother, in increasing order - and reads each through the
 // marriage buffer, so the first record naming both parents decides and the
 // buffer ends holding the last record read, as with the scan.
-int16_t FindMarriageYear(ChartState& state, const Database& db, uint16_t father,
-                         uint16_t mother, int16_t child_year) {
+int16_t FindMarriageYear(ChartState& state, const Database& db, SubjectNumber father,
+                         SubjectNumber mother, int16_t child_year) {
   const MarriageIndex& index = state.marriages;
-  if (mother == 0 || mother >= index.first_of_wife.size()) return 0;
-  for (uint32_t m = index.first_of_wife[mother]; m != 0; m = index.next_of_same_wife[m]) {
+  const uint16_t wife = mother.value;
+  if (wife == 0 || wife >= index.first_of_wife.size()) return 0;
+  for (uint32_t m = index.first_of_wife[wife]; m != 0; m = index.next_of_same_wife[m]) {
     ReadMarriage(db, state.marriage, static_cast<uint16_t>(m - 1));
     if (WifeOf(state.marriage) == mother && HusbandOf(state.marriage) == father) {
       return YearOfMarriage(state, db, static_cast<uint16_t>(m), child_year);

@@ -12,9 +12,9 @@ void CollectMarriages(ChartState& state, const Database& db);
 
 // Starts fetching what FindMarriageYear will read for `mother` (her first
 // marriage and what is remembered of it), to be asked for a little later.
-void PrefetchMarriageOf(const ChartState& state, const Database& db, uint16_t mother);
+void PrefetchMarriageOf(const ChartState& state, const Database& db, SubjectNumber mother);
 
 // The year of the marriage of `father` and `mother`, 0 when there is none;
 // a marriage date without a year number gives `child_year`.
-int16_t FindMarriageYear(ChartState& state, const Database& db, uint16_t father,
-                         uint16_t mother, int16_t child_year);
+int16_t FindMarriageYear(ChartState& state, const Database& db, SubjectNumber father,
+                         SubjectNumber mother, int16_t child_year);

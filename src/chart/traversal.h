@@ -10,8 +10,6 @@
 #include "platform/output_file.h"
 #include "settings/settings.h"
 
-struct Console;
-
 // The starting condition: stack empty, every connector Column 0 (Targets kept).
 void ResetChart(ChartState& state);
 
@@ -23,11 +21,17 @@ struct ParentNumbers {
 };
 ParentNumbers ParentAhnentafel(int32_t n);
 
-// Runs until the stack is empty; the last line may still be pending.
-// A full stack writes "Stack Full!" at the cursor and ends the program with
-// kStatusStopped; what was written to the chart output stays there. A line
-// of descent longer than there can be persons (parents leading round in a
-// circle through mothers alone, which does not fill the stack) ends it so
-// too.
-void RunChartLoop(ChartState& state, const Database& db, const Settings& settings,
-                  OutputFile& out, Console& console);
+// How the chart loop ended.
+enum class ChartLoopEnd {
+  kStackEmpty,  // every ancestor drawn; the last line may still be pending
+  // The stack was full when a person's parents went on it: the chart stops
+  // unfinished, and the user gets kStackFullMessage. A line of descent
+  // longer than there can be persons (parents leading round in a circle
+  // through mothers alone, which does not fill the stack) ends it so too.
+  kStackFull,
+};
+constexpr char kStackFullMessage[] = "Stack Full!";
+
+// Runs until the stack is empty or full.
+ChartLoopEnd RunChartLoop(ChartState& state, const Database& db, const Settings& settings,
+                          OutputFile& out);

@@ -169,8 +169,8 @@ inline void CopyRecord(uint8_t* to, const uint8_t* from, uint32_t size) {
 
 // The records are read with their size known here, so that the copy is a
 // few moves instead of a call: the chart reads one or two for every person.
-void ReadSubject(const Database& db, SubjectRecord& record, uint16_t index) {
-  const uint32_t offset = db.areas.SubjectArea + uint32_t{index} * SubjectRecordSize;
+void ReadSubject(const Database& db, SubjectRecord& record, SubjectIndex index) {
+  const uint32_t offset = db.areas.SubjectArea + uint32_t{index.value} * SubjectRecordSize;
   if (uint64_t{offset} + SubjectRecordSize > db.contents.size()) DiskReadError();
   CopyRecord(record.bytes.data(), db.contents.data() + offset, SubjectRecordSize);
   CheckPagesKept(db);
@@ -195,8 +195,8 @@ void PrefetchRecord(const Database& db, uint32_t offset, uint32_t size) {
 
 }  // namespace
 
-void PrefetchSubject(const Database& db, uint16_t index) {
-  PrefetchRecord(db, db.areas.SubjectArea + uint32_t{index} * SubjectRecordSize,
+void PrefetchSubject(const Database& db, SubjectIndex index) {
+  PrefetchRecord(db, db.areas.SubjectArea + uint32_t{index.value} * SubjectRecordSize,
                  SubjectRecordSize);
 }
 

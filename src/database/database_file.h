@@ -80,12 +80,12 @@ inline void CheckPagesKept(const Database& db) {
   if (db.mapping.LostPages()) DiskReadError();
 }
 
-void ReadSubject(const Database& db, SubjectRecord& record, uint16_t index);
+void ReadSubject(const Database& db, SubjectRecord& record, SubjectIndex index);
 void ReadMarriage(const Database& db, MarriageRecord& record, uint16_t index);
 
 // Hints that the record will be read soon, so that the memory it lies in is
 // on its way while other work is done; nothing is read, nothing can fail.
 // The records of a large database lie far apart in the order a chart reads
 // them.
-void PrefetchSubject(const Database& db, uint16_t index);
+void PrefetchSubject(const Database& db, SubjectIndex index);
 void PrefetchMarriage(const Database& db, uint16_t index);

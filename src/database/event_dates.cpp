@@ -70,7 +70,7 @@ void AppendYear(DateChars& text, int year) {
 void BuildEventSlots(EventSlotCache& cache, const SubjectRecord& record) {
   // RecordNumberOf decodes the key's two bytes one to one, so comparing the
   // decoded numbers is comparing the bytes as stored.
-  uint16_t key = RecordNumberOf(record);
+  uint16_t key = RecordNumberOf(record).value;
   if (key == cache.subject_key) return;
   auto& table = cache.subject_slots;
   table.fill(0);

@@ -18,8 +18,12 @@ uint16_t LittleEndianAt(const std::array<uint8_t, N>& bytes, size_t at) {
 
 }  // namespace
 
-uint16_t FatherOf(const SubjectRecord& record) { return BigEndianAt(record.bytes, kFatherAt); }
-uint16_t MotherOf(const SubjectRecord& record) { return BigEndianAt(record.bytes, kMotherAt); }
+SubjectNumber FatherOf(const SubjectRecord& record) {
+  return SubjectNumber{BigEndianAt(record.bytes, kFatherAt)};
+}
+SubjectNumber MotherOf(const SubjectRecord& record) {
+  return SubjectNumber{BigEndianAt(record.bytes, kMotherAt)};
+}
 
 bool IsFemale(const SubjectRecord& record) {
   return (record.bytes[kSubjectFlagsAt] & kFemaleFlag) != 0;
@@ -34,12 +38,16 @@ uint16_t NameRef(const SubjectRecord& record, int part) {
   return BigEndianAt(record.bytes, kNameRefsAt + 2 * static_cast<size_t>(part - 1));
 }
 
-uint16_t RecordNumberOf(const SubjectRecord& record) {
-  return LittleEndianAt(record.bytes, kRecordNumberAt);
+RecordNumber RecordNumberOf(const SubjectRecord& record) {
+  return RecordNumber{LittleEndianAt(record.bytes, kRecordNumberAt)};
 }
 
-uint16_t HusbandOf(const MarriageRecord& record) { return BigEndianAt(record.bytes, kHusbandAt); }
-uint16_t WifeOf(const MarriageRecord& record) { return BigEndianAt(record.bytes, kWifeAt); }
+SubjectNumber HusbandOf(const MarriageRecord& record) {
+  return SubjectNumber{BigEndianAt(record.bytes, kHusbandAt)};
+}
+SubjectNumber WifeOf(const MarriageRecord& record) {
+  return SubjectNumber{BigEndianAt(record.bytes, kWifeAt)};
+}
 
 // The key is only compared with another key read the same way, so the byte
 // order chosen here does not matter; low byte first keeps it equal to the

@@ -17,14 +17,45 @@ struct MarriageRecord {
   std::array<uint8_t, MarriageRecordSize> bytes{};
 };
 
-// Subject numbers: 1-based positions in the subject area, 0 = nobody.
-uint16_t FatherOf(const SubjectRecord& record);
-uint16_t MotherOf(const SubjectRecord& record);
+// Three numberings of persons, each its own type so that one cannot be
+// taken for another; each converts to the others only by the functions
+// below.
+//
+// The 1-based position of a subject record in the subject area: what
+// Father, Mother, Husband and Wife hold and the chart works with. 0 is
+// nobody.
+struct SubjectNumber {
+  uint16_t value = 0;
+  bool operator==(const SubjectNumber&) const = default;
+};
+// The 0-based position of a subject record, as the reader takes it.
+struct SubjectIndex {
+  uint16_t value = 0;
+  bool operator==(const SubjectIndex&) const = default;
+};
+// The number the user names a person by, stored inside his record; it need
+// not agree with his position.
+struct RecordNumber {
+  uint16_t value = 0;
+  bool operator==(const RecordNumber&) const = default;
+};
+
+constexpr bool IsNobody(SubjectNumber n) { return n.value == 0; }
+// Only for a number that is not nobody.
+constexpr SubjectIndex IndexOf(SubjectNumber n) {
+  return SubjectIndex{static_cast<uint16_t>(n.value - 1)};
+}
+constexpr SubjectNumber NumberAt(SubjectIndex index) {
+  return SubjectNumber{static_cast<uint16_t>(index.value + 1)};
+}
+
+SubjectNumber FatherOf(const SubjectRecord& record);
+SubjectNumber MotherOf(const SubjectRecord& record);
 bool IsFemale(const SubjectRecord& record);
 uint8_t NameOrderCode(const SubjectRecord& record);  // bits 0-3 of SubjectFlags
 uint16_t NameRef(const SubjectRecord& record, int part);  // part 1 to 5
-uint16_t RecordNumberOf(const SubjectRecord& record);  // stored low byte first
-uint16_t HusbandOf(const MarriageRecord& record);
-uint16_t WifeOf(const MarriageRecord& record);
+RecordNumber RecordNumberOf(const SubjectRecord& record);  // stored low byte first
+SubjectNumber HusbandOf(const MarriageRecord& record);
+SubjectNumber WifeOf(const MarriageRecord& record);
 // The two bytes at 31 and 32, as stored: only ever compared.
 uint16_t MarriageKeyOf(const MarriageRecord& record);

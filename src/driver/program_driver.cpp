@@ -35,7 +35,7 @@ struct ProgramState {
   Database db;
   ChartState chart;
   OutputFile out;
-  uint16_t RootIndex = 0;
+  SubjectIndex RootIndex;
 };
 
 // `--help` and `--version` alone follow the Linux convention: they answer on
@@ -65,7 +65,7 @@ void RunMainSequence(ProgramState& p, int argc, char** argv) {
   LoadDefaults(settings);
   ApplyInstallationFile(console, settings);
   ApplyCommandLine(console, settings, SplitCommandTail(argc, argv));
-  if (settings.Ahnentafel == 1) settings.LabelWidth = 23;
+  if (settings.Ahnentafel) settings.LabelWidth = 23;
 
   OpenDatabase(console, p.db, settings.DatabaseName);
   ShowDatabaseInfo(console, p.db, settings.DatabaseName);
@@ -94,7 +94,11 @@ void RunMainSequence(ProgramState& p, int argc, char** argv) {
   WriteYearScale(p.chart, settings, p.out);
 
   ShowStatus(console, "Building chart");
-  RunChartLoop(p.chart, p.db, settings, p.out, console);
+  if (RunChartLoop(p.chart, p.db, settings, p.out) == ChartLoopEnd::kStackFull) {
+    // The chart stays unfinished: no further line and no bottom scale.
+    WriteLine(console.screen, kStackFullMessage);
+    EndProgram(kStatusStopped);
+  }
   FlushLine(p.chart, settings, p.out);
 
   ShowStatus(console, "Labelling Bottom");

@@ -59,7 +59,7 @@ void BackgroundWriter::Run() {
     if (!busy_) return;
     lock.unlock();
     size_t written = 0;
-    const bool ok = WriteAll(fd_, chunk_, written, /*stop_on_interrupt=*/false);
+    const bool ok = WriteAll(fd_, chunk_, written, {});
     const int error = errno;
     lock.lock();
     chunk_.erase(0, written);

@@ -157,7 +157,7 @@ void FlushOutput(OutputFile& out) {
         break;
       }
       size_t written = 0;
-      bool ok = WriteAll(out.fd, out.buffer, written, /*stop_on_interrupt=*/true);
+      bool ok = WriteAll(out.fd, out.buffer, written, {.stop_on_interrupt = true});
       int error = errno;
       // What went out is gone from the buffer, so that a salvage at the end
       // does not write it twice.
@@ -212,7 +212,7 @@ void SalvageOutput(OutputFile& out) noexcept {
         // once, but nothing waits for a reader; a file takes it all.
         if (PendingInterrupt() != 0) fcntl(out.fd, F_SETFL, fcntl(out.fd, F_GETFL) | O_NONBLOCK);
         size_t written = 0;
-        WriteAll(out.fd, out.buffer, written, /*stop_on_interrupt=*/false);
+        WriteAll(out.fd, out.buffer, written, {});
         close(out.fd);
         if (out.kind == OutputFile::Kind::kSpooler) WaitForSpooler(out.spooler_pid);
         break;

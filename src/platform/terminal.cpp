@@ -1,7 +1,6 @@
 #include "platform/terminal.h"
 
 #include <fcntl.h>
-#include <poll.h>
 #include <sys/ioctl.h>
 #include <unistd.h>
 
@@ -12,6 +11,7 @@
 #include <string_view>
 
 #include "platform/cp437.h"
+#include "platform/write_all.h"
 
 namespace {
 
@@ -55,21 +55,9 @@ int BackgroundSgr(uint8_t attr) { return 40 + kPcToAnsiColor[BackgroundOfAttr(at
 
 // Writes every byte, waiting when the descriptor is non-blocking and going
 // on after a signal (a Ctrl-C is noticed at the next wait for input).
-bool WriteAll(int fd, std::string_view bytes) {
-  while (!bytes.empty()) {
-    ssize_t n = write(fd, bytes.data(), bytes.size());
-    if (n > 0) {
-      bytes.remove_prefix(static_cast<size_t>(n));
-    } else if (n < 0 && errno == EINTR) {
-      continue;
-    } else if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
-      pollfd p{fd, POLLOUT, 0};
-      poll(&p, 1, -1);
-    } else {
-      return false;
-    }
-  }
-  return true;
+bool WriteToTerminal(std::string_view bytes) {
+  size_t written = 0;
+  return WriteAll(STDOUT_FILENO, bytes, written, {.wait_when_blocked = true});
 }
 
 bool QueryTerminalSize(int& cols, int& rows) {
@@ -83,7 +71,7 @@ bool QueryTerminalSize(int& cols, int& rows) {
 
 void Flush(Terminal& t) {
   if (t.pending.empty()) return;
-  if (!WriteAll(STDOUT_FILENO, t.pending)) t.drawing = false;  // the terminal is gone
+  if (!WriteToTerminal(t.pending)) t.drawing = false;  // the terminal is gone
   t.pending.clear();
 }
 
@@ -288,7 +276,7 @@ void ForgetShownScreen(Terminal& terminal) { terminal.shown.clear(); }
 
 void FinishTerminal(Terminal& t, TextScreen& screen) {
   if (!t.drawing) {
-    WriteAll(STDOUT_FILENO, ScreenAsText(screen));
+    WriteToTerminal(ScreenAsText(screen));
     return;
   }
   DrawScreen(t, screen);

@@ -1,15 +1,16 @@
 #include "platform/write_all.h"
 
+#include <poll.h>
 #include <unistd.h>
 
 #include <cerrno>
 
 #include "platform/interrupt.h"
 
-bool WriteAll(int fd, std::string_view data, size_t& written, bool stop_on_interrupt) {
+bool WriteAll(int fd, std::string_view data, size_t& written, WriteAllRules rules) {
   written = 0;
   while (written < data.size()) {
-    if (stop_on_interrupt && PendingInterrupt() != 0) {
+    if (rules.stop_on_interrupt && PendingInterrupt() != 0) {
       errno = EINTR;
       return false;
     }
@@ -18,6 +19,9 @@ bool WriteAll(int fd, std::string_view data, size_t& written, bool stop_on_inter
       written += static_cast<size_t>(n);
     } else if (n < 0 && errno == EINTR) {
       continue;
+    } else if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK) && rules.wait_when_blocked) {
+      pollfd p{fd, POLLOUT, 0};
+      poll(&p, 1, -1);
     } else {
       if (n == 0) errno = EIO;
       return false;

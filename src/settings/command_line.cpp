@@ -2,17 +2,10 @@
 
 #include <cstring>
 
+#include "platform/ascii_case.h"
 #include "settings/setting_values.h"
 
 namespace {
-
-// Every letter a to z to A to Z; other characters stay.
-std::string UpperCased(std::string_view text) {
-  std::string result(text);
-  for (char& c : result)
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  return result;
-}
 
 std::string NumberMessage(NumberSetting setting, std::string_view value, Settings& settings) {
   const char* message =
@@ -77,7 +70,7 @@ CommandLineOutcome ParseCommandLine(Settings& settings,
                                     const std::vector<std::string>& parameters) {
   CommandLineOutcome outcome;
   for (const std::string& given : parameters) {
-    const std::string parameter = UpperCased(given);
+    const std::string parameter = AsciiUpperCased(given);
     if (parameter == "/?") {
       outcome.kind = CommandLineOutcome::kHelpAsked;
       return outcome;

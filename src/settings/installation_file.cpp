@@ -7,6 +7,7 @@
 #include <optional>
 #include <vector>
 
+#include "platform/ascii_case.h"
 #include "platform/cp437.h"
 #include "platform/dos_files.h"
 #include "settings/setting_values.h"
@@ -17,13 +18,6 @@ constexpr char kInstallationFileName[] = "KORVA.INS";
 constexpr char kGraphicsTooShortMessage[] = "GRAPHICS must have five characters: ";
 constexpr char kCtrlZ = 26;
 constexpr std::string_view kUtf8ByteOrderMark = "\xEF\xBB\xBF";
-
-std::string UpperCased(std::string_view text) {
-  std::string result(text);
-  for (char& c : result)
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  return result;
-}
 
 bool HoldsNonAscii(std::string_view bytes) {
   for (char c : bytes)
@@ -67,9 +61,9 @@ std::optional<InstallationFault> NumberFault(NumberSetting setting, const std::s
 std::optional<InstallationFault> ApplyLine(Settings& settings, const std::string& line) {
   size_t equals = line.find('=');
   if (equals == std::string::npos) return InstallationFault{line, kNoEqualsSignMessage};
-  const std::string key = UpperCased(line.substr(0, equals));
+  const std::string key = AsciiUpperCased(line.substr(0, equals));
   const std::string own_case_value = line.substr(equals + 1);
-  const std::string value = UpperCased(own_case_value);
+  const std::string value = AsciiUpperCased(own_case_value);
   auto refuse = [&](const char* message) { return InstallationFault{line, message}; };
 
   if (key == "MODE") {

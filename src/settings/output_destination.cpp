@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 
+#include "platform/ascii_case.h"
 #include "platform/dos_files.h"
 
 namespace {
@@ -22,10 +23,7 @@ constexpr std::string_view kNullDevice = "NUL";
 // The name as a device name: upper-cased, one trailing colon dropped.
 std::string DeviceNameOf(std::string_view name) {
   if (!name.empty() && name.back() == ':') name.remove_suffix(1);
-  std::string device(name);
-  for (char& c : device)
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  return device;
+  return AsciiUpperCased(name);
 }
 
 template <size_t N>

@@ -34,12 +34,12 @@ bool ParseModeValue(std::string_view value, uint8_t& mode) {
   return true;
 }
 
-bool ParseYesNoValue(std::string_view value, uint8_t& flag) {
+bool ParseYesNoValue(std::string_view value, bool& flag) {
   if (value.empty()) return false;
   if (value[0] == 'Y') {
-    flag = 1;
+    flag = true;
   } else if (value[0] == 'N') {
-    flag = 0;
+    flag = false;
   } else {
     return false;
   }

@@ -21,7 +21,7 @@ bool ParseModeValue(std::string_view value, uint8_t& mode);
 
 // The first character: Y on, N off; the rest is ignored. False for any other
 // first character and for an empty value.
-bool ParseYesNoValue(std::string_view value, uint8_t& flag);
+bool ParseYesNoValue(std::string_view value, bool& flag);
 
 // ParseInteger, then the field's range; the field changes only on kFits.
 ValueFit ParseStartYear(std::string_view value, int16_t& year);        // -32768..32767

@@ -29,7 +29,7 @@ struct Settings {
   LineChars Chars;
   std::string PrinterInit;
   uint8_t LabelWidth = 11;
-  uint8_t Ahnentafel = 0;
+  bool Ahnentafel = false;  // print each person's Ahnentafel number in the label
 };
 
 // Every field to its default, in one step.

@@ -85,16 +85,16 @@ void RequestRecordNumber(Console& console, Settings& settings) {
 // Pushes a root entry for every subject record that carries FirstPerson, in
 // file order; `root_index` ends at the last of them.
 void FindFirstPerson(Console& console, const Database& db, const Settings& settings,
-                     AncestorStack& stack, SubjectRecord& buffer, uint16_t& root_index) {
+                     AncestorStack& stack, SubjectRecord& buffer, SubjectIndex& root_index) {
   ShowStatus(console, "KORVA searching for record");
   const uint16_t count = db.header.SubjectCount;
   for (uint32_t position = 1; position <= count; ++position) {
-    const uint16_t index = static_cast<uint16_t>(position - 1);
+    const SubjectIndex index{static_cast<uint16_t>(position - 1)};
     ReadSubject(db, buffer, index);
-    if (RecordNumberOf(buffer) != settings.FirstPerson) continue;
+    if (RecordNumberOf(buffer) != RecordNumber{settings.FirstPerson}) continue;
     root_index = index;
     StackEntry root;
-    root.Subject = static_cast<uint16_t>(position);
+    root.Subject = NumberAt(index);
     root.ChildYear = 0;
     root.AhnentafelNumber = 1;
     if (!PushAncestor(stack, root)) {
@@ -131,7 +131,7 @@ void OpenOutput(Console& console, const Database& db, const Settings& settings,
 }
 
 void AskFirstPerson(Console& console, const Database& db, Settings& settings,
-                    AncestorStack& stack, SubjectRecord& buffer, uint16_t& root_index) {
+                    AncestorStack& stack, SubjectRecord& buffer, SubjectIndex& root_index) {
   while (StackEmpty(stack)) {
     if (settings.FirstPerson == 0) RequestRecordNumber(console, settings);
     FindFirstPerson(console, db, settings, stack, buffer, root_index);

@@ -20,7 +20,7 @@ void OpenOutput(Console& console, const Database& db, const Settings& settings,
 // Finds the root person by FirstPerson (asking when it is 0 or not found) and
 // pushes one root entry for every subject carrying that number.
 void AskFirstPerson(Console& console, const Database& db, Settings& settings,
-                    AncestorStack& stack, SubjectRecord& buffer, uint16_t& root_index);
+                    AncestorStack& stack, SubjectRecord& buffer, SubjectIndex& root_index);
 
 // Asks for the start year when it is 0, shows it, then rounds it toward zero
 // to a multiple of YearsPerCol.

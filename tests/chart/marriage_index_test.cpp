@@ -90,7 +90,9 @@ TEST(MarriageYear, Cases) {
     EdbDatabase edb;
     edb.marriages = c.marriages;
     Collect(f, edb);
-    EXPECT_EQ(FindMarriageYear(f.state, f.db, c.father, c.mother, c.child_year), c.year);
+    EXPECT_EQ(FindMarriageYear(f.state, f.db, SubjectNumber{c.father}, SubjectNumber{c.mother},
+                               c.child_year),
+              c.year);
   }
 }
 
@@ -122,8 +124,8 @@ TEST(MarriageIndex, Blocks) {
     for (uint32_t m : {1u, 4095u, 4096u, 4097u, 32767u, 32768u, 65535u}) {
       if (m > c.count) continue;
       SCOPED_TRACE("marriage " + std::to_string(m));
-      EXPECT_EQ(FindMarriageYear(f.state, f.db, static_cast<uint16_t>(m),
-                                 static_cast<uint16_t>(100 + m % 1000), 1990),
+      EXPECT_EQ(FindMarriageYear(f.state, f.db, SubjectNumber{static_cast<uint16_t>(m)},
+                                 SubjectNumber{static_cast<uint16_t>(100 + m % 1000)}, 1990),
                 1000 + m % 1000);
     }
   }
@@ -136,7 +138,7 @@ TEST(MarriageIndex, EntryOfMarriage4097IsTheFirstOfBlock1) {
   edb.marriages.push_back(Married(3, 4, 1900));
   Collect(f, edb);
   EXPECT_EQ((*f.state.marriages.blocks[1])[0], 4);
-  EXPECT_EQ(FindMarriageYear(f.state, f.db, 3, 4, 1950), 1900);
+  EXPECT_EQ(FindMarriageYear(f.state, f.db, SubjectNumber{3}, SubjectNumber{4}, 1950), 1900);
 }
 
 // Exactly the records whose Wife is the mother are read, in marriage-number
@@ -148,18 +150,18 @@ TEST(MarriageIndex, ReadsOnlyTheMothersMarriages) {
                    Married(9, 8, 1904), Married(4, 0, 1905)};
   Collect(f, edb);
 
-  EXPECT_EQ(FindMarriageYear(f.state, f.db, 9, 7, 1950), 0);
+  EXPECT_EQ(FindMarriageYear(f.state, f.db, SubjectNumber{9}, SubjectNumber{7}, 1950), 0);
   EXPECT_EQ(BufferBytes(f.state), RecordBytes(f.db, 3));
-  EXPECT_EQ(FindMarriageYear(f.state, f.db, 2, 8, 1950), 1902);
+  EXPECT_EQ(FindMarriageYear(f.state, f.db, SubjectNumber{2}, SubjectNumber{8}, 1950), 1902);
   EXPECT_EQ(BufferBytes(f.state), RecordBytes(f.db, 2));
 
   // Mother 0: nothing is read, though marriage 5 names husband 4 and no wife.
   f.state.marriage.bytes.fill(0xEE);
-  EXPECT_EQ(FindMarriageYear(f.state, f.db, 4, 0, 1950), 0);
+  EXPECT_EQ(FindMarriageYear(f.state, f.db, SubjectNumber{4}, SubjectNumber{0}, 1950), 0);
   EXPECT_TRUE(std::all_of(f.state.marriage.bytes.begin(), f.state.marriage.bytes.end(),
                           [](uint8_t b) { return b == 0xEE; }));
   // A mother with no marriage: nothing is read either.
-  EXPECT_EQ(FindMarriageYear(f.state, f.db, 4, 5, 1950), 0);
+  EXPECT_EQ(FindMarriageYear(f.state, f.db, SubjectNumber{4}, SubjectNumber{5}, 1950), 0);
   EXPECT_EQ(f.state.marriage.bytes[0], 0xEE);
 }
 
@@ -188,7 +190,9 @@ TEST(MarriageIndex, SameAnswerAsAFullScan) {
         }
       }
       SCOPED_TRACE(std::to_string(father) + " and " + std::to_string(mother));
-      EXPECT_EQ(FindMarriageYear(f.state, f.db, father, mother, 1990), expected);
+      EXPECT_EQ(
+          FindMarriageYear(f.state, f.db, SubjectNumber{father}, SubjectNumber{mother}, 1990),
+          expected);
     }
   }
 }

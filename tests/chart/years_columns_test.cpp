@@ -4,6 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
+
+#include "database/database_file.h"
+#include "support/edb_writer.h"
 
 namespace {
 
@@ -45,35 +49,47 @@ TEST(YearOfDateText, Examples) {
 
 // --- DeriveYear ---------------------------------------------------------------
 
-// A subject with the birth (type 0) in slot 1 and the christening (type 1) in
+// A person with the birth (type 0) in slot 1 and the christening (type 1) in
 // slot 3 (code 0); slots 2 and 4 to 6 name no event.
-SubjectRecord Person(uint16_t record_number, bool female) {
-  SubjectRecord r;
-  r.bytes[46] = female ? 0x10 : 0x00;
-  r.bytes[60] = 3 << 2;
-  r.bytes[61] = 0 << 5 | 6 << 2 | 6 >> 1;
-  r.bytes[62] = (6 & 1) << 7 | 6 << 4;
-  r.bytes[65] = static_cast<uint8_t>(record_number & 0xFF);
-  r.bytes[66] = static_cast<uint8_t>(record_number >> 8);
-  return r;
+EdbPerson Person(uint16_t record_number, bool female) {
+  EdbPerson person;
+  person.record_number = record_number;
+  person.female = female;
+  person.slot3_code = 0;
+  return person;
 }
 
-void Put(SubjectRecord& r, int slot, uint8_t b0, uint8_t b1, uint8_t b2) {
-  r.bytes[(slot - 1) * 7] = b0;
-  r.bytes[(slot - 1) * 7 + 1] = b1;
-  r.bytes[(slot - 1) * 7 + 2] = b2;
+const PackedDateBytes k12Mar1950 = PackDate(1950, 3, 12);
+const PackedDateBytes kCirca1915 = PackMarkedYear(1915, DateMarker::kCirca);
+const PackedDateBytes kJun950 = PackDate(950, 6, 0);  // "Jun 950": no year number
+const PackedDateBytes kFeb1750 = PackDate(1750, 2, 0);  // "Feb 1749/0" with 1752
+
+void Put(EdbPerson& person, int slot, PackedDateBytes date) {
+  person.slots[static_cast<size_t>(slot - 1)] = EdbEvent{date, {}};
 }
 
 constexpr uint16_t kDoubleDateYear = 1752;
+
+// The person's record as the reader gives it from a database file.
+SubjectRecord Read(const EdbPerson& person) {
+  EdbDatabase edb;
+  edb.double_date_year = kDoubleDateYear;
+  edb.persons = {person};
+  Database db;
+  OpenDatabaseImage(db, BuildEdb(edb));
+  SubjectRecord record;
+  ReadSubject(db, record, SubjectIndex{0});
+  return record;
+}
 
 TEST(DeriveYear, FromDatesAndEstimates) {
   struct Case {
     const char* what;
     bool female;
-    bool birth;  // 195, 0x04, 0xC0: 12 Mar 1950 in slot 1
-    bool christening;  // 191, 0x83, 0xF0: circa 1915 in slot 3
-    bool yearless_birth;  // 95, 0x0A, 0x00: "Jun 950" in slot 1
-    bool double_birth;  // 175, 0x02, 0x00 with 1752: "Feb 1749/0" in slot 1
+    bool birth;  // 12 Mar 1950 in slot 1
+    bool christening;  // circa 1915 in slot 3
+    bool yearless_birth;  // "Jun 950" in slot 1
+    bool double_birth;  // "Feb 1749/0" in slot 1
     int16_t child_year;
     int16_t year;
     uint8_t mark;
@@ -91,14 +107,14 @@ TEST(DeriveYear, FromDatesAndEstimates) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    SubjectRecord r = Person(10, c.female);
-    if (c.birth) Put(r, 1, 195, 0x04, 0xC0);
-    if (c.yearless_birth) Put(r, 1, 95, 0x0A, 0x00);
-    if (c.double_birth) Put(r, 1, 175, 0x02, 0x00);
-    if (c.christening) Put(r, 3, 191, 0x83, 0xF0);
+    EdbPerson person = Person(10, c.female);
+    if (c.birth) Put(person, 1, k12Mar1950);
+    if (c.yearless_birth) Put(person, 1, kJun950);
+    if (c.double_birth) Put(person, 1, kFeb1750);
+    if (c.christening) Put(person, 3, kCirca1915);
     EventSlotCache cache;
     PersonDating dating{0, '?'};
-    DeriveYear(cache, r, c.child_year, kDoubleDateYear, dating);
+    DeriveYear(cache, Read(person), c.child_year, kDoubleDateYear, dating);
     EXPECT_EQ(dating.PersonYear, c.year);
     EXPECT_EQ(dating.YearMark, c.mark);
   }
@@ -107,7 +123,7 @@ TEST(DeriveYear, FromDatesAndEstimates) {
 // The root without dates has no year; the mark is left as it was.
 TEST(DeriveYear, RootWithoutDates) {
   EventSlotCache cache;
-  SubjectRecord root = Person(1, false);
+  const SubjectRecord root = Read(Person(1, false));
   for (uint8_t before : {uint8_t{' '}, uint8_t{'*'}}) {
     PersonDating dating{1234, before};
     DeriveYear(cache, root, 0, kDoubleDateYear, dating);
@@ -119,7 +135,7 @@ TEST(DeriveYear, RootWithoutDates) {
 // Each undated father's estimate is the child year of the next.
 TEST(DeriveYear, ChainOfEstimates) {
   EventSlotCache cache;
-  SubjectRecord father = Person(2, false);
+  const SubjectRecord father = Read(Person(2, false));
   PersonDating dating;
   int16_t child_year = 1950;
   for (int16_t expected : {int16_t{1918}, int16_t{1886}, int16_t{1854}}) {
@@ -129,9 +145,9 @@ TEST(DeriveYear, ChainOfEstimates) {
     child_year = dating.PersonYear;
   }
   // A dated person after the estimates gets a blank mark again.
-  SubjectRecord dated = Person(3, true);
-  Put(dated, 1, 195, 0x04, 0xC0);
-  DeriveYear(cache, dated, child_year, kDoubleDateYear, dating);
+  EdbPerson dated = Person(3, true);
+  Put(dated, 1, k12Mar1950);
+  DeriveYear(cache, Read(dated), child_year, kDoubleDateYear, dating);
   EXPECT_EQ(dating.PersonYear, 1950);
   EXPECT_EQ(dating.YearMark, ' ');
 }

@@ -113,9 +113,9 @@ TEST(RecordReadTest, RecordsLieAtTheirAreaOffsets) {
   OpenDatabaseImage(db, BuildEdb(TwoPersonsAndAMarriage()));
   const std::span<const uint8_t> file = db.contents;
   SubjectRecord subject;
-  ReadSubject(db, subject, 0);
+  ReadSubject(db, subject, SubjectIndex{0});
   EXPECT_TRUE(std::equal(subject.bytes.begin(), subject.bytes.end(), file.begin() + 272));
-  ReadSubject(db, subject, 1);
+  ReadSubject(db, subject, SubjectIndex{1});
   EXPECT_TRUE(std::equal(subject.bytes.begin(), subject.bytes.end(), file.begin() + 347));
   EXPECT_EQ(subject.bytes[74], 0xB2);
 
@@ -124,7 +124,7 @@ TEST(RecordReadTest, RecordsLieAtTheirAreaOffsets) {
   ReadMarriage(db, marriage, 0);
   EXPECT_TRUE(std::equal(marriage.bytes.begin(), marriage.bytes.end(),
                          file.begin() + db.areas.MarriageArea));
-  EXPECT_EQ(HusbandOf(marriage), 2);
+  EXPECT_EQ(HusbandOf(marriage).value, 2);
 }
 
 TEST(RecordReadTest, ReadingPastTheEndIsTheDiskReadError) {
@@ -143,9 +143,9 @@ TEST(RecordReadTest, ReadingPastTheEndIsTheDiskReadError) {
   Database short_db;
   OpenDatabaseImage(short_db, BuildEdb(wrong));
   SubjectRecord subject;
-  ReadSubject(short_db, subject, 1);
-  EXPECT_EQ(EndOf([&] { ReadSubject(short_db, subject, 2); }).status, 100);
-  EXPECT_EQ(EndOf([&] { ReadSubject(short_db, subject, 65535); }).status, 100);
+  ReadSubject(short_db, subject, SubjectIndex{1});
+  EXPECT_EQ(EndOf([&] { ReadSubject(short_db, subject, SubjectIndex{2}); }).status, 100);
+  EXPECT_EQ(EndOf([&] { ReadSubject(short_db, subject, SubjectIndex{65535}); }).status, 100);
   EXPECT_EQ(EndOf([&] { ReadByte(short_db, 0xFFFFFFFF); }).status, 100);
 }
 
@@ -163,7 +163,7 @@ TEST(OpenDatabaseTest, HugeFileKeepsOnlyWhatReadsCanReach) {
   MarriageRecord marriage;
   ReadMarriage(db, marriage, 65535);  // ends at 6,488,237 + 65,536 x 33
   SubjectRecord subject;
-  ReadSubject(db, subject, 65535);
+  ReadSubject(db, subject, SubjectIndex{65535});
 }
 
 TEST(DatabaseNameTest, DefaultExtensionOnlyWithoutADot) {

@@ -91,31 +91,31 @@ TEST(EdbWriterTest, PersonsAndMarriagesReadBackThroughTheReader) {
 
   EventSlotCache cache;
   SubjectRecord record;
-  ReadSubject(db, record, 0);
+  ReadSubject(db, record, SubjectIndex{0});
   EXPECT_EQ(SubjectName(db, record), "John Smith");
-  EXPECT_EQ(RecordNumberOf(record), 300);
+  EXPECT_EQ(RecordNumberOf(record).value, 300);
   EXPECT_FALSE(IsFemale(record));
   EXPECT_EQ(EventDateText(cache, record, 0, 1752), "12 Feb 1750/1");
 
-  ReadSubject(db, record, 1);
+  ReadSubject(db, record, SubjectIndex{1});
   EXPECT_EQ(GivenNamesText(db, record), "Anna Maria");
   EXPECT_EQ(SurnameText(db, record), "\x86" "berg");
   EXPECT_TRUE(IsFemale(record));
-  EXPECT_EQ(RecordNumberOf(record), 2);  // its position, when not given
+  EXPECT_EQ(RecordNumberOf(record).value, 2);  // its position, when not given
   EXPECT_EQ(EventDateText(cache, record, 0, 1752), "");
   EXPECT_EQ(EventDateText(cache, record, 1, 1752), "circa 1755");
 
-  ReadSubject(db, record, 2);
-  EXPECT_EQ(FatherOf(record), 1);
-  EXPECT_EQ(MotherOf(record), 2);
+  ReadSubject(db, record, SubjectIndex{2});
+  EXPECT_EQ(FatherOf(record).value, 1);
+  EXPECT_EQ(MotherOf(record).value, 2);
   EXPECT_EQ(NameRef(record, 2), 2);  // shared with the father's surname
   EXPECT_EQ(EventDateText(cache, record, 0, 1752), "30 May 1780");
   EXPECT_EQ(EventDateText(cache, record, 1, 1752), "1 Jun 1780");
 
   MarriageRecord m;
   ReadMarriage(db, m, 1);
-  EXPECT_EQ(HusbandOf(m), 1);
-  EXPECT_EQ(WifeOf(m), 2);
+  EXPECT_EQ(HusbandOf(m).value, 1);
+  EXPECT_EQ(WifeOf(m).value, 2);
   EXPECT_EQ(MarriageDateText(cache, m, 25, 1752), "3 Oct 1778");
   ReadMarriage(db, m, 0);
   EXPECT_NE(MarriageKeyOf(m), 0);  // keys differ, so the slot cache tells them apart
@@ -146,7 +146,7 @@ TEST(EdbWriterTest, NamesStartAtUnitsAndShareOnlyWhenAsked) {
   description.persons = {person};
   Database shared = ImageOf(description);
   SubjectRecord record;
-  ReadSubject(shared, record, 0);
+  ReadSubject(shared, record, SubjectIndex{0});
   EXPECT_EQ(NameRef(record, 1), 1);
   EXPECT_EQ(NameRef(record, 2), 3);  // "Maximiliana" takes two units
   EXPECT_EQ(NameRef(record, 3), 0);
@@ -155,7 +155,7 @@ TEST(EdbWriterTest, NamesStartAtUnitsAndShareOnlyWhenAsked) {
 
   description.share_names = false;
   Database separate = ImageOf(description);
-  ReadSubject(separate, record, 0);
+  ReadSubject(separate, record, SubjectIndex{0});
   EXPECT_EQ(NameRef(record, 4), 4);
   EXPECT_EQ(NamePart(separate, record, 4), "Smith");
 }
@@ -192,13 +192,13 @@ TEST(SampleDatabaseTest, HoldsWhatItPromises) {
   ASSERT_EQ(db.header.MarriageCount, kSampleMarriageCount);
   EventSlotCache cache;
   SubjectRecord record;
-  ReadSubject(db, record, 0);
-  EXPECT_EQ(RecordNumberOf(record), kSampleRootRecordNumber);
+  ReadSubject(db, record, SubjectIndex{0});
+  EXPECT_EQ(RecordNumberOf(record).value, kSampleRootRecordNumber);
   EXPECT_EQ(SubjectName(db, record), "\x8Fsa Ingrid Lindqvist");
 
   int undated = 0, double_dated = 0;
   for (uint16_t i = 0; i < db.header.SubjectCount; ++i) {
-    ReadSubject(db, record, i);
+    ReadSubject(db, record, SubjectIndex{i});
     SCOPED_TRACE(SubjectName(db, record));
     std::string date = EventDateText(cache, record, 0, db.header.DoubleDateYear);
     if (date.empty()) date = EventDateText(cache, record, 1, db.header.DoubleDateYear);
@@ -215,16 +215,16 @@ TEST(SampleDatabaseTest, HoldsWhatItPromises) {
   EXPECT_EQ(double_dated, 2);
 
   // The root's parents are cousins: both reach Per Lindqvist (subject 8).
-  ReadSubject(db, record, 0);
+  ReadSubject(db, record, SubjectIndex{0});
   SubjectRecord parent, grandparent;
-  for (uint16_t parent_number : {FatherOf(record), MotherOf(record)}) {
-    ReadSubject(db, parent, parent_number - 1);
+  for (SubjectNumber parent_number : {FatherOf(record), MotherOf(record)}) {
+    ReadSubject(db, parent, IndexOf(parent_number));
     bool reaches = false;
-    for (uint16_t g : {FatherOf(parent), MotherOf(parent)}) {
-      ReadSubject(db, grandparent, g - 1);
-      reaches |= FatherOf(grandparent) == 8;
+    for (SubjectNumber g : {FatherOf(parent), MotherOf(parent)}) {
+      ReadSubject(db, grandparent, IndexOf(g));
+      reaches |= FatherOf(grandparent) == SubjectNumber{8};
     }
-    EXPECT_TRUE(reaches) << parent_number;
+    EXPECT_TRUE(reaches) << parent_number.value;
   }
 
   MarriageRecord marriage;

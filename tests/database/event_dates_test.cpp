@@ -1,61 +1,75 @@
 // Event slots from the slot codes, the one-record slot-table cache, and dates
-// as text, on subject and marriage records built byte by byte.
+// as text, on subject and marriage records read from written databases.
 #include "database/event_dates.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
+#include "database/database_file.h"
+#include "support/edb_writer.h"
+
 namespace {
 
-// --- Subject records, laid out as the file holds them -----------------------
+// --- Records as the reader gives them from a written database ---------------
 
 struct SubjectCodes {
-  bool slot1_type1 = false;  // bit 6 of SubjectFlags
+  bool slot1_type1 = false;  // slot 1 holds type 1 (christening), not type 0
   int slot2 = 3;             // codes that name no event type, unless set
   int slot3 = 6, slot4 = 6, slot5 = 6, slot6 = 6;
 };
 
-SubjectRecord MakeSubject(uint16_t record_number, const SubjectCodes& codes) {
-  SubjectRecord r;
-  if (codes.slot1_type1) r.bytes[46] |= 0x40;
-  r.bytes[60] = static_cast<uint8_t>(codes.slot2 << 2);
-  // In bytes: slot 3 in bits 5-7 of byte 61, slot 4 in bits 2-4, slot 5 in
-  // bits 0-1 of byte 61 (its high bits) and bit 7 of byte 62, slot 6 in
-  // bits 4-6 of byte 62.
-  r.bytes[61] = static_cast<uint8_t>(codes.slot3 << 5 | codes.slot4 << 2 | codes.slot5 >> 1);
-  r.bytes[62] = static_cast<uint8_t>((codes.slot5 & 1) << 7 | codes.slot6 << 4);
-  r.bytes[65] = static_cast<uint8_t>(record_number & 0xFF);  // low byte first
-  r.bytes[66] = static_cast<uint8_t>(record_number >> 8);
-  return r;
+EdbPerson PersonWith(uint16_t record_number, const SubjectCodes& codes) {
+  EdbPerson person;
+  person.record_number = record_number;
+  person.slot1_is_type1 = codes.slot1_type1;
+  person.slot2_code = static_cast<uint8_t>(codes.slot2);
+  person.slot3_code = static_cast<uint8_t>(codes.slot3);
+  person.slot4_code = static_cast<uint8_t>(codes.slot4);
+  person.slot5_code = static_cast<uint8_t>(codes.slot5);
+  person.slot6_code = static_cast<uint8_t>(codes.slot6);
+  return person;
 }
-
-void PutDate(SubjectRecord& r, int slot, uint8_t b0, uint8_t b1, uint8_t b2) {
-  r.bytes[(slot - 1) * 7] = b0;
-  r.bytes[(slot - 1) * 7 + 1] = b1;
-  r.bytes[(slot - 1) * 7 + 2] = b2;
-}
-
-// --- Marriage records ---------------------------------------------------------
 
 struct MarriageCodes {
-  bool slot1_type26 = false;  // bit 7 of byte 25
+  bool slot1_type26 = false;  // slot 1 holds type 26, not the wedding (25)
   int slot2 = 6, slot3 = 6;   // 6 names no event type
 };
 
-MarriageRecord MakeMarriage(uint16_t key, const MarriageCodes& codes) {
-  MarriageRecord r;
-  r.bytes[25] = static_cast<uint8_t>((codes.slot1_type26 ? 0x80 : 0) | codes.slot2 << 4);
-  r.bytes[30] = static_cast<uint8_t>(codes.slot3 << 4);
-  r.bytes[31] = static_cast<uint8_t>(key & 0xFF);
-  r.bytes[32] = static_cast<uint8_t>(key >> 8);
-  return r;
+EdbMarriage MarriageWith(uint16_t key, const MarriageCodes& codes) {
+  EdbMarriage marriage;
+  marriage.key = key;
+  marriage.slot1_is_type26 = codes.slot1_type26;
+  marriage.slot2_code = static_cast<uint8_t>(codes.slot2);
+  marriage.slot3_code = static_cast<uint8_t>(codes.slot3);
+  return marriage;
 }
 
-void PutDate(MarriageRecord& r, int slot, uint8_t b0, uint8_t b1, uint8_t b2) {
-  r.bytes[(slot - 1) * 7] = b0;
-  r.bytes[(slot - 1) * 7 + 1] = b1;
-  r.bytes[(slot - 1) * 7 + 2] = b2;
+// The three bytes of a date as stored, in an event slot (1-based).
+template <typename Record>
+void PutDate(Record& record, int slot, uint8_t b0, uint8_t b1, uint8_t b2) {
+  record.slots[static_cast<size_t>(slot - 1)] = EdbEvent{{b0, b1, b2}, {}};
+}
+
+// The record as the reader gives it from a database file holding it.
+SubjectRecord Read(const EdbPerson& person) {
+  EdbDatabase edb;
+  edb.persons = {person};
+  Database db;
+  OpenDatabaseImage(db, BuildEdb(edb));
+  SubjectRecord record;
+  ReadSubject(db, record, SubjectIndex{0});
+  return record;
+}
+
+MarriageRecord Read(const EdbMarriage& marriage) {
+  EdbDatabase edb;
+  edb.marriages = {marriage};
+  Database db;
+  OpenDatabaseImage(db, BuildEdb(edb));
+  MarriageRecord record;
+  ReadMarriage(db, record, 0);
+  return record;
 }
 
 constexpr uint16_t kDoubleDateYear = 1752;
@@ -111,14 +125,16 @@ TEST(EventDates, DateTable) {
     EXPECT_EQ(DateText(c.b0, c.b1, c.b2, c.double_date_year), c.text);
 
     EventSlotCache cache;
-    SubjectRecord subject = MakeSubject(1, {});
-    PutDate(subject, 1, c.b0, c.b1, c.b2);
+    EdbPerson person = PersonWith(1, {});
+    PutDate(person, 1, c.b0, c.b1, c.b2);
+    const SubjectRecord subject = Read(person);
     EXPECT_EQ(HasEventDate(cache, subject, 0), c.subject_has_date);
     EXPECT_EQ(EventDateText(cache, subject, 0, c.double_date_year),
               c.subject_has_date ? c.text : "");
 
-    MarriageRecord marriage = MakeMarriage(1, {});
-    PutDate(marriage, 1, c.b0, c.b1, c.b2);
+    EdbMarriage written = MarriageWith(1, {});
+    PutDate(written, 1, c.b0, c.b1, c.b2);
+    const MarriageRecord marriage = Read(written);
     EXPECT_EQ(HasMarriageDate(cache, marriage, 25), c.marriage_has_date);
     EXPECT_EQ(MarriageDateText(cache, marriage, 25, c.double_date_year),
               c.marriage_has_date ? c.text : "");
@@ -157,8 +173,9 @@ TEST(EventDates, SubjectSlotCodes) {
     } else {
       *code_of_slot[c.slot] = c.code;
     }
-    SubjectRecord subject = MakeSubject(7, codes);
-    PutDate(subject, c.slot, 171, 0x1B, 0xF0);
+    EdbPerson person = PersonWith(7, codes);
+    PutDate(person, c.slot, 171, 0x1B, 0xF0);
+    const SubjectRecord subject = Read(person);
     EventSlotCache cache;
     for (int type = 0; type <= 24; ++type) {
       SCOPED_TRACE("type " + std::to_string(type));
@@ -184,8 +201,9 @@ TEST(EventDates, MarriageSlotCodes) {
     if (c.slot == 1) codes.slot1_type26 = c.code == 1;
     if (c.slot == 2) codes.slot2 = c.code;
     if (c.slot == 3) codes.slot3 = c.code;
-    MarriageRecord marriage = MakeMarriage(7, codes);
-    PutDate(marriage, c.slot, 171, 0x1B, 0xF0);
+    EdbMarriage written = MarriageWith(7, codes);
+    PutDate(written, c.slot, 171, 0x1B, 0xF0);
+    const MarriageRecord marriage = Read(written);
     EventSlotCache cache;
     for (int type = 24; type <= 37; ++type) {
       SCOPED_TRACE("type " + std::to_string(type));
@@ -196,16 +214,16 @@ TEST(EventDates, MarriageSlotCodes) {
   }
 }
 
-// The word 0x2C90 at offset 61 holds the codes 1, 3, 1, 1: types 5, 5, 4 and
-// 19 for slots 3 to 6, so slot 4 holds type 5.
+// The word 0x2C90 at offset 61, as a file holds it, has the codes 1, 3, 1, 1:
+// types 5, 5, 4 and 19 for slots 3 to 6, so slot 4 holds type 5.
 TEST(EventDates, SlotCodeWordAsStored) {
-  SubjectRecord subject = MakeSubject(3, {});
-  subject.bytes[61] = 0x2C;
-  subject.bytes[62] = 0x90;
-  PutDate(subject, 3, 165, 0x0B, 0xF0);  // circa 1650
-  PutDate(subject, 4, 171, 0x1B, 0xF0);  // 1711
-  PutDate(subject, 5, 95, 0x08, 0x30);   // 3 May 950
-  PutDate(subject, 6, 5, 0x08, 0x30);    // 3 May 050
+  EdbPerson person = PersonWith(3, {});
+  person.poke = {{61, 0x2C}, {62, 0x90}};
+  PutDate(person, 3, 165, 0x0B, 0xF0);  // circa 1650
+  PutDate(person, 4, 171, 0x1B, 0xF0);  // 1711
+  PutDate(person, 5, 95, 0x08, 0x30);   // 3 May 950
+  PutDate(person, 6, 5, 0x08, 0x30);    // 3 May 050
+  const SubjectRecord subject = Read(person);
   EventSlotCache cache;
   EXPECT_EQ(EventDateText(cache, subject, 5, kDoubleDateYear), "1711");
   EXPECT_EQ(EventDateText(cache, subject, 4, kDoubleDateYear), "3 May 950");
@@ -218,14 +236,16 @@ TEST(EventDates, LaterSlotWins) {
   SubjectCodes codes;
   codes.slot1_type1 = true;
   codes.slot4 = 2;
-  SubjectRecord subject = MakeSubject(5, codes);
-  PutDate(subject, 1, 171, 0x1B, 0xF0);  // 1711
-  PutDate(subject, 4, 165, 0x0B, 0xF0);  // circa 1650
+  EdbPerson person = PersonWith(5, codes);
+  PutDate(person, 1, 171, 0x1B, 0xF0);  // 1711
+  PutDate(person, 4, 165, 0x0B, 0xF0);  // circa 1650
+  const SubjectRecord subject = Read(person);
   EventSlotCache cache;
   EXPECT_EQ(EventDateText(cache, subject, 1, kDoubleDateYear), "circa 1650");
 
-  SubjectRecord undated_later = MakeSubject(6, codes);
-  PutDate(undated_later, 1, 171, 0x1B, 0xF0);
+  EdbPerson undated_later_person = PersonWith(6, codes);
+  PutDate(undated_later_person, 1, 171, 0x1B, 0xF0);
+  const SubjectRecord undated_later = Read(undated_later_person);
   EXPECT_FALSE(HasEventDate(cache, undated_later, 1));
   EXPECT_EQ(EventDateText(cache, undated_later, 1, kDoubleDateYear), "");
 
@@ -233,26 +253,28 @@ TEST(EventDates, LaterSlotWins) {
   MarriageCodes mcodes;
   mcodes.slot1_type26 = true;
   mcodes.slot2 = 5;
-  MarriageRecord marriage = MakeMarriage(9, mcodes);
-  PutDate(marriage, 1, 171, 0x1B, 0xF0);
-  PutDate(marriage, 2, 165, 0x11, 0xF0);  // after 1650
+  EdbMarriage written = MarriageWith(9, mcodes);
+  PutDate(written, 1, 171, 0x1B, 0xF0);
+  PutDate(written, 2, 165, 0x11, 0xF0);  // after 1650
+  const MarriageRecord marriage = Read(written);
   EXPECT_EQ(MarriageDateText(cache, marriage, 26, kDoubleDateYear), "after 1650");
 }
 
 // --- The slot-table cache --------------------------------------------------------
 
-// A has its birth in slot 1; B's slot 1 holds a christening instead.
+// A has its birth in slot 1 (1711); B's slot 1 holds a christening instead
+// (circa 1650), unless `christening` is false: then a birth of circa 1650.
 SubjectRecord SubjectA(uint16_t record_number) {
-  SubjectRecord r = MakeSubject(record_number, {});
-  PutDate(r, 1, 171, 0x1B, 0xF0);  // 1711
-  return r;
+  EdbPerson person = PersonWith(record_number, {});
+  PutDate(person, 1, 171, 0x1B, 0xF0);  // 1711
+  return Read(person);
 }
-SubjectRecord SubjectB(uint16_t record_number) {
+SubjectRecord SubjectB(uint16_t record_number, bool christening = true) {
   SubjectCodes codes;
-  codes.slot1_type1 = true;
-  SubjectRecord r = MakeSubject(record_number, codes);
-  PutDate(r, 1, 165, 0x0B, 0xF0);  // circa 1650
-  return r;
+  codes.slot1_type1 = christening;
+  EdbPerson person = PersonWith(record_number, codes);
+  PutDate(person, 1, 165, 0x0B, 0xF0);  // circa 1650
+  return Read(person);
 }
 
 TEST(EventSlotCache, OtherRecordRebuilds) {
@@ -293,24 +315,27 @@ TEST(EventSlotCache, SubjectsSharingARecordNumberShareATable) {
   EXPECT_EQ(EventDateText(cache, b, 1, kDoubleDateYear), "");
   // Keys are compared as stored: bytes 0x02 0x01 and 0x01 0x02 differ.
   SubjectRecord c = SubjectB(0x0102);
-  SubjectRecord d = SubjectB(0x0201);
+  // A birth in slot 1; a shared table would say christening.
+  SubjectRecord d = SubjectB(0x0201, /*christening=*/false);
   EXPECT_EQ(EventDateText(cache, c, 1, kDoubleDateYear), "circa 1650");
-  d.bytes[46] = 0;  // now a birth in slot 1; a shared table would say christening
   EXPECT_EQ(EventDateText(cache, d, 0, kDoubleDateYear), "circa 1650");
 }
 
 TEST(EventSlotCache, MarriagesSharingAKeyShareATable) {
   EventSlotCache cache;
-  MarriageRecord wedding = MakeMarriage(0x0102, {});
-  PutDate(wedding, 1, 171, 0x1B, 0xF0);
+  EdbMarriage wedding_written = MarriageWith(0x0102, {});
+  PutDate(wedding_written, 1, 171, 0x1B, 0xF0);
+  const MarriageRecord wedding = Read(wedding_written);
   MarriageCodes banns;
   banns.slot1_type26 = true;
-  MarriageRecord same_key = MakeMarriage(0x0102, banns);
-  PutDate(same_key, 1, 165, 0x0B, 0xF0);
+  EdbMarriage same_key_written = MarriageWith(0x0102, banns);
+  PutDate(same_key_written, 1, 165, 0x0B, 0xF0);
+  const MarriageRecord same_key = Read(same_key_written);
   EXPECT_EQ(MarriageDateText(cache, wedding, 25, kDoubleDateYear), "1711");
   EXPECT_EQ(MarriageDateText(cache, same_key, 25, kDoubleDateYear), "circa 1650");
-  MarriageRecord other_key = MakeMarriage(0x0201, banns);
-  PutDate(other_key, 1, 165, 0x0B, 0xF0);
+  EdbMarriage other_key_written = MarriageWith(0x0201, banns);
+  PutDate(other_key_written, 1, 165, 0x0B, 0xF0);
+  const MarriageRecord other_key = Read(other_key_written);
   EXPECT_EQ(MarriageDateText(cache, other_key, 25, kDoubleDateYear), "");
   EXPECT_EQ(MarriageDateText(cache, other_key, 26, kDoubleDateYear), "circa 1650");
 }
@@ -322,13 +347,14 @@ TEST(EventSlotCache, KeyZeroFirstAnswersFromTheEmptyTable) {
   SubjectRecord zero = SubjectA(0);
   EXPECT_FALSE(HasEventDate(cache, zero, 0));
   EXPECT_EQ(EventDateText(cache, zero, 0, kDoubleDateYear), "");
-  MarriageRecord zero_marriage = MakeMarriage(0, {});
-  PutDate(zero_marriage, 1, 171, 0x1B, 0xF0);
+  EdbMarriage zero_written = MarriageWith(0, {});
+  PutDate(zero_written, 1, 171, 0x1B, 0xF0);
+  const MarriageRecord zero_marriage = Read(zero_written);
   EXPECT_FALSE(HasMarriageDate(cache, zero_marriage, 25));
 
   EXPECT_EQ(EventDateText(cache, SubjectB(4), 1, kDoubleDateYear), "circa 1650");
   EXPECT_EQ(EventDateText(cache, zero, 0, kDoubleDateYear), "1711");
-  MarriageRecord other = MakeMarriage(4, {});
+  const MarriageRecord other = Read(MarriageWith(4, {}));
   EXPECT_FALSE(HasMarriageDate(cache, other, 25));
   EXPECT_EQ(MarriageDateText(cache, zero_marriage, 25, kDoubleDateYear), "1711");
 }
@@ -339,10 +365,12 @@ TEST(EventSlotCache, SubjectAndMarriageTablesAreSeparate) {
   EventSlotCache cache;
   SubjectCodes codes;
   codes.slot4 = 5;  // type 24
-  SubjectRecord subject = MakeSubject(1, codes);
-  PutDate(subject, 4, 171, 0x1B, 0xF0);
-  MarriageRecord marriage = MakeMarriage(1, {});  // same key value, other table
-  PutDate(marriage, 1, 165, 0x0B, 0xF0);
+  EdbPerson person = PersonWith(1, codes);
+  PutDate(person, 4, 171, 0x1B, 0xF0);
+  const SubjectRecord subject = Read(person);
+  EdbMarriage written = MarriageWith(1, {});  // same key value, other table
+  PutDate(written, 1, 165, 0x0B, 0xF0);
+  const MarriageRecord marriage = Read(written);
   EXPECT_TRUE(HasEventDate(cache, subject, 24));
   EXPECT_FALSE(HasMarriageDate(cache, marriage, 24));
   EXPECT_EQ(MarriageDateText(cache, marriage, 25, kDoubleDateYear), "circa 1650");

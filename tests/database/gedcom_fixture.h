@@ -43,7 +43,7 @@ inline std::string ImportError(const std::string& file) {
 
 inline SubjectRecord Subject(const Database& db, uint16_t number) {
   SubjectRecord record;
-  ReadSubject(db, record, static_cast<uint16_t>(number - 1));
+  ReadSubject(db, record, SubjectIndex{static_cast<uint16_t>(number - 1)});
   return record;
 }
 

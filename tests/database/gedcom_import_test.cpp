@@ -50,18 +50,18 @@ TEST(GedcomImport, IndividualsAndFamiliesBecomeSubjectsAndMarriages) {
     SCOPED_TRACE(n);
     const Expected& e = expected[n - 1];
     SubjectRecord subject = Subject(db, n);
-    EXPECT_EQ(RecordNumberOf(subject), e.record_number);
-    EXPECT_EQ(FatherOf(subject), e.father);
-    EXPECT_EQ(MotherOf(subject), e.mother);
+    EXPECT_EQ(RecordNumberOf(subject).value, e.record_number);
+    EXPECT_EQ(FatherOf(subject).value, e.father);
+    EXPECT_EQ(MotherOf(subject).value, e.mother);
     EXPECT_EQ(IsFemale(subject), e.female);
     EXPECT_EQ(SubjectName(db, subject), e.name);
     EXPECT_EQ(EventDate(db, n, 0), e.birth);
   }
-  EXPECT_EQ(HusbandOf(Marriage(db, 1)), 2);
-  EXPECT_EQ(WifeOf(Marriage(db, 1)), 3);
+  EXPECT_EQ(HusbandOf(Marriage(db, 1)).value, 2);
+  EXPECT_EQ(WifeOf(Marriage(db, 1)).value, 3);
   EXPECT_EQ(WeddingDate(db, 1), "1935");
-  EXPECT_EQ(HusbandOf(Marriage(db, 2)), 4);
-  EXPECT_EQ(WifeOf(Marriage(db, 2)), 0);
+  EXPECT_EQ(HusbandOf(Marriage(db, 2)).value, 4);
+  EXPECT_EQ(WifeOf(Marriage(db, 2)).value, 0);
   EXPECT_EQ(WeddingDate(db, 2), "");
   // Each marriage has a key of its own, so the reader's slot cache tells
   // them apart, and none is the cache's starting key 0.
@@ -96,7 +96,7 @@ TEST(GedcomImport, RecordNumbersFromCrossReferences) {
     Database db = GedcomDatabase(Gedcom(records));
     ASSERT_EQ(db.header.SubjectCount, c.numbers.size());
     for (uint16_t n = 1; n <= c.numbers.size(); ++n)
-      EXPECT_EQ(RecordNumberOf(Subject(db, n)), c.numbers[n - 1]) << n;
+      EXPECT_EQ(RecordNumberOf(Subject(db, n)).value, c.numbers[n - 1]) << n;
   }
 }
 
@@ -120,12 +120,12 @@ TEST(GedcomImport, ParentsThroughTheFirstFamc) {
                                           {2, 3}, {0, 0}, {0, 0}, {0, 0}};
   for (uint16_t n = 1; n <= expected.size(); ++n) {
     SCOPED_TRACE(n);
-    EXPECT_EQ(FatherOf(Subject(db, n)), expected[n - 1].father);
-    EXPECT_EQ(MotherOf(Subject(db, n)), expected[n - 1].mother);
+    EXPECT_EQ(FatherOf(Subject(db, n)).value, expected[n - 1].father);
+    EXPECT_EQ(MotherOf(Subject(db, n)).value, expected[n - 1].mother);
   }
-  EXPECT_EQ(HusbandOf(Marriage(db, 2)), 2);  // the first HUSB of a family
-  EXPECT_EQ(HusbandOf(Marriage(db, 3)), 0);
-  EXPECT_EQ(WifeOf(Marriage(db, 3)), 0);
+  EXPECT_EQ(HusbandOf(Marriage(db, 2)).value, 2);  // the first HUSB of a family
+  EXPECT_EQ(HusbandOf(Marriage(db, 3)).value, 0);
+  EXPECT_EQ(WifeOf(Marriage(db, 3)).value, 0);
 }
 
 TEST(GedcomImport, FemaleFlag) {
@@ -232,7 +232,7 @@ TEST(GedcomImport, AtMost65535IndividualsAndFamilies) {
 TEST(GedcomImport, AllIndividualsAtTheLimitReadBack) {
   Database db = GedcomDatabase(Gedcom(ManyRecords("INDI", 65535)));
   EXPECT_EQ(db.header.SubjectCount, 65535);
-  EXPECT_EQ(RecordNumberOf(Subject(db, 65535)), 65535);
+  EXPECT_EQ(RecordNumberOf(Subject(db, 65535)).value, 65535);
 }
 
 TEST(GedcomImport, MoreNamesThanTheNameAreaHolds) {

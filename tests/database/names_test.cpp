@@ -153,7 +153,7 @@ TEST(NameJoinTest, PartsKeepTheirPlacesAndLoseTrailingBlanks) {
   for (size_t i = 0; i < cases.size(); ++i) {
     SCOPED_TRACE(cases[i].name);
     SubjectRecord record;
-    ReadSubject(db, record, static_cast<uint16_t>(i));
+    ReadSubject(db, record, SubjectIndex{static_cast<uint16_t>(i)});
     EXPECT_EQ(SubjectName(db, record), cases[i].whole);
     EXPECT_EQ(SurnameText(db, record), cases[i].surname);
     EXPECT_EQ(GivenNamesText(db, record), cases[i].given);

@@ -72,8 +72,8 @@ TEST(ParseCommandLineTest, AcceptedParametersSetTheirField) {
       {{"p=160"}, [](const Settings& s) { EXPECT_EQ(s.MaxCols, 160); }},
       {{"p=0"}, [](const Settings& s) { EXPECT_EQ(s.MaxCols, 0); }},
       {{"p=255"}, [](const Settings& s) { EXPECT_EQ(s.MaxCols, 255); }},
-      {{"a=yes"}, [](const Settings& s) { EXPECT_EQ(s.Ahnentafel, 1); }},
-      {{"a=y", "a=no"}, [](const Settings& s) { EXPECT_EQ(s.Ahnentafel, 0); }},
+      {{"a=yes"}, [](const Settings& s) { EXPECT_TRUE(s.Ahnentafel); }},
+      {{"a=y", "a=no"}, [](const Settings& s) { EXPECT_FALSE(s.Ahnentafel); }},
       // Nothing but what is named changes, and LabelWidth is no parameter.
       {{"m=r"},
        [](const Settings& s) {

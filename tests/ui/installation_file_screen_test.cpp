@@ -67,8 +67,8 @@ TEST(InstallationFileTest, AcceptedLinesSetTheirField) {
       {"YEARSPERCOL=3\r\nYEARSPERCOL=4", [](const Settings& s) { EXPECT_EQ(s.YearsPerCol, 4); }},
       {"MAXCOLS=255", [](const Settings& s) { EXPECT_EQ(s.MaxCols, 255); }},
       {"MAXCOLS=0", [](const Settings& s) { EXPECT_EQ(s.MaxCols, 0); }},
-      {"AHNENTAFEL=YES", [](const Settings& s) { EXPECT_EQ(s.Ahnentafel, 1); }},
-      {"AHNENTAFEL=y\r\nAHNENTAFEL=NO", [](const Settings& s) { EXPECT_EQ(s.Ahnentafel, 0); }},
+      {"AHNENTAFEL=YES", [](const Settings& s) { EXPECT_TRUE(s.Ahnentafel); }},
+      {"AHNENTAFEL=y\r\nAHNENTAFEL=NO", [](const Settings& s) { EXPECT_FALSE(s.Ahnentafel); }},
       {"PRINTERINIT=^[E", [](const Settings& s) { EXPECT_EQ(s.PrinterInit, "\x1b" "E"); }},
       {"PrinterInit=abc^m", [](const Settings& s) { EXPECT_EQ(s.PrinterInit, "abc-"); }},
       {"PRINTERINIT=a=b", [](const Settings& s) { EXPECT_EQ(s.PrinterInit, "a=b"); }},
@@ -88,7 +88,7 @@ TEST(InstallationFileTest, AcceptedLinesSetTheirField) {
          EXPECT_EQ(s.Mode, kReverse);
          EXPECT_EQ(s.YearsPerCol, 3);
          EXPECT_EQ(s.MaxCols, 100);
-         EXPECT_EQ(s.Ahnentafel, 1);
+         EXPECT_TRUE(s.Ahnentafel);
        }},
       // Ctrl-Z ends the file: what follows is not read, not even a bad line.
       {"MODE=R\r\n\x1aGARBAGE\r\n\r\n", [](const Settings& s) { EXPECT_EQ(s.Mode, kReverse); }},

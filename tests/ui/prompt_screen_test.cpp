@@ -96,12 +96,12 @@ TEST(PromptScreenTest, NumberPromptsHaveFiveBlankFields) {
   Settings settings;
   AncestorStack stack;
   SubjectRecord buffer;
-  uint16_t root_index = 0;
+  SubjectIndex root_index;
   AskFirstPerson(console, db, settings, stack, buffer, root_index);
   EXPECT_EQ(settings.FirstPerson, 2);
-  EXPECT_EQ(root_index, 1);
+  EXPECT_EQ(root_index.value, 1);
   ASSERT_EQ(stack.count, 1);
-  EXPECT_EQ(stack.entries[0].Subject, 2);
+  EXPECT_EQ(stack.entries[0].Subject.value, 2);
   EXPECT_EQ(stack.entries[0].ChildYear, 0);
   EXPECT_EQ(stack.entries[0].AhnentafelNumber, 1);
   const std::string record_prompt = "Please enter record number of initial individual: ";
