@@ -10,6 +10,8 @@ namespace {
 constexpr uint8_t kBlankCode = 95;
 constexpr uint8_t kEndOfText = 0x80;
 constexpr uint8_t kUnknown = '?';
+// What a byte above 0x7F of a text given as bytes stands for.
+constexpr char32_t kReplacementLetter = U'\uFFFD';
 
 // A letter written as a plain letter followed by a combining diacritic, and
 // the precomposed letter it stands for. Only the letters the name coding has
@@ -75,12 +77,6 @@ constexpr PlainRun kPlainRuns[] = {
      "EeEeEeEeIiIiOoOoOoOoOoOoOoOoOoOoOoOoUuUuUuUuUuUuUuYyYyYyYy??????"},
 };
 
-bool IsCombiningMark(char32_t c) {
-  return (c >= 0x0300 && c <= 0x036F) || (c >= 0x1AB0 && c <= 0x1AFF) ||
-         (c >= 0x1DC0 && c <= 0x1DFF) || (c >= 0x20D0 && c <= 0x20FF) ||
-         (c >= 0xFE20 && c <= 0xFE2F);
-}
-
 bool IsBlank(char32_t c) { return c == U' ' || c == U'\t' || c == U'\n' || c == U'\u00A0'; }
 
 char32_t Composed(char32_t base, char32_t mark) {
@@ -97,47 +93,76 @@ uint8_t CodedLetter(char32_t letter) {
   return 0;
 }
 
-void AppendCodes(std::vector<uint8_t>& codes, char32_t letter) {
+void AppendCode(NameCodes& codes, uint8_t code) {
+  if (codes.size < sizeof codes.bytes) codes.bytes[codes.size++] = code;
+}
+
+void AppendCodes(NameCodes& codes, char32_t letter) {
   if (IsBlank(letter)) {
-    codes.push_back(kBlankCode);
+    AppendCode(codes, kBlankCode);
     return;
   }
   if (letter > U' ' && letter < 0x7F) {
-    codes.push_back(static_cast<uint8_t>(letter));
+    AppendCode(codes, static_cast<uint8_t>(letter));
     return;
   }
   if (uint8_t code = CodedLetter(letter)) {
-    codes.push_back(code);
+    AppendCode(codes, code);
     return;
   }
   for (const PlainSpelling& spelling : kPlainSpellings) {
     if (spelling.letter != letter) continue;
-    for (const char* p = spelling.plain; *p; ++p) codes.push_back(static_cast<uint8_t>(*p));
+    for (const char* p = spelling.plain; *p; ++p) AppendCode(codes, static_cast<uint8_t>(*p));
     return;
   }
   for (const PlainRun& run : kPlainRuns) {
     if (letter >= run.first && letter - run.first < run.letters.size()) {
-      codes.push_back(static_cast<uint8_t>(run.letters[letter - run.first]));
+      AppendCode(codes, static_cast<uint8_t>(run.letters[letter - run.first]));
       return;
     }
   }
-  codes.push_back(kUnknown);
+  AppendCode(codes, kUnknown);
+}
+
+template <typename Char>
+char32_t CodePoint(Char c) {
+  if constexpr (sizeof(Char) == 1) {
+    const auto byte = static_cast<uint8_t>(c);
+    return byte < 0x80 ? byte : kReplacementLetter;
+  } else {
+    return c;
+  }
+}
+
+template <typename Char>
+void CodeText(std::basic_string_view<Char> text, NameCodes& codes) {
+  const size_t longest = static_cast<size_t>(kMaxNameLength);
+  codes.size = 0;
+  size_t i = 0;
+  while (i < text.size() && codes.size < longest) {
+    char32_t letter = CodePoint(text[i++]);
+    if (IsCombiningMark(letter)) continue;  // no letter to carry it
+    if (i < text.size() && IsCombiningMark(CodePoint(text[i])))
+      letter = Composed(letter, CodePoint(text[i]));
+    while (i < text.size() && IsCombiningMark(CodePoint(text[i]))) ++i;
+    AppendCodes(codes, letter);
+  }
+  if (codes.size > 0) codes.bytes[codes.size - 1] |= kEndOfText;
 }
 
 }  // namespace
 
+bool IsCombiningMark(char32_t c) {
+  return (c >= 0x0300 && c <= 0x036F) || (c >= 0x1AB0 && c <= 0x1AFF) ||
+         (c >= 0x1DC0 && c <= 0x1DFF) || (c >= 0x20D0 && c <= 0x20FF) ||
+         (c >= 0xFE20 && c <= 0xFE2F);
+}
+
+void CodeName(std::u32string_view text, NameCodes& codes) { CodeText(text, codes); }
+void CodeName(std::string_view ascii, NameCodes& codes) { CodeText(ascii, codes); }
+
 std::vector<uint8_t> NameCodesOf(std::u32string_view text) {
-  const size_t longest = static_cast<size_t>(kMaxNameLength);
-  std::vector<uint8_t> codes;
-  size_t i = 0;
-  while (i < text.size() && codes.size() < longest) {
-    char32_t letter = text[i++];
-    if (IsCombiningMark(letter)) continue;  // no letter to carry it
-    if (i < text.size() && IsCombiningMark(text[i])) letter = Composed(letter, text[i]);
-    while (i < text.size() && IsCombiningMark(text[i])) ++i;
-    AppendCodes(codes, letter);
-  }
-  if (codes.size() > longest) codes.resize(longest);
-  if (!codes.empty()) codes.back() |= kEndOfText;
-  return codes;
+  NameCodes codes;
+  CodeText(text, codes);
+  return std::vector<uint8_t>(codes.bytes, codes.bytes + codes.size);
 }

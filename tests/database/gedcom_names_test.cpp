@@ -73,8 +73,9 @@ TEST(GedcomNames, PartsAndOrderCodeForOneToSixWords) {
        "Mary Ann"},
       {"1 NAME Mary Ann Jones\n2 GIVN Mary Ann\n2 SURN Jones\n", {"Mary", "Ann", "Jones", "", ""},
        10, "Jones", "Mary Ann"},
-      {"1 NAME Mary /Jones/\n2 GIVN Maria\n2 SURN Jonas\n", {"Mary", "Jones", "", "", ""}, 6,
-       "Jones", "Mary"},
+      // GIVN and SURN name the given names and the surname, beside slashes too.
+      {"1 NAME Mary /Jones/\n2 GIVN Maria\n2 SURN Jonas\n", {"Maria", "Jonas", "", "", ""}, 6,
+       "Jonas", "Maria"},
       {"1 NAME\n2 SURN Jones\n", {"Jones", "", "", "", ""}, 1, "Jones", ""},
       // Only the first NAME counts.
       {"1 NAME John /Smith/\n1 NAME Johnny /Smythe/\n", {"John", "Smith", "", "", ""}, 6,
