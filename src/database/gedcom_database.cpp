@@ -1,5 +1,9 @@
 #include "database/gedcom_database.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <fstream>
 #include <iterator>
 #include <string_view>
@@ -20,19 +24,42 @@ bool ReadWholeFile(const std::string& path, std::string& bytes) {
   return !in.bad();
 }
 
+// Maps the whole file when the mapping made on opening holds only its start.
+// False when it cannot be mapped whole.
+bool MapWholeFile(Database& db) {
+  const int fd = open(db.path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return false;
+  struct stat info;
+  bool mapped = fstat(fd, &info) == 0 && db.mapping.data() != nullptr &&
+                (static_cast<uint64_t>(info.st_size) == db.mapping.size() ||
+                 db.mapping.Map(fd, static_cast<size_t>(info.st_size)));
+  close(fd);
+  if (mapped) db.contents = {db.mapping.data(), db.mapping.size()};
+  return mapped;
+}
+
 }  // namespace
 
 bool ConvertGedcomDatabase(const std::string& database_name, Database& db, std::string& problem) {
   const std::string_view start(reinterpret_cast<const char*>(db.contents.data()),
                                db.contents.size());
   if (!IsGedcomDatabase(database_name, start)) return true;
-  std::string file;
-  if (!ReadWholeFile(db.path, file)) {
-    problem = kUnreadable;
-    return false;
-  }
   std::vector<uint8_t> image;
-  if (!ImportGedcom(file, image, problem)) return false;
+  if (MapWholeFile(db)) {
+    // Read in place; a file cut short meanwhile is the disk read error.
+    const std::string_view file(reinterpret_cast<const char*>(db.contents.data()),
+                                db.contents.size());
+    const bool read = ImportGedcom(file, image, problem);
+    CheckPagesKept(db);
+    if (!read) return false;
+  } else {
+    std::string file;
+    if (!ReadWholeFile(db.path, file)) {
+      problem = kUnreadable;
+      return false;
+    }
+    if (!ImportGedcom(file, image, problem)) return false;
+  }
   HoldImage(db, std::move(image));
   db.gedcom = true;
   return true;

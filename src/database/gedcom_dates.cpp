@@ -74,10 +74,9 @@ void Tokenize(std::string_view value, Tokens& tokens) {
     while (i < n && IsBlank(value[i])) ++i;
     if (i >= n) break;
     const size_t start = i;
+    const bool escape = value.substr(start, 2) == "@#";
     while (i < n) {
-      const std::string_view current = value.substr(start, i - start);
-      const bool in_escape = current.size() >= 2 && current.substr(0, 2) == "@#" &&
-                             (current.size() == 2 || current.back() != '@');
+      const bool in_escape = escape && i - start >= 2 && (i - start == 2 || value[i - 1] != '@');
       if (IsBlank(value[i]) && !in_escape) break;
       ++i;
     }
@@ -103,6 +102,7 @@ int NumberOf(std::string_view digits) {
 }
 
 int MonthNumber(std::string_view token) {
+  if (token.size() != 3) return 0;
   for (int month = 0; month < 12; ++month)
     if (Is(token, kMonthNames[month])) return month + 1;
   return 0;
@@ -217,9 +217,36 @@ bool ParseDateValue(const Tokens& tokens, DatePart& date, DateQualifier& qualifi
   return ParseDatePart(tokens, at, date) && at == n;
 }
 
+bool AllDigits(std::string_view text, size_t from, size_t to) {
+  for (size_t i = from; i < to; ++i)
+    if (text[i] < '0' || text[i] > '9') return false;
+  return true;
+}
+
+// The date of the form nearly every date has, "12 MAR 1950", read straight
+// (as the general reading would read it); false for any other form.
+bool ParsePlainDate(std::string_view value, ImageDate& date) {
+  const size_t n = value.size();
+  if (n < 10 || n > 11) return false;
+  const size_t day_digits = n - 9;  // one or two
+  if (!AllDigits(value, 0, day_digits) || value[day_digits] != ' ' ||
+      value[day_digits + 4] != ' ' || !AllDigits(value, day_digits + 5, n))
+    return false;
+  const int month = MonthNumber(value.substr(day_digits + 1, 3));
+  if (month == 0) return false;
+  const int year = NumberOf(value.substr(day_digits + 5));
+  if (year > kLatestPackedYear) return false;
+  int day = NumberOf(value.substr(0, day_digits));
+  if (day < 1 || day > kLastDayOfMonth[month - 1]) day = 0;
+  if (month == kFebruary && day == 29 && !IsLeapYear(year, false)) day = 0;
+  date = ImageDate{year, month, day, DateQualifier::kNone};
+  return true;
+}
+
 }  // namespace
 
 std::optional<ImageDate> ParseGedcomDateBytes(std::string_view value) {
+  if (ImageDate plain; ParsePlainDate(value, plain)) return plain;
   Tokens tokens;
   Tokenize(value, tokens);
   DatePart part;

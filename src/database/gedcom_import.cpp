@@ -19,6 +19,25 @@ constexpr size_t kMostRecords = 0xFFFF;
 constexpr uint32_t kLargestRecordNumber = 0xFFFF;
 constexpr std::string_view kGedcomExtension = ".GED";
 
+// The tags read, as numbers.
+constexpr uint32_t kIndi = GedcomTagKey("INDI");
+constexpr uint32_t kFam = GedcomTagKey("FAM");
+constexpr uint32_t kName = GedcomTagKey("NAME");
+constexpr uint32_t kSex = GedcomTagKey("SEX");
+constexpr uint32_t kFamc = GedcomTagKey("FAMC");
+constexpr uint32_t kBirt = GedcomTagKey("BIRT");
+constexpr uint32_t kChr = GedcomTagKey("CHR");
+constexpr uint32_t kBapm = GedcomTagKey("BAPM");
+constexpr uint32_t kGivn = GedcomTagKey("GIVN");
+constexpr uint32_t kSurn = GedcomTagKey("SURN");
+constexpr uint32_t kNpfx = GedcomTagKey("NPFX");
+constexpr uint32_t kNsfx = GedcomTagKey("NSFX");
+constexpr uint32_t kDate = GedcomTagKey("DATE");
+constexpr uint32_t kHusb = GedcomTagKey("HUSB");
+constexpr uint32_t kWife = GedcomTagKey("WIFE");
+constexpr uint32_t kChil = GedcomTagKey("CHIL");
+constexpr uint32_t kMarr = GedcomTagKey("MARR");
+
 // What is wrong with a file, said after its name: "Can't open X.GED: ...".
 constexpr char kNoIndividuals[] = "it holds no individuals";
 constexpr char kTooManyIndividuals[] = "more than 65,535 individuals";
@@ -200,7 +219,8 @@ bool Importer::TakeDate(const GedcomLine& line, std::array<uint8_t, 3>& date) {
 
 bool Importer::StartRecord(const GedcomLine& line) {
   record_ = Record::kOther;
-  if (line.tag == "INDI") {
+  const uint32_t tag = GedcomTagKey(line.tag);
+  if (tag == kIndi) {
     if (individuals_.size() >= kMostRecords) return Fail(kTooManyIndividuals);
     record_ = Record::kIndividual;
     IndividualRow& row = individuals_.emplace_back();
@@ -216,7 +236,7 @@ bool Importer::StartRecord(const GedcomLine& line) {
     PutBig(subject + kSlotCodesAt, kSlotCodes);
     named_ = false;
     name_.clear(), given_.clear(), surname_.clear(), prefix_.clear(), suffix_.clear();
-  } else if (line.tag == "FAM") {
+  } else if (tag == kFam) {
     if (families_.size() >= kMostRecords) return Fail(kTooManyFamilies);
     record_ = Record::kFamily;
     families_.emplace_back();
@@ -246,26 +266,27 @@ bool Importer::EndRecord() {
 
 void Importer::ReadIndividualLine(const GedcomLine& line) {
   IndividualRow& person = individuals_.back();
+  const uint32_t tag = GedcomTagKey(line.tag);
   if (line.level == 1) {
     context_ = Context::kOther;
-    if (line.tag == "NAME") {
+    if (tag == kName) {
       if (named_) return;
       named_ = true;
       KeepValue(name_, line.value);
       context_ = Context::kName;
-    } else if (line.tag == "SEX") {
+    } else if (tag == kSex) {
       if (person.sex_given) return;
       person.sex_given = true;
       std::string_view sex = Trimmed(line.value);
       person.female = sex == "F" || sex == "f";
-    } else if (line.tag == "FAMC") {
+    } else if (tag == kFamc) {
       if (person.has_family) return;
       person.has_family = true;
       bool pointer = false;
       person.family = PointerId(line.value, pointer);
-    } else if (line.tag == "BIRT") {
+    } else if (tag == kBirt) {
       context_ = Context::kBirth;
-    } else if (line.tag == "CHR" || line.tag == "BAPM") {
+    } else if (tag == kChr || tag == kBapm) {
       context_ = Context::kChristening;
     }
     return;
@@ -274,17 +295,17 @@ void Importer::ReadIndividualLine(const GedcomLine& line) {
   if (context_ == Context::kName) {
     // The first of each piece counts.
     std::string* piece = nullptr;
-    if (line.tag == "GIVN") {
+    if (tag == kGivn) {
       piece = &given_;
-    } else if (line.tag == "SURN") {
+    } else if (tag == kSurn) {
       piece = &surname_;
-    } else if (line.tag == "NPFX") {
+    } else if (tag == kNpfx) {
       piece = &prefix_;
-    } else if (line.tag == "NSFX") {
+    } else if (tag == kNsfx) {
       piece = &suffix_;
     }
     if (piece && piece->empty()) KeepValue(*piece, line.value);
-  } else if (line.tag == "DATE" && (context_ == Context::kBirth || context_ == Context::kChristening)) {
+  } else if (tag == kDate && (context_ == Context::kBirth || context_ == Context::kChristening)) {
     const bool birth = context_ == Context::kBirth;
     bool& taken = birth ? person.birth : person.christening;
     std::array<uint8_t, 3> date;
@@ -297,27 +318,28 @@ void Importer::ReadIndividualLine(const GedcomLine& line) {
 
 void Importer::ReadFamilyLine(const GedcomLine& line) {
   FamilyRow& family = families_.back();
+  const uint32_t tag = GedcomTagKey(line.tag);
   if (line.level == 1) {
     context_ = Context::kOther;
     bool pointer = false;
-    if (line.tag == "HUSB") {
+    if (tag == kHusb) {
       if (family.has_husband) return;
       family.has_husband = true;
       family.husband = PointerId(line.value, pointer);
-    } else if (line.tag == "WIFE") {
+    } else if (tag == kWife) {
       if (family.has_wife) return;
       family.has_wife = true;
       family.wife = PointerId(line.value, pointer);
-    } else if (line.tag == "CHIL") {
+    } else if (tag == kChil) {
       const uint32_t child = PointerId(line.value, pointer);
       if (child != kNoXref && records_of_[child].child_of == 0)
         records_of_[child].child_of = static_cast<uint16_t>(families_.size());
-    } else if (line.tag == "MARR") {
+    } else if (tag == kMarr) {
       context_ = Context::kWedding;
     }
     return;
   }
-  if (line.level == 2 && context_ == Context::kWedding && line.tag == "DATE" && !family.wedding)
+  if (line.level == 2 && context_ == Context::kWedding && tag == kDate && !family.wedding)
     family.wedding = TakeDate(line, family.wedding_date);
 }
 

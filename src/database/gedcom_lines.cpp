@@ -69,6 +69,8 @@ constexpr std::array<char32_t, 32> kAnselCombining = {
 
 constexpr uint8_t kFirstAnselCombining = 0xE0;
 
+constexpr uint32_t kConc = GedcomTagKey("CONC"), kCont = GedcomTagKey("CONT");
+
 // Appends the code points of UTF-8 `bytes`; each byte of a broken or
 // overlong sequence, or one for a surrogate, becomes U+FFFD. Returns the
 // number of such bytes. Without `out`, only counts them.
@@ -130,7 +132,9 @@ void DecodeAnsel(std::string_view bytes, std::u32string& out) {
   out += pending_marks;  // marks with no letter after them
 }
 
-bool IsTagChar(char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; }
+bool IsTagChar(char c) {
+  return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_';
+}
 bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
@@ -178,13 +182,28 @@ bool ParseLine(std::string_view text, GedcomLine& line, int& level) {
 }
 
 bool IsContinuation(const GedcomLine& line, const GedcomLine& base) {
-  return (line.tag == "CONC" || line.tag == "CONT") && line.level == base.level + 1;
+  const uint32_t tag = GedcomTagKey(line.tag);
+  return (tag == kConc || tag == kCont) && line.level == base.level + 1;
 }
 
-bool IsBlankLine(std::string_view text) {
-  for (char c : text)
-    if (!IsBlank(c)) return false;
-  return true;
+// Where the line from `at` on ends: its first CR or LF, or the end of the
+// file. Most lines are short: the bytes are looked at eight at a time.
+size_t LineEnd(std::string_view file, size_t at) {
+  constexpr uint64_t kOnes = 0x0101010101010101u, kHighs = 0x8080808080808080u;
+  const char* bytes = file.data();
+  const size_t size = file.size();
+  size_t i = at;
+  for (; i + 8 <= size; i += 8) {
+    uint64_t word;
+    std::memcpy(&word, bytes + i, sizeof word);
+    const uint64_t lf = word ^ (kOnes * '\n'), cr = word ^ (kOnes * '\r');
+    // A zero byte of either marks the end; the lowest one is exact.
+    const uint64_t ends = ((lf - kOnes) & ~lf & kHighs) | ((cr - kOnes) & ~cr & kHighs);
+    if (ends != 0) return i + static_cast<size_t>(__builtin_ctzll(ends) >> 3);
+  }
+  for (; i < size; ++i)
+    if (bytes[i] == '\n' || bytes[i] == '\r') return i;
+  return size;
 }
 
 GedcomEncoding EncodingOf(std::string_view file) {
@@ -283,14 +302,7 @@ bool GedcomLineReader::NextText(std::string_view& text) {
     return true;
   }
   if (at_ >= size) return false;
-  if (next_lf_ < at_ || !lf_found_) {
-    lf_found_ = true;
-    const void* lf = std::memchr(file_.data() + at_, '\n', size - at_);
-    next_lf_ = lf ? static_cast<size_t>(static_cast<const char*>(lf) - file_.data()) : size;
-  }
-  size_t end = next_lf_;
-  if (const void* cr = std::memchr(file_.data() + at_, '\r', end - at_))
-    end = static_cast<size_t>(static_cast<const char*>(cr) - file_.data());
+  const size_t end = LineEnd(file_, at_);
   text = file_.substr(at_, end - at_);
   size_t next = end;
   if (next < size) {
@@ -306,7 +318,9 @@ bool GedcomLineReader::NextReadable(GedcomLine& line) {
   std::string_view text;
   while (NextText(text)) {
     ++number_;
-    if (IsBlankLine(text)) continue;
+    size_t first = 0;
+    while (first < text.size() && IsBlank(text[first])) ++first;
+    if (first == text.size()) continue;  // a blank line
     int level = -1;
     const bool readable = ParseLine(text, line, level);
     if (readable && (skip_above_ < 0 || level <= skip_above_)) {
@@ -350,7 +364,7 @@ bool GedcomLineReader::Next(GedcomLine& line) {
       joined_.assign(line.value);
       joining = true;
     }
-    if (ahead_.tag == "CONT") joined_ += '\n';
+    if (GedcomTagKey(ahead_.tag) == kCont) joined_ += '\n';
     joined_.append(ahead_.value);
     if (joined_.size() > kLongestGedcomValue) joined_.resize(kLongestGedcomValue);
   }

@@ -30,6 +30,15 @@ struct GedcomLine {
   std::string_view value;
 };
 
+// A tag of at most four characters as one number, its first character
+// lowest, for comparing tags at the speed of numbers; 0 for a longer tag.
+constexpr uint32_t GedcomTagKey(std::string_view tag) {
+  if (tag.size() > 4) return 0;
+  uint32_t key = 0;
+  for (size_t i = 0; i < tag.size(); ++i) key |= uint32_t{static_cast<uint8_t>(tag[i])} << 8 * i;
+  return key;
+}
+
 // No value is kept longer than this, joined or not: no name or date is
 // nearly as long, and a file of any bytes must not make the reader hold
 // more than a little of it at a time.
@@ -59,8 +68,6 @@ class GedcomLineReader {
 
   std::string_view file_;
   size_t at_ = 0;       // where the next line starts
-  size_t next_lf_ = 0;  // the first line feed at or after `at_`, or the end
-  bool lf_found_ = false;
   GedcomEncoding encoding_ = GedcomEncoding::kBytes;
   size_t number_ = 0;
   int previous_level_ = -1;

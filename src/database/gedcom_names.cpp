@@ -1,5 +1,6 @@
 #include "database/gedcom_names.h"
 
+#include <algorithm>
 #include <array>
 
 #include "database/names.h"
@@ -8,14 +9,25 @@ namespace {
 
 constexpr size_t kMostParts = 5;
 // The words of one piece that are looked at; a longer name is cut anyway.
-constexpr size_t kMostWords = 64;
+constexpr size_t kMostWords = 16;
 
 template <typename Char>
 using Text = std::basic_string_view<Char>;
 
+// The words are views into the text, left unset beyond those kept: a name
+// is coded for every individual, and most have two or three words.
 template <typename Char>
 struct Words {
-  std::array<Text<Char>, kMostWords> kept;
+  struct Kept {
+    const Char* data;
+    size_t size;
+    Kept& operator=(Text<Char> word) {
+      data = word.data(), size = word.size();
+      return *this;
+    }
+    operator Text<Char>() const { return {data, size}; }
+  };
+  Kept kept[kMostWords];
   size_t count = 0;  // all of them, kept or not
 
   void Add(Text<Char> word) {
@@ -23,7 +35,7 @@ struct Words {
     ++count;
   }
   void DropFront(size_t n) {
-    for (size_t i = n; i < kMostWords; ++i) kept[i - n] = kept[i];
+    for (size_t i = n; i < std::min(count, kMostWords); ++i) kept[i - n] = kept[i];
     count -= n;
   }
 };
@@ -78,8 +90,11 @@ bool Closes(Text<Char> word) {
 // that closes it.
 template <typename Char>
 void DropNicknames(Words<Char>& words) {
-  Words<Char> kept;
   const size_t n = std::min(words.count, kMostWords);
+  bool quoted = false;
+  for (size_t i = 0; i < n; ++i) quoted = quoted || Opens(Text<Char>(words.kept[i]));
+  if (!quoted) return;
+  Words<Char> kept;
   for (size_t i = 0; i < n; ++i) {
     const Text<Char> word = words.kept[i];
     if (!Opens(word)) {
@@ -87,7 +102,8 @@ void DropNicknames(Words<Char>& words) {
       continue;
     }
     size_t end = i;
-    while (end < n && !(Closes(words.kept[end]) && (end > i || word.size() > 1))) ++end;
+    while (end < n && !(Closes(Text<Char>(words.kept[end])) && (end > i || word.size() > 1)))
+      ++end;
     if (end == n) {
       end = i;  // a quote never closed: only its own word
     }
@@ -103,7 +119,7 @@ bool SameWords(const Words<Char>& words, size_t at, const Words<Char>& other) {
       at + other.count > kMostWords)
     return false;
   for (size_t i = 0; i < other.count; ++i)
-    if (words.kept[at + i] != other.kept[i]) return false;
+    if (Text<Char>(words.kept[at + i]) != Text<Char>(other.kept[i])) return false;
   return true;
 }
 
@@ -122,8 +138,7 @@ struct NameTexts {
 };
 
 template <typename Char>
-void CodeName(const NameTexts<Char>& texts, CodedNameParts& out) {
-  Words<Char> given, surname, suffix;
+void CodeNameTexts(const NameTexts<Char>& texts, CodedNameParts& out) {
   const Text<Char> value = texts.name;
   const size_t slash = value.find('/');
   const bool slashed = slash != Text<Char>::npos;
@@ -139,14 +154,14 @@ void CodeName(const NameTexts<Char>& texts, CodedNameParts& out) {
     AppendWords(value, before);
   }
 
+  Words<Char>* given = &before;
+  const Words<Char>* surname = &between;
+  const Words<Char>* suffix = &after;
+  Words<Char> given_piece, surname_piece, suffix_piece;
   const bool pieces = !texts.given.empty() || !texts.surname.empty() || !texts.prefix.empty() ||
                       !texts.suffix.empty();
-  if (!pieces) {
-    given = before;
-    surname = between;
-    suffix = after;
-  } else {
-    Words<Char> given_piece, surname_piece, prefix_piece, suffix_piece;
+  if (pieces) {
+    Words<Char> prefix_piece;
     AppendWords(texts.given, given_piece);
     AppendWords(texts.surname, surname_piece);
     AppendWords(texts.prefix, prefix_piece);
@@ -161,13 +176,13 @@ void CodeName(const NameTexts<Char>& texts, CodedNameParts& out) {
     if (!slashed && before.count >= surname_piece.count &&
         SameWords(before, before.count - surname_piece.count, surname_piece))
       before.count -= surname_piece.count;
-    given = texts.given.empty() ? before : given_piece;
-    surname = texts.surname.empty() ? between : surname_piece;
-    suffix = after.count > 0 ? after : suffix_piece;
+    if (!texts.given.empty()) given = &given_piece;
+    if (!texts.surname.empty()) surname = &surname_piece;
+    if (after.count == 0) suffix = &suffix_piece;
   }
-  DropNicknames(given);
+  DropNicknames(*given);
 
-  size_t g = given.count, s = surname.count, x = suffix.count;
+  size_t g = given->count, s = surname->count, x = suffix->count;
   while (g + s + x > kMostParts) {
     if (x > 0) {
       --x;
@@ -178,9 +193,9 @@ void CodeName(const NameTexts<Char>& texts, CodedNameParts& out) {
     }
   }
   size_t part = 0;
-  for (size_t i = 0; i < g; ++i) CodeName(given.kept[i], out.parts[part++]);
-  for (size_t i = 0; i < s; ++i) CodeName(surname.kept[i], out.parts[part++]);
-  for (size_t i = 0; i < x; ++i) CodeName(suffix.kept[i], out.parts[part++]);
+  for (size_t i = 0; i < g; ++i) CodeName(given->kept[i], out.parts[part++]);
+  for (size_t i = 0; i < s; ++i) CodeName(surname->kept[i], out.parts[part++]);
+  for (size_t i = 0; i < x; ++i) CodeName(suffix->kept[i], out.parts[part++]);
   for (; part < kMostParts; ++part) out.parts[part].size = 0;
   out.name_order = s > 0 ? NameOrderOf(g + 1, g + s) : 0;
 }
@@ -191,7 +206,7 @@ void CodeGedcomName(const GedcomNameLines& lines, GedcomCharset charset, std::u3
                     CodedNameParts& out) {
   if (IsAsciiText(lines.name) && IsAsciiText(lines.given) && IsAsciiText(lines.surname) &&
       IsAsciiText(lines.prefix) && IsAsciiText(lines.suffix)) {
-    CodeName(NameTexts<char>{lines.name, lines.given, lines.surname, lines.prefix, lines.suffix},
+    CodeNameTexts(NameTexts<char>{lines.name, lines.given, lines.surname, lines.prefix, lines.suffix},
              out);
     return;
   }
@@ -208,5 +223,5 @@ void CodeGedcomName(const GedcomNameLines& lines, GedcomCharset charset, std::u3
   Text<char32_t> texts[5];
   for (size_t i = 0, start = 0; i < 5; start = ends[i], ++i)
     texts[i] = all.substr(start, ends[i] - start);
-  CodeName(NameTexts<char32_t>{texts[0], texts[1], texts[2], texts[3], texts[4]}, out);
+  CodeNameTexts(NameTexts<char32_t>{texts[0], texts[1], texts[2], texts[3], texts[4]}, out);
 }

@@ -2,7 +2,9 @@
 // text ("I104", "F7", "P_SMITH_1") gets the next number from 0, and the same
 // text the same number, however often it is written and whether the record
 // it names has been read yet. Numbers are resolved to records after the
-// file has been read.
+// file has been read. Most programs write a letter or two and a number
+// ("I104"): those are found by the number in a table of their own, in the
+// order they mostly come in, the others by a hash of their text.
 #pragma once
 
 #include <cstdint>
@@ -23,8 +25,27 @@ class XrefTable {
  private:
   void Grow();
 
-  std::string text_;             // the texts one after the other
-  std::vector<uint32_t> ends_;   // where each number's text ends in `text_`
-  std::vector<uint32_t> hashes_;
-  std::vector<uint32_t> slots_;  // open addressing: number + 1, 0 = free
+  uint32_t Add(std::string_view xref);
+  uint32_t* Direct(std::string_view xref);
+
+  // Cross-references of a short prefix and a number below kDirectLimit
+  // without leading zeros, for each of a few prefixes: number + 1 by the
+  // number, 0 = none.
+  static constexpr uint32_t kDirectLimit = 1 << 18;
+  static constexpr size_t kDirectPrefixes = 4;
+  struct DirectTable {
+    uint32_t prefix = 0;  // its bytes, the first one lowest
+    uint32_t prefix_size = 0;
+    std::vector<uint32_t> ids;
+  };
+  DirectTable direct_[kDirectPrefixes];
+  size_t direct_used_ = 0;
+
+  struct Slot {
+    uint32_t hash = 0;
+    uint32_t id = kNoXref;  // kNoXref = free
+  };
+  std::string text_;            // the texts one after the other
+  std::vector<uint32_t> ends_;  // where each number's text ends in `text_`
+  std::vector<Slot> slots_;     // open addressing
 };
