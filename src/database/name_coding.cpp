@@ -1,9 +1,9 @@
 #include "database/name_coding.h"
 
+#include <algorithm>
 #include <string_view>
 
 #include "database/names.h"
-#include "platform/cp437.h"
 
 namespace {
 
@@ -90,11 +90,24 @@ char32_t Composed(char32_t base, char32_t mark) {
   return base;
 }
 
-// The name code of a letter the coding has, else 0. The letters are those of
-// the reader's character map, so that what is stored reads back as written.
+}  // namespace
+
+// The letter of each name code 1 to 31: the Unicode form of the reader's
+// character map, so that what is stored reads back as written (0 where the
+// code has no letter of its own).
+const char32_t kNameCodeLetters[32] = {
+    0,         U'\u00E5', U'\u00C5', U'\u00E7', U'\u00C7', U'\u00E6', U'\u00C6', U'\u00FF',
+    U'\u00D1', U'\u00E1', 0,         U'\u00E9', U'\u00ED', 0,         U'\u00F3', U'\u00FA',
+    U'\u00E4', U'\u00EB', U'\u00EF', U'\u00F6', U'\u00DC', U'\u00E2', U'\u00EA', U'\u00EE',
+    U'\u00F4', U'\u00FB', U'\u00E0', U'\u00E8', U'\u00EC', U'\u00F2', U'\u00F9', U'\u00F1'};
+
+namespace {
+
+// The name code of a letter the coding has, else 0.
 uint8_t CodedLetter(char32_t letter) {
+  if (letter < 0xC0 || letter > 0xFF) return 0;  // all of them are Latin-1 letters
   for (uint8_t code = 1; code < 32; ++code)
-    if (NameCharMap[code] != kUnknown && Cp437Glyph(NameCharMap[code]) == letter) return code;
+    if (kNameCodeLetters[code] == letter) return code;
   return 0;
 }
 
@@ -139,6 +152,18 @@ char32_t CodePoint(Char c) {
   }
 }
 
+// ASCII as it is stored: letters and marks as themselves, a blank as its
+// code, control characters and bytes above 0x7F (of no set here) as "?".
+void CodeAscii(std::string_view text, NameCodes& codes) {
+  const size_t n = std::min(text.size(), static_cast<size_t>(kMaxNameLength));
+  codes.size = static_cast<uint8_t>(n);
+  for (size_t i = 0; i < n; ++i) {
+    const auto c = static_cast<uint8_t>(text[i]);
+    codes.bytes[i] = c > ' ' && c < 0x7F ? c : IsBlank(c) ? kBlankCode : kUnknown;
+  }
+  if (n > 0) codes.bytes[n - 1] |= kEndOfText;
+}
+
 template <typename Char>
 void CodeText(std::basic_string_view<Char> text, NameCodes& codes) {
   const size_t longest = static_cast<size_t>(kMaxNameLength);
@@ -164,7 +189,7 @@ bool IsCombiningMark(char32_t c) {
 }
 
 void CodeName(std::u32string_view text, NameCodes& codes) { CodeText(text, codes); }
-void CodeName(std::string_view ascii, NameCodes& codes) { CodeText(ascii, codes); }
+void CodeName(std::string_view ascii, NameCodes& codes) { CodeAscii(ascii, codes); }
 
 std::vector<uint8_t> NameCodesOf(std::u32string_view text) {
   NameCodes codes;

@@ -15,6 +15,9 @@ struct NameCodes {
   uint8_t size = 0;
 };
 
+// The letter of each name code 1 to 31, 0 for the codes without one.
+extern const char32_t kNameCodeLetters[32];
+
 // True for the combining diacritics, which belong to the letter before them.
 bool IsCombiningMark(char32_t c);
 

@@ -8,6 +8,7 @@
 
 #include "database/gedcom_fixture.h"
 #include "database/name_coding.h"
+#include "platform/cp437.h"
 
 namespace gedcom_test {
 namespace {
@@ -193,6 +194,15 @@ TEST(GedcomNames, SixteenCharactersAreCountedAfterSpellingOut) {
   Database db = GedcomDatabase(
       Gedcom("0 @I1@ INDI\n1 NAME \u00DF\u00DF\u00DF\u00DF\u00DF\u00DF\u00DF\u00DF\u00DFx\n"));
   EXPECT_EQ(NamePart(db, Subject(db, 1), 1), "ssssssssssssssss");
+}
+
+// The letters coded are those the reader reads back.
+TEST(GedcomNames, CodedLettersAreThoseOfTheReadersMap) {
+  for (int code = 1; code < 32; ++code) {
+    SCOPED_TRACE(code);
+    const char32_t letter = NameCharMap[code] == '?' ? 0 : Cp437Glyph(NameCharMap[code]);
+    EXPECT_EQ(kNameCodeLetters[code], letter);
+  }
 }
 
 TEST(GedcomNames, CodedBytes) {
