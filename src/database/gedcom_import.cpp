@@ -1,5 +1,8 @@
 #include "database/gedcom_import.h"
 
+#include <sys/mman.h>
+
+#include <algorithm>
 #include <array>
 #include <cctype>
 #include <optional>
@@ -129,6 +132,16 @@ uint32_t XrefNumber(std::string_view xref) {
     if (number > kLargestRecordNumber) return 0;
   }
   return number;
+}
+
+// The image is written from its start to its end once: in pages of 2 MB the
+// system needs a few hundred fewer page faults for it, each of which costs
+// about as much as writing the page. Only a hint; nothing changes without.
+void AskForLargePages(const uint8_t* start, size_t size) {
+  constexpr uintptr_t kLargePage = uintptr_t{2} << 20;
+  const uintptr_t begin = (reinterpret_cast<uintptr_t>(start) + kLargePage - 1) & ~(kLargePage - 1);
+  const uintptr_t end = (reinterpret_cast<uintptr_t>(start) + size) & ~(kLargePage - 1);
+  if (end > begin) madvise(reinterpret_cast<void*>(begin), end - begin, MADV_HUGEPAGE);
 }
 
 void PutLittle(uint8_t* out, uint16_t value) {
@@ -423,6 +436,18 @@ bool Importer::Run() {
   charset_ = ChooseGedcomCharset(file_);
   image_.clear();
   image_.reserve(kLargestImage);  // room taken only as it is written
+  AskForLargePages(image_.data(), image_.capacity());
+  // Room for as many records as a file of this size holds at most (a
+  // record takes some 64 bytes at the least), so that nothing is copied as
+  // it grows: only what is written is taken.
+  const size_t records = std::min(kMostRecords, file_.size() / 64 + 16);
+  individuals_.reserve(records);
+  families_.reserve(records);
+  out_.xref_ends.reserve(records);
+  out_.xref_text.reserve(records * 6);
+  const size_t xrefs = std::min(kMostXrefs, 3 * records);
+  xrefs_.Reserve(xrefs);
+  records_of_.reserve(xrefs);
   image_.resize(kHeaderSize, 0);
   GedcomLineReader reader(file_);
   GedcomLine line;

@@ -36,6 +36,11 @@ std::string_view XrefTable::Text(uint32_t id) const {
   return std::string_view(text_).substr(start, ends_[id] - start);
 }
 
+void XrefTable::Reserve(size_t count) {
+  text_.reserve(count * 6);
+  ends_.reserve(count);
+}
+
 void XrefTable::Grow() {
   std::vector<Slot> slots(slots_.empty() ? kFirstSlots : slots_.size() * 2);
   const size_t mask = slots.size() - 1;
@@ -77,6 +82,7 @@ uint32_t* XrefTable::Direct(std::string_view xref) {
     table = &direct_[direct_used_++];
     table->prefix = prefix;
     table->prefix_size = static_cast<uint32_t>(digits_at);
+    table->ids.reserve(kDirectLimit);  // grown in place
   }
   if (number >= table->ids.size())
     table->ids.resize(std::min<size_t>(kDirectLimit, std::max<size_t>(number + 1, 2 * table->ids.size())), 0);

@@ -20,6 +20,9 @@ class XrefTable {
   // given out already.
   uint32_t Intern(std::string_view xref, size_t limit);
   std::string_view Text(uint32_t id) const;
+  // Room for about `count` cross-references, so that the tables are not
+  // copied as they grow.
+  void Reserve(size_t count);
   size_t size() const { return ends_.size(); }
 
  private:
