@@ -1,5 +1,7 @@
 #include "database/gedcom_dates.h"
 
+#include <array>
+#include <cstdint>
 #include <string>
 
 namespace {
@@ -101,10 +103,24 @@ int NumberOf(std::string_view digits) {
   return value;
 }
 
+// Three capitals as one number, for comparing month names at once.
+constexpr uint32_t Key3(char a, char b, char c) {
+  return uint32_t{static_cast<uint8_t>(a)} | uint32_t{static_cast<uint8_t>(b)} << 8 |
+         uint32_t{static_cast<uint8_t>(c)} << 16;
+}
+
+constexpr std::array<uint32_t, 12> kMonthKeys = [] {
+  std::array<uint32_t, 12> keys{};
+  for (size_t m = 0; m < 12; ++m)
+    keys[m] = Key3(kMonthNames[m][0], kMonthNames[m][1], kMonthNames[m][2]);
+  return keys;
+}();
+
 int MonthNumber(std::string_view token) {
   if (token.size() != 3) return 0;
+  const uint32_t key = Key3(Upper(token[0]), Upper(token[1]), Upper(token[2]));
   for (int month = 0; month < 12; ++month)
-    if (Is(token, kMonthNames[month])) return month + 1;
+    if (kMonthKeys[month] == key) return month + 1;
   return 0;
 }
 

@@ -113,8 +113,9 @@ std::string_view Trimmed(std::string_view text) {
 std::optional<std::string_view> PointerOf(std::string_view value) {
   value = Trimmed(value);
   if (value.size() < 3 || value.front() != '@' || value.back() != '@') return std::nullopt;
-  std::string_view xref = value.substr(1, value.size() - 2);
-  if (xref.find('@') != std::string_view::npos) return std::nullopt;
+  const std::string_view xref = value.substr(1, value.size() - 2);
+  for (char c : xref)
+    if (c == '@') return std::nullopt;
   return xref;
 }
 
@@ -232,7 +233,7 @@ bool Importer::TakeDate(const GedcomLine& line, std::array<uint8_t, 3>& date) {
 
 bool Importer::StartRecord(const GedcomLine& line) {
   record_ = Record::kOther;
-  const uint32_t tag = GedcomTagKey(line.tag);
+  const uint32_t tag = line.tag_key;
   if (tag == kIndi) {
     if (individuals_.size() >= kMostRecords) return Fail(kTooManyIndividuals);
     record_ = Record::kIndividual;
@@ -279,7 +280,7 @@ bool Importer::EndRecord() {
 
 void Importer::ReadIndividualLine(const GedcomLine& line) {
   IndividualRow& person = individuals_.back();
-  const uint32_t tag = GedcomTagKey(line.tag);
+  const uint32_t tag = line.tag_key;
   if (line.level == 1) {
     context_ = Context::kOther;
     if (tag == kName) {
@@ -331,7 +332,7 @@ void Importer::ReadIndividualLine(const GedcomLine& line) {
 
 void Importer::ReadFamilyLine(const GedcomLine& line) {
   FamilyRow& family = families_.back();
-  const uint32_t tag = GedcomTagKey(line.tag);
+  const uint32_t tag = line.tag_key;
   if (line.level == 1) {
     context_ = Context::kOther;
     bool pointer = false;

@@ -132,9 +132,15 @@ void DecodeAnsel(std::string_view bytes, std::u32string& out) {
   out += pending_marks;  // marks with no letter after them
 }
 
-bool IsTagChar(char c) {
-  return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_';
-}
+// Letters, digits and the underscore, by byte: every line's tag is read.
+constexpr std::array<bool, 256> kTagChars = [] {
+  std::array<bool, 256> table{};
+  for (int c = 0; c < 256; ++c)
+    table[c] = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_';
+  return table;
+}();
+
+bool IsTagChar(char c) { return kTagChars[static_cast<uint8_t>(c)]; }
 bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
@@ -162,10 +168,13 @@ bool ParseLine(std::string_view text, GedcomLine& line, int& level) {
   line.xref = {};
   line.value = {};
   if (i < n && text[i] == '@') {
-    const size_t end = text.find('@', i + 1);
-    if (end == std::string_view::npos || end == i + 1) return false;
+    size_t end = i + 1;
+    while (end < n && text[end] != '@') {
+      if (IsBlank(text[end])) return false;
+      ++end;
+    }
+    if (end == n || end == i + 1) return false;
     line.xref = text.substr(i + 1, end - i - 1);
-    if (line.xref.find_first_of(" \t") != std::string_view::npos) return false;
     i = end + 1;
     if (i >= n || !IsBlank(text[i])) return false;
     while (i < n && IsBlank(text[i])) ++i;
@@ -174,6 +183,7 @@ bool ParseLine(std::string_view text, GedcomLine& line, int& level) {
   while (i < n && IsTagChar(text[i])) ++i;
   if (i == tag_start) return false;
   line.tag = text.substr(tag_start, i - tag_start);
+  line.tag_key = GedcomTagKey(line.tag);
   if (i < n) {
     if (!IsBlank(text[i])) return false;
     line.value = text.substr(i + 1, kLongestGedcomValue);
@@ -182,8 +192,8 @@ bool ParseLine(std::string_view text, GedcomLine& line, int& level) {
 }
 
 bool IsContinuation(const GedcomLine& line, const GedcomLine& base) {
-  const uint32_t tag = GedcomTagKey(line.tag);
-  return (tag == kConc || tag == kCont) && line.level == base.level + 1;
+  if (line.level != base.level + 1) return false;
+  return line.tag_key == kConc || line.tag_key == kCont;
 }
 
 // Where the line from `at` on ends: its first CR or LF, or the end of the
@@ -364,7 +374,7 @@ bool GedcomLineReader::Next(GedcomLine& line) {
       joined_.assign(line.value);
       joining = true;
     }
-    if (GedcomTagKey(ahead_.tag) == kCont) joined_ += '\n';
+    if (ahead_.tag_key == kCont) joined_ += '\n';
     joined_.append(ahead_.value);
     if (joined_.size() > kLongestGedcomValue) joined_.resize(kLongestGedcomValue);
   }

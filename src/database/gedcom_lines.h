@@ -25,6 +25,7 @@ enum class GedcomEncoding { kBytes, kUtf8ByteOrderMark, kUtf16Little, kUtf16Big 
 struct GedcomLine {
   size_t number = 0;  // the line's number in the file, from 1
   int level = 0;
+  uint32_t tag_key = 0;   // GedcomTagKey(tag)
   std::string_view xref;  // without its @ signs; empty for none
   std::string_view tag;   // as written
   std::string_view value;
@@ -33,10 +34,19 @@ struct GedcomLine {
 // A tag of at most four characters as one number, its first character
 // lowest, for comparing tags at the speed of numbers; 0 for a longer tag.
 constexpr uint32_t GedcomTagKey(std::string_view tag) {
-  if (tag.size() > 4) return 0;
-  uint32_t key = 0;
-  for (size_t i = 0; i < tag.size(); ++i) key |= uint32_t{static_cast<uint8_t>(tag[i])} << 8 * i;
-  return key;
+  auto byte = [&](size_t i) { return uint32_t{static_cast<uint8_t>(tag[i])} << 8 * i; };
+  switch (tag.size()) {
+    case 4:
+      return byte(0) | byte(1) | byte(2) | byte(3);
+    case 3:
+      return byte(0) | byte(1) | byte(2);
+    case 2:
+      return byte(0) | byte(1);
+    case 1:
+      return byte(0);
+    default:
+      return 0;
+  }
 }
 
 // No value is kept longer than this, joined or not: no name or date is

@@ -73,7 +73,7 @@ uint32_t* XrefTable::Direct(std::string_view xref) {
   }
   if (number >= kDirectLimit) return nullptr;
   uint32_t prefix = 0;
-  std::memcpy(&prefix, xref.data(), digits_at);
+  for (size_t i = 0; i < digits_at; ++i) prefix |= uint32_t{static_cast<uint8_t>(xref[i])} << 8 * i;
   DirectTable* table = nullptr;
   for (size_t i = 0; i < direct_used_ && !table; ++i)
     if (direct_[i].prefix == prefix && direct_[i].prefix_size == digits_at) table = &direct_[i];
