@@ -30,9 +30,13 @@ bool MapWholeFile(Database& db) {
   const int fd = open(db.path.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) return false;
   struct stat info;
-  bool mapped = fstat(fd, &info) == 0 && db.mapping.data() != nullptr &&
-                (static_cast<uint64_t>(info.st_size) == db.mapping.size() ||
-                 db.mapping.Map(fd, static_cast<size_t>(info.st_size)));
+  bool mapped = false;
+  if (fstat(fd, &info) == 0 && db.mapping.data() != nullptr) {
+    const auto size = static_cast<uint64_t>(info.st_size);
+    mapped = size == db.mapping.size() || db.mapping.Map(fd, static_cast<size_t>(size));
+    // A mapping that failed has given up the one made on opening too.
+    if (!mapped) db.contents = {};
+  }
   close(fd);
   if (mapped) db.contents = {db.mapping.data(), db.mapping.size()};
   return mapped;

@@ -3,7 +3,8 @@
 // orders with and without a byte-order mark, ANSEL with CONC in mid-word
 // (between a diacritic and its letter, too), Windows-1252 with CR line ends,
 // UTF-8 with a byte-order mark. The built program charts every one of them
-// byte for byte alike, but for the file's name in the heading.
+// byte for byte alike, but for the file's name in the heading. And a file
+// larger than any database is read to its end.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -166,6 +167,27 @@ TEST(GedcomCharsets, OneFamilyInEverySetChartsTheSame) {
     if (first_chart.empty()) first_chart = chart;
     EXPECT_EQ(chart, first_chart);
   }
+}
+
+}  // namespace
+
+namespace {
+
+// A file longer than the part of a database the program maps on opening:
+// its end is read as well.
+TEST(GedcomCharsets, AFileLargerThanAnyDatabaseIsReadToItsEnd) {
+  std::string file = "0 HEAD\n1 CHAR ASCII\n0 @N1@ NOTE x\n";
+  const std::string note_line = "1 CONT " + std::string(120, 'n') + "\n";
+  while (file.size() < 10'000'000) file += note_line;
+  file += "0 @I7@ INDI\n1 NAME Last /Record/\n1 BIRT\n2 DATE 1950\n0 TRLR\n";
+  const std::string dir = MakeTempDir("gedcom-large");
+  WriteFile(dir + "/LARGE.GED", file);
+  KorvaOptions options;
+  options.directory = dir;
+  options.args = {"d=LARGE.GED", "f=7", "s=1960", "y=2", "p=60", "o=CHART.TXT"};
+  const KorvaRun run = RunKorva(options);
+  ASSERT_EQ(run.exit_status, 0) << run.screen;
+  EXPECT_NE(ReadFile(dir + "/CHART.TXT").find("Starting with Last Record"), std::string::npos);
 }
 
 }  // namespace
