@@ -24,10 +24,6 @@ constexpr uint16_t kSlotCodes = 0 << 13 | 6 << 10 | 6 << 7 | 6 << 4;
 constexpr size_t kWeddingEntryAt = 0;  // slot 1: event type 25 while bit 7 of byte 25 is clear
 constexpr uint8_t kMarriageSlotNoEvent = 6 << 4;
 
-// Month-day numbers that mark a year alone or a qualified year.
-constexpr int kYearAloneMonth = 2, kBeforeMonth = 4, kCircaMonth = 6, kAfterMonth = 9,
-              kEstimatedMonth = 11, kMarkerDay = 31;
-
 void PutLittle(std::vector<uint8_t>& out, size_t at, uint16_t value) {
   out[at] = static_cast<uint8_t>(value & 0xFF);
   out[at + 1] = static_cast<uint8_t>(value >> 8);
