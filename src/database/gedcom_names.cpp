@@ -109,8 +109,9 @@ void DropNicknames(Words<Char>& words) {
     }
     i = end;
   }
-  kept.count += words.count - n;
-  words = kept;
+  // Only the words kept are copied: the rest of the table is never set.
+  for (size_t i = 0; i < std::min(kept.count, kMostWords); ++i) words.kept[i] = kept.kept[i];
+  words.count = kept.count + (words.count - n);
 }
 
 template <typename Char>
