@@ -121,6 +121,7 @@ TEST(GedcomNames, LettersInsideAndOutsideTheCoding) {
       // that have a plain counterpart.
       {"\u01FE \u01FF \u0243 \u0180 \u0188", "O o B b c"},
       {"\u0244 \u023A \u2C65 \uA741 \u0237", "U A a k j"},
+      {"\u0253 \u0257 \u0260 \u0268 \u1EFF", "b d g i y"},
       // Nothing plain to stand for it.
       {"\u674E \u0416enya \u03A9 \u0259", "? ?enya ? ?"},
       // Combining diacritics after the letter.
