@@ -6,10 +6,13 @@
 //   COLLAPSE20.EDB  41 subjects, one couple a generation over 20 generations,
 //                   every person's parents being the next generation's
 //                   couple: 2^21 - 1 persons drawn on 2^20 lines.
-// Both chart from record number 1 with start year 2000 and 170 columns.
+//   FULL16.GED      FULL16 as the UTF-8 GEDCOM file a typical program writes.
+// All chart from record number 1 with start year 2000 and 170 columns.
 #include <cstdio>
+#include <fstream>
 #include <string>
 
+#include "pedigree_gedcom.h"
 #include "support/pedigree_databases.h"
 
 int main(int argc, char** argv) {
@@ -18,7 +21,9 @@ int main(int argc, char** argv) {
     return 2;
   }
   std::string folder = argv[1];
-  WriteEdb(folder + "/FULL16.EDB", FullPedigree(16));
+  const EdbDatabase full = FullPedigree(16);
+  WriteEdb(folder + "/FULL16.EDB", full);
+  std::ofstream(folder + "/FULL16.GED", std::ios::binary) << PedigreeGedcom(full);
   WriteEdb(folder + "/COLLAPSE20.EDB", CollapsedPedigree(20));
   return 0;
 }

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Builds KORVA in Release mode, writes the benchmark databases and charts each
+# Builds KORVA in Release mode, writes the benchmark databases (and FULL16 as
+# a GEDCOM file, charted as the row GED16) and charts each
 # (170 columns, start year 2000) several times after a warm-up, beside `cat`
 # copying the database and the chart into a new file in the same folder (the
 # floor: the cost of moving those bytes). Runs of korva and of cat alternate.
@@ -45,18 +46,28 @@ def timed(argv, stdout, fresh):
     return float(seconds), int(peak_kib) * 1024
 
 print(f"{'chart':<12}{'korva ms':>10}{'peak RSS MB':>13}{'database MB':>13}{'chart MB':>10}{'cat ms':>9}{'ratio':>8}")
-for name in ("FULL16", "COLLAPSE20"):
+# (row, database): GED16 is FULL16 written as GEDCOM.
+for name, database in (("FULL16", "FULL16.EDB"), ("COLLAPSE20", "COLLAPSE20.EDB"),
+                       ("GED16", "FULL16.GED")):
     chart = f"{name}.TXT"
-    argv = [korva, f"d={name}", f"o={chart}", "f=1", "s=2000"]
-    cat = ["/bin/cat", f"{name}.EDB", chart]
+    argv = [korva, f"d={database}", f"o={chart}", "f=1", "s=2000"]
+    cat = ["/bin/cat", database, chart]
     timed(argv, os.devnull, chart); timed(cat, "COPY.TMP", "COPY.TMP")  # warm-up
     korva_times, cat_times, peaks = [], [], []
     for _ in range(runs):
         t, rss = timed(argv, os.devnull, chart); korva_times.append(t); peaks.append(rss)
         t, _ = timed(cat, "COPY.TMP", "COPY.TMP"); cat_times.append(t)
     os.remove(os.path.join(folder, "COPY.TMP"))
-    db_size = os.path.getsize(os.path.join(folder, f"{name}.EDB"))
+    db_size = os.path.getsize(os.path.join(folder, database))
     chart_size = os.path.getsize(os.path.join(folder, f"{name}.TXT"))
     k, c = statistics.median(korva_times), statistics.median(cat_times)
     print(f"{name:<12}{k*1000:>10.1f}{max(peaks)/1e6:>13.2f}{db_size/1e6:>13.2f}{chart_size/1e6:>10.1f}{c*1000:>9.1f}{k/c:>8.2f}")
+# The GEDCOM file charts as the database does, but for the heading's name.
+def chart_lines(name):
+    with open(os.path.join(folder, f"{name}.TXT"), "rb") as f:
+        return f.read().split(b"\n")
+full, ged = chart_lines("FULL16"), chart_lines("GED16")
+if full[1:] != ged[1:]:
+    sys.exit("GED16 does not chart as FULL16 does")
+print("GED16 charts as FULL16 does, but for the heading")
 PY

@@ -1,8 +1,10 @@
-// libFuzzer target: arbitrary bytes as a GEDCOM file, turned into a database
-// image. A file the importer refuses says why; a file it takes gives a
-// database the reader reads whole without a read error, with record numbers
-// unique and not 0, parents and partners among the subjects, and marriage
-// keys unique and not 0.
+// libFuzzer target: arbitrary bytes as a GEDCOM file (in any character set:
+// the seeds hold UTF-16 of both byte orders, ANSEL and UTF-8), turned into a
+// database image. A file the importer refuses says why and keeps nothing; a
+// file it takes gives a database the reader reads whole without a read
+// error, with record numbers unique and not 0, parents and partners among
+// the subjects, marriage keys unique and not 0, one cross-reference for each
+// subject, and no more lines passed over than the file has.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -54,15 +56,16 @@ void CheckImage(const Database& db) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string_view file(reinterpret_cast<const char*>(data), size);
-  std::vector<uint8_t> image;
-  std::string error;
-  if (!ImportGedcom(file, image, error)) {
-    if (error.empty()) std::abort();
+  GedcomImport import;
+  if (!ReadGedcomImport(file, import)) {
+    if (import.error.empty() || !import.image.empty() || !import.xrefs.ends.empty()) std::abort();
     return 0;
   }
+  if (import.lines_passed_over > size) std::abort();
   Database db;
   try {
-    OpenDatabaseImage(db, std::move(image));
+    OpenDatabaseImage(db, std::move(import.image));
+    if (import.xrefs.ends.size() != db.header.SubjectCount) std::abort();
     CheckImage(db);
   } catch (const ProgramEnd&) {
     std::abort();  // the image reads past its own end

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "database/records.h"
+#include "database/subject_xrefs.h"
 #include "platform/mapped_file.h"
 
 constexpr uint32_t kHeaderSize = 272;
@@ -45,6 +46,8 @@ struct Database {
   std::vector<uint8_t> image;
   uint64_t device = 0, inode = 0; // to refuse the database as chart output
   bool gedcom = false;            // contents: the image converted from a GEDCOM file
+  SubjectXrefs cross_references;  // a GEDCOM file's: each subject's
+  size_t lines_passed_over = 0;   // a GEDCOM file's lines that could not be read
   DatabaseHeader header;
   AreaStarts areas;
 };

@@ -1,7 +1,13 @@
 #include "database/gedcom_database.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <fstream>
 #include <iterator>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include "database/gedcom_import.h"
@@ -19,13 +25,52 @@ bool ReadWholeFile(const std::string& path, std::string& bytes) {
   return !in.bad();
 }
 
+// Maps the whole file when the mapping made on opening holds only its start.
+// False when it cannot be mapped whole.
+bool MapWholeFile(Database& db) {
+  const int fd = open(db.path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return false;
+  struct stat info;
+  bool mapped = false;
+  if (fstat(fd, &info) == 0 && db.mapping.data() != nullptr) {
+    const auto size = static_cast<uint64_t>(info.st_size);
+    mapped = size == db.mapping.size() || db.mapping.Map(fd, static_cast<size_t>(size));
+    // A mapping that failed has given up the one made on opening too.
+    if (!mapped) db.contents = {};
+  }
+  close(fd);
+  if (mapped) db.contents = {db.mapping.data(), db.mapping.size()};
+  return mapped;
+}
+
 }  // namespace
 
-bool ConvertGedcomFile(const std::string& path, std::vector<uint8_t>& image, std::string& problem) {
-  std::string file;
-  if (!ReadWholeFile(path, file)) {
-    problem = kUnreadable;
-    return false;
+bool ConvertGedcomDatabase(Database& db, std::string& problem) {
+  GedcomImport import;
+  if (MapWholeFile(db)) {
+    // Read in place; a file cut short meanwhile is the disk read error.
+    const std::string_view file(reinterpret_cast<const char*>(db.contents.data()),
+                                db.contents.size());
+    const bool read = ReadGedcomImport(file, import);
+    CheckPagesKept(db);
+    if (!read) {
+      problem = std::move(import.error);
+      return false;
+    }
+  } else {
+    std::string file;
+    if (!ReadWholeFile(db.path, file)) {
+      problem = kUnreadable;
+      return false;
+    }
+    if (!ReadGedcomImport(file, import)) {
+      problem = std::move(import.error);
+      return false;
+    }
   }
-  return ImportGedcom(file, image, problem);
+  HoldImage(db, std::move(import.image));
+  db.gedcom = true;
+  db.cross_references = std::move(import.xrefs);
+  db.lines_passed_over = import.lines_passed_over;
+  return true;
 }

@@ -3,11 +3,13 @@
 // the image as it would an .EDB file.
 #pragma once
 
-#include <cstdint>
 #include <string>
-#include <vector>
 
-// Converts the whole file at `path` into a database image. False, with
+#include "database/database_file.h"
+
+// Converts the GEDCOM file `db` was opened on (mapped whole where the system
+// allows it, else read) and holds the image as its contents, with the
+// subjects' cross-references and the count of lines passed over. False, with
 // `problem` saying what is wrong ("line 7 is not a GEDCOM line"), for a file
 // that cannot be read or converted.
-bool ConvertGedcomFile(const std::string& path, std::vector<uint8_t>& image, std::string& problem);
+bool ConvertGedcomDatabase(Database& db, std::string& problem);

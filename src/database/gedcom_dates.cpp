@@ -1,16 +1,19 @@
 #include "database/gedcom_dates.h"
+#include "platform/ascii_case.h"
 
+#include <array>
+#include <cstdint>
 #include <string>
-#include <vector>
 
 namespace {
 
-constexpr const char* kMonthNames[12] = {"JAN", "FEB", "MAR", "APR", "MAY", "JUN",
-                                         "JUL", "AUG", "SEP", "OCT", "NOV", "DEC"};
+constexpr std::string_view kMonthNames[12] = {"JAN", "FEB", "MAR", "APR", "MAY", "JUN",
+                                              "JUL", "AUG", "SEP", "OCT", "NOV", "DEC"};
 constexpr int kLastDayOfMonth[12] = {31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+constexpr int kFebruary = 2;
 
 struct QualifierWord {
-  const char* word;
+  std::string_view word;
   DateQualifier qualifier;
 };
 constexpr QualifierWord kQualifierWords[] = {
@@ -22,54 +25,76 @@ constexpr QualifierWord kQualifierWords[] = {
 // The calendars whose dates the chart can place: GEDCOM 5.5 escapes and
 // GEDCOM 7 words. Every other calendar (Hebrew, French, extensions) is
 // written as an escape "@#D...@", a word of capitals or one beginning "_".
-constexpr const char* kPlaceableCalendars[] = {"@#DGREGORIAN@", "@#DJULIAN@", "GREGORIAN",
-                                               "JULIAN"};
-constexpr const char* kOtherCalendarWords[] = {"HEBREW", "FRENCH_R"};
-constexpr const char* kBeforeChristWords[] = {"B.C.", "BC", "BCE", "(B.C.)"};
+constexpr std::string_view kPlaceableCalendars[] = {"@#DGREGORIAN@", "@#DJULIAN@", "GREGORIAN",
+                                                    "JULIAN"};
+constexpr std::string_view kJulianCalendars[] = {"@#DJULIAN@", "JULIAN"};
+constexpr std::string_view kOtherCalendarWords[] = {"HEBREW", "FRENCH_R"};
+constexpr std::string_view kBeforeChristWords[] = {"B.C.", "BC", "BCE", "(B.C.)"};
 
 // Above every year the packed form holds; longer numbers are not read on.
 constexpr int kFarFuture = 99999;
 
-using Tokens = std::vector<std::string>;
+// No date has more words than this; a phrase after INT may, and only its
+// first word matters.
+constexpr size_t kMostKeptWords = 16;
 
-bool IsAnyOf(const std::string& token, const auto& words) {
-  for (const char* word : words)
-    if (token == word) return true;
+
+// `token` equals the capitals of `word`, case ignored.
+bool Is(std::string_view token, std::string_view word) {
+  if (token.size() != word.size()) return false;
+  for (size_t i = 0; i < word.size(); ++i)
+    if (AsciiUpper(token[i]) != word[i]) return false;
+  return true;
+}
+
+bool StartsWith(std::string_view token, std::string_view word) {
+  return token.size() >= word.size() && Is(token.substr(0, word.size()), word);
+}
+
+template <typename Words>
+bool IsAnyOf(std::string_view token, const Words& words) {
+  for (std::string_view word : words)
+    if (Is(token, word)) return true;
   return false;
 }
 
-// The blank-separated words of `value`, upper-cased; a calendar escape with
-// a blank inside ("@#DFRENCH R@") stays one word. Characters outside ASCII
-// become DEL, which no keyword, month or number contains.
-Tokens Tokenize(std::u32string_view value) {
-  Tokens tokens;
-  std::string current;
-  for (char32_t c : value) {
-    const bool blank = c == U' ' || c == U'\t' || c == U'\n' || c == U'\r';
-    const bool in_escape = current.size() >= 2 && current.compare(0, 2, "@#") == 0 &&
-                           (current.size() == 2 || current.back() != '@');
-    if (blank && !in_escape) {
-      if (!current.empty()) tokens.push_back(current);
-      current.clear();
-      continue;
+bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
+
+// The blank-separated words of a value, in place; a calendar escape with a
+// blank inside ("@#DFRENCH R@") stays one word.
+struct Tokens {
+  std::string_view kept[kMostKeptWords];
+  size_t count = 0;  // all of them, kept or not
+  // The word at `at`, or nothing past the words kept.
+  std::string_view operator[](size_t at) const { return at < kMostKeptWords ? kept[at] : ""; }
+};
+
+void Tokenize(std::string_view value, Tokens& tokens) {
+  size_t i = 0;
+  const size_t n = value.size();
+  while (i < n) {
+    while (i < n && IsBlank(value[i])) ++i;
+    if (i >= n) break;
+    const size_t start = i;
+    const bool escape = value.substr(start, 2) == "@#";
+    while (i < n) {
+      const bool in_escape = escape && i - start >= 2 && (i - start == 2 || value[i - 1] != '@');
+      if (IsBlank(value[i]) && !in_escape) break;
+      ++i;
     }
-    if (blank) c = U' ';
-    char ch = c < 0x80 ? static_cast<char>(c) : '\x7F';
-    if (ch >= 'a' && ch <= 'z') ch = static_cast<char>(ch - 'a' + 'A');
-    current += ch;
+    if (tokens.count < kMostKeptWords) tokens.kept[tokens.count] = value.substr(start, i - start);
+    ++tokens.count;
   }
-  if (!current.empty()) tokens.push_back(current);
-  return tokens;
 }
 
-bool IsDigits(const std::string& text) {
+bool IsDigits(std::string_view text) {
   if (text.empty()) return false;
   for (char c : text)
     if (c < '0' || c > '9') return false;
   return true;
 }
 
-int NumberOf(const std::string& digits) {
+int NumberOf(std::string_view digits) {
   int value = 0;
   for (char c : digits) {
     value = value * 10 + (c - '0');
@@ -78,29 +103,50 @@ int NumberOf(const std::string& digits) {
   return value;
 }
 
-int MonthNumber(const std::string& token) {
+// Three capitals as one number, for comparing month names at once.
+constexpr uint32_t Key3(char a, char b, char c) {
+  return uint32_t{static_cast<uint8_t>(a)} | uint32_t{static_cast<uint8_t>(b)} << 8 |
+         uint32_t{static_cast<uint8_t>(c)} << 16;
+}
+
+constexpr std::array<uint32_t, 12> kMonthKeys = [] {
+  std::array<uint32_t, 12> keys{};
+  for (size_t m = 0; m < 12; ++m)
+    keys[m] = Key3(kMonthNames[m][0], kMonthNames[m][1], kMonthNames[m][2]);
+  return keys;
+}();
+
+int MonthNumber(std::string_view token) {
+  if (token.size() != 3) return 0;
+  const uint32_t key = Key3(AsciiUpper(token[0]), AsciiUpper(token[1]), AsciiUpper(token[2]));
   for (int month = 0; month < 12; ++month)
-    if (token == kMonthNames[month]) return month + 1;
+    if (kMonthKeys[month] == key) return month + 1;
   return 0;
 }
 
 // A year, or a dual year "1710/11", which stands for its first year: the
-// year a double-dated date is charted at.
-bool ParseYear(const std::string& token, int& year) {
+// year a double-dated date is charted at. `dual` tells which.
+bool ParseYear(std::string_view token, int& year, bool& dual) {
   const size_t slash = token.find('/');
-  const std::string first = token.substr(0, slash);
+  const std::string_view first = token.substr(0, slash);
   if (!IsDigits(first)) return false;
-  if (slash != std::string::npos) {
-    const std::string second = token.substr(slash + 1);
+  dual = slash != std::string_view::npos;
+  if (dual) {
+    const std::string_view second = token.substr(slash + 1);
     if (!IsDigits(second) || second.size() > 4) return false;
   }
   year = NumberOf(first);
   return true;
 }
 
-bool IsCalendar(const std::string& token) {
-  return token.compare(0, 3, "@#D") == 0 || IsAnyOf(token, kPlaceableCalendars) ||
+bool IsCalendar(std::string_view token) {
+  return StartsWith(token, "@#D") || IsAnyOf(token, kPlaceableCalendars) ||
          IsAnyOf(token, kOtherCalendarWords) || (token.size() > 1 && token[0] == '_');
+}
+
+bool IsLeapYear(int year, bool julian) {
+  if (julian) return year % 4 == 0;
+  return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
 }
 
 struct DatePart {
@@ -112,26 +158,33 @@ struct DatePart {
 
 // [calendar] [[day] month] year [B.C.], from token `at` on; `at` ends after it.
 bool ParseDatePart(const Tokens& tokens, size_t& at, DatePart& part) {
-  const size_t n = tokens.size();
+  const size_t n = tokens.count;
+  bool julian = false;
   if (at < n && IsCalendar(tokens[at])) {
     if (!IsAnyOf(tokens[at], kPlaceableCalendars)) part.placeable = false;
+    julian = IsAnyOf(tokens[at], kJulianCalendars);
     ++at;
   }
   if (at >= n) return false;
+  bool dual = false;
   if (int month = MonthNumber(tokens[at])) {
-    if (at + 1 >= n || !ParseYear(tokens[at + 1], part.year)) return false;
+    if (at + 1 >= n || !ParseYear(tokens[at + 1], part.year, dual)) return false;
     part.month = month;
     at += 2;
   } else if (IsDigits(tokens[at]) && tokens[at].size() <= 2 && at + 1 < n &&
              MonthNumber(tokens[at + 1]) != 0) {
-    if (at + 2 >= n || !ParseYear(tokens[at + 2], part.year)) return false;
+    if (at + 2 >= n || !ParseYear(tokens[at + 2], part.year, dual)) return false;
     part.month = MonthNumber(tokens[at + 1]);
     part.day = NumberOf(tokens[at]);
     // A day the month does not have leaves the month and year: stored, it
-    // could read as one of the marks (31 APR is the mark of "before").
+    // could read as one of the marks (31 APR is the mark of "before"). A
+    // dual year's February is that of its second year, 1703/04 being 1704
+    // from January on.
     if (part.day < 1 || part.day > kLastDayOfMonth[part.month - 1]) part.day = 0;
+    if (part.month == kFebruary && part.day == 29 && !IsLeapYear(part.year + dual, julian))
+      part.day = 0;
     at += 3;
-  } else if (ParseYear(tokens[at], part.year)) {
+  } else if (ParseYear(tokens[at], part.year, dual)) {
     at += 1;
   } else {
     return false;
@@ -146,46 +199,75 @@ bool ParseDatePart(const Tokens& tokens, size_t& at, DatePart& part) {
 // The date the value stands for, with its qualifier; the second date of a
 // range only has to be one.
 bool ParseDateValue(const Tokens& tokens, DatePart& date, DateQualifier& qualifier) {
-  const size_t n = tokens.size();
+  const size_t n = tokens.count;
   if (n == 0 || tokens[0][0] == '(') return false;  // nothing, or a phrase alone
   size_t at = 0;
   DatePart second;
-  const std::string& first = tokens[0];
+  const std::string_view first = tokens[0];
   qualifier = DateQualifier::kNone;
   for (const QualifierWord& word : kQualifierWords) {
-    if (first != word.word) continue;
+    if (!Is(first, word.word)) continue;
     qualifier = word.qualifier;
     return ParseDatePart(tokens, ++at, date) && at == n;
   }
-  if (first == "BET") {
+  if (Is(first, "BET")) {
     qualifier = DateQualifier::kCirca;
-    if (!ParseDatePart(tokens, ++at, date) || at >= n || tokens[at] != "AND") return false;
+    if (!ParseDatePart(tokens, ++at, date) || at >= n || !Is(tokens[at], "AND")) return false;
     return ParseDatePart(tokens, ++at, second) && at == n;
   }
-  if (first == "FROM") {
+  if (Is(first, "FROM")) {
     qualifier = DateQualifier::kCirca;
     if (!ParseDatePart(tokens, ++at, date)) return false;
     if (at == n) return true;
-    if (tokens[at] != "TO") return false;
+    if (!Is(tokens[at], "TO")) return false;
     return ParseDatePart(tokens, ++at, second) && at == n;
   }
-  if (first == "TO") {
+  if (Is(first, "TO")) {
     qualifier = DateQualifier::kBefore;
     return ParseDatePart(tokens, ++at, date) && at == n;
   }
-  if (first == "INT") {
+  if (Is(first, "INT")) {
     if (!ParseDatePart(tokens, ++at, date)) return false;
-    return at == n || tokens[at][0] == '(';
+    return at == n || tokens[at].substr(0, 1) == "(";
   }
   return ParseDatePart(tokens, at, date) && at == n;
 }
 
+bool AllDigits(std::string_view text, size_t from, size_t to) {
+  for (size_t i = from; i < to; ++i)
+    if (text[i] < '0' || text[i] > '9') return false;
+  return true;
+}
+
+// The date of the form nearly every date has, "12 MAR 1950", read straight
+// (as the general reading would read it); false for any other form.
+bool ParsePlainDate(std::string_view value, ImageDate& date) {
+  const size_t n = value.size();
+  if (n < 10 || n > 11) return false;
+  const size_t day_digits = n - 9;  // one or two
+  if (!AllDigits(value, 0, day_digits) || value[day_digits] != ' ' ||
+      value[day_digits + 4] != ' ' || !AllDigits(value, day_digits + 5, n))
+    return false;
+  const int month = MonthNumber(value.substr(day_digits + 1, 3));
+  if (month == 0) return false;
+  const int year = NumberOf(value.substr(day_digits + 5));
+  if (year > kLatestPackedYear) return false;
+  int day = NumberOf(value.substr(0, day_digits));
+  if (day < 1 || day > kLastDayOfMonth[month - 1]) day = 0;
+  if (month == kFebruary && day == 29 && !IsLeapYear(year, false)) day = 0;
+  date = ImageDate{year, month, day, DateQualifier::kNone};
+  return true;
+}
+
 }  // namespace
 
-std::optional<ImageDate> ParseGedcomDate(std::u32string_view value) {
+std::optional<ImageDate> ParseGedcomDateBytes(std::string_view value) {
+  if (ImageDate plain; ParsePlainDate(value, plain)) return plain;
+  Tokens tokens;
+  Tokenize(value, tokens);
   DatePart part;
   DateQualifier qualifier = DateQualifier::kNone;
-  if (!ParseDateValue(Tokenize(value), part, qualifier) || !part.placeable) return std::nullopt;
+  if (!ParseDateValue(tokens, part, qualifier) || !part.placeable) return std::nullopt;
   if (part.year < 0 || part.year > kLatestPackedYear) return std::nullopt;
   ImageDate date;
   date.year = part.year;
@@ -195,4 +277,13 @@ std::optional<ImageDate> ParseGedcomDate(std::u32string_view value) {
     date.day = part.day;
   }
   return date;
+}
+
+std::optional<ImageDate> ParseGedcomDate(std::u32string_view value) {
+  // Characters outside ASCII become DEL, which no keyword, month or number
+  // contains.
+  std::string bytes;
+  bytes.reserve(value.size());
+  for (char32_t c : value) bytes += c < 0x80 ? static_cast<char>(c) : '\x7F';
+  return ParseGedcomDateBytes(bytes);
 }

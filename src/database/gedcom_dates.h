@@ -10,5 +10,12 @@
 #include "database/edb_image.h"
 
 // The date of a DATE value, or nothing for a phrase, another calendar, a
-// year before 0 or after 2559, or a value that is no date.
+// year before 0 or after 2559, or a value that is no date. A day the month
+// does not have (31 APR, 29 FEB of a year that is not a leap year) is left
+// out, keeping month and year.
 std::optional<ImageDate> ParseGedcomDate(std::u32string_view value);
+
+// The same for a value whose characters are bytes: every byte above 0x7F
+// stands for a character that is in no keyword, month or number. Parsed in
+// place, without copying the value.
+std::optional<ImageDate> ParseGedcomDateBytes(std::string_view value);

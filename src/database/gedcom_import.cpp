@@ -1,13 +1,21 @@
 #include "database/gedcom_import.h"
 
+#include <sys/mman.h>
+
+#include <algorithm>
+#include <array>
 #include <cctype>
 #include <optional>
-#include <unordered_map>
 
+#include "database/database_file.h"
 #include "database/edb_image.h"
 #include "database/gedcom_dates.h"
 #include "database/gedcom_lines.h"
+#include "database/gedcom_name_area.h"
 #include "database/gedcom_names.h"
+#include "database/gedcom_xrefs.h"
+#include "database/record_layout.h"
+#include "platform/ascii_case.h"
 
 namespace {
 
@@ -15,34 +23,85 @@ constexpr size_t kMostRecords = 0xFFFF;
 constexpr uint32_t kLargestRecordNumber = 0xFFFF;
 constexpr std::string_view kGedcomExtension = ".GED";
 
+// The tags read, as numbers.
+constexpr uint32_t kIndi = GedcomTagKey("INDI");
+constexpr uint32_t kFam = GedcomTagKey("FAM");
+constexpr uint32_t kName = GedcomTagKey("NAME");
+constexpr uint32_t kSex = GedcomTagKey("SEX");
+constexpr uint32_t kFamc = GedcomTagKey("FAMC");
+constexpr uint32_t kBirt = GedcomTagKey("BIRT");
+constexpr uint32_t kChr = GedcomTagKey("CHR");
+constexpr uint32_t kBapm = GedcomTagKey("BAPM");
+constexpr uint32_t kGivn = GedcomTagKey("GIVN");
+constexpr uint32_t kSurn = GedcomTagKey("SURN");
+constexpr uint32_t kNpfx = GedcomTagKey("NPFX");
+constexpr uint32_t kNsfx = GedcomTagKey("NSFX");
+constexpr uint32_t kDate = GedcomTagKey("DATE");
+constexpr uint32_t kHusb = GedcomTagKey("HUSB");
+constexpr uint32_t kWife = GedcomTagKey("WIFE");
+constexpr uint32_t kChil = GedcomTagKey("CHIL");
+constexpr uint32_t kMarr = GedcomTagKey("MARR");
+
 // What is wrong with a file, said after its name: "Can't open X.GED: ...".
 constexpr char kNoIndividuals[] = "it holds no individuals";
 constexpr char kTooManyIndividuals[] = "more than 65,535 individuals";
 constexpr char kTooManyFamilies[] = "more than 65,535 families";
 constexpr char kTooManyNames[] = "more names than a database holds";
 
-// What the chart needs of one INDI record.
-struct Individual {
-  std::string xref;
-  GedcomName name;
-  bool named = false;    // its first NAME has been read
+// A real file has about one cross-reference for each record; these many are
+// room for every record and three pointers to missing records a record. A
+// pointer beyond is passed over, so that memory grows with the records
+// kept, never with the lines read.
+constexpr size_t kMostXrefs = 6 * 65536;
+// A cross-reference longer than this names nothing (GEDCOM allows 20).
+constexpr size_t kLongestXref = 255;
+
+// The parts of the records the image builder writes. Subject: the birth in
+// slot 1 (event type 0 while bit 6 of the flags is clear), the christening
+// in slot 3 (type 1 under slot-3 code 0); slot 2 holds nothing (code 3),
+// slots 4 to 6 nothing (code 6).
+constexpr size_t kBirthEntryAt = 0;
+constexpr size_t kChristeningEntryAt = 14;
+constexpr uint8_t kSlot2NoEvent = 3 << 2;
+constexpr uint16_t kSlotCodes = 0 << 13 | 6 << 10 | 6 << 7 | 6 << 4;
+// Marriage: the wedding in slot 1 (type 25 while bit 7 of byte 25 is clear).
+constexpr size_t kWeddingEntryAt = 0;
+constexpr uint8_t kMarriageSlotNoEvent = 6 << 4;
+
+// The largest image: header, subjects, names and marriages at their limits.
+constexpr size_t kLargestImage = kHeaderSize + kMostRecords * SubjectRecordSize +
+                                 size_t{0xFFFF} * kNameUnitSize + kMostRecords * MarriageRecordSize;
+
+// What the resolution after the pass needs of one INDI record; the rest is
+// written into its subject record as it is read.
+struct IndividualRow {
+  uint32_t xref = kNoXref;
+  uint32_t family = kNoXref;  // the first FAMC pointer
+  uint32_t number = 0;        // the number in its cross-reference, 0 for none
+  bool has_family = false;    // a FAMC line, pointer or not
   bool sex_given = false;
   bool female = false;
-  std::optional<std::string> family;  // the first FAMC pointer
-  std::optional<ImageDate> birth;
-  std::optional<ImageDate> christening;
+  bool birth = false, christening = false;  // a date is written
 };
 
-// What the chart needs of one FAM record.
-struct Family {
-  std::string xref;
-  std::optional<std::string> husband, wife;
-  std::vector<std::string> children;
-  std::optional<ImageDate> wedding;
+struct FamilyRow {
+  uint32_t husband = kNoXref, wife = kNoXref;
+  bool has_husband = false, has_wife = false;
+  bool wedding = false;
+  std::array<uint8_t, 3> wedding_date{};
+};
+
+// The records each cross-reference names: the first of its kind (1-based
+// positions, 0 for none), and the first family that lists it as a child.
+struct XrefRecords {
+  uint16_t individual = 0;
+  uint16_t family = 0;
+  uint16_t child_of = 0;
 };
 
 // The level-1 line of a record that the lines below it belong to.
 enum class Context { kOther, kName, kBirth, kChristening, kWedding };
+enum class Record { kOther, kIndividual, kFamily };
 
 std::string_view Trimmed(std::string_view text) {
   while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
@@ -52,130 +111,369 @@ std::string_view Trimmed(std::string_view text) {
 
 // "@I1@" as "I1"; nothing for a value that is no pointer. Pointers are ASCII
 // in every character set.
-std::optional<std::string> PointerOf(std::string_view value) {
+std::optional<std::string_view> PointerOf(std::string_view value) {
   value = Trimmed(value);
   if (value.size() < 3 || value.front() != '@' || value.back() != '@') return std::nullopt;
-  std::string_view xref = value.substr(1, value.size() - 2);
-  if (xref.find('@') != std::string_view::npos) return std::nullopt;
-  return std::string(xref);
+  const std::string_view xref = value.substr(1, value.size() - 2);
+  for (char c : xref)
+    if (c == '@') return std::nullopt;
+  return xref;
 }
 
-// The first date of an event that gives one.
-void TakeDate(std::optional<ImageDate>& date, const GedcomLine& line, GedcomCharset charset) {
-  if (!date) date = ParseGedcomDate(DecodeGedcomText(line.value, charset));
+// The number in a cross-reference, when its digits form one run: "I123"
+// gives 123, "0042" 42; "I1X2" and "XYZ" give none (0).
+uint32_t XrefNumber(std::string_view xref) {
+  const size_t first = xref.find_first_of("0123456789");
+  if (first == std::string_view::npos) return 0;
+  size_t end = xref.find_first_not_of("0123456789", first);
+  if (end == std::string_view::npos) end = xref.size();
+  if (xref.find_first_of("0123456789", end) != std::string_view::npos) return 0;
+  uint32_t number = 0;
+  for (size_t i = first; i < end; ++i) {
+    number = number * 10 + static_cast<uint32_t>(xref[i] - '0');
+    if (number > kLargestRecordNumber) return 0;
+  }
+  return number;
 }
 
-void ReadIndividualLine(Individual& person, const GedcomLine& line, GedcomCharset charset,
-                        Context& context) {
+// The image is written from its start to its end once: in pages of 2 MB the
+// system needs a few hundred fewer page faults for it, each of which costs
+// about as much as writing the page. Only a hint; nothing changes without.
+void AskForLargePages(const uint8_t* start, size_t size) {
+  constexpr uintptr_t kLargePage = uintptr_t{2} << 20;
+  const uintptr_t begin = (reinterpret_cast<uintptr_t>(start) + kLargePage - 1) & ~(kLargePage - 1);
+  const uintptr_t end = (reinterpret_cast<uintptr_t>(start) + size) & ~(kLargePage - 1);
+  if (end > begin) madvise(reinterpret_cast<void*>(begin), end - begin, MADV_HUGEPAGE);
+}
+
+void PutLittle(uint8_t* out, uint16_t value) {
+  out[0] = static_cast<uint8_t>(value & 0xFF);
+  out[1] = static_cast<uint8_t>(value >> 8);
+}
+
+void PutBig(uint8_t* out, uint16_t value) {
+  out[0] = static_cast<uint8_t>(value >> 8);
+  out[1] = static_cast<uint8_t>(value & 0xFF);
+}
+
+// A name value as written: GEDCOM 7 doubles an @ that begins a value.
+void KeepValue(std::string& kept, std::string_view value) {
+  if (value.substr(0, 2) == "@@") value.remove_prefix(1);
+  kept.assign(value);
+}
+
+class Importer {
+ public:
+  Importer(std::string_view file, GedcomImport& out) : file_(file), out_(out) {}
+  bool Run();
+
+ private:
+  bool StartRecord(const GedcomLine& line);
+  bool EndRecord();
+  void ReadIndividualLine(const GedcomLine& line);
+  void ReadFamilyLine(const GedcomLine& line);
+  uint32_t PointerId(std::string_view value, bool& pointer);
+  uint32_t XrefId(std::string_view xref);
+  bool TakeDate(const GedcomLine& line, std::array<uint8_t, 3>& date);
+  uint8_t* Subject(size_t index) { return image_.data() + kHeaderSize + index * SubjectRecordSize; }
+  void Resolve();
+  bool Fail(const char* error) {
+    out_.error = error;
+    return false;
+  }
+
+  std::string_view file_;
+  GedcomImport& out_;
+  std::vector<uint8_t>& image_ = out_.image;
+  GedcomCharset charset_ = GedcomCharset::kUtf8;
+  XrefTable xrefs_;
+  std::vector<XrefRecords> records_of_;  // by xref number
+  std::vector<IndividualRow> individuals_;
+  std::vector<FamilyRow> families_;
+  NameArea names_;
+  Record record_ = Record::kOther;
+  Context context_ = Context::kOther;
+  // The first NAME of the individual being read, and its pieces.
+  bool named_ = false;
+  std::string name_, given_, surname_, prefix_, suffix_;
+  std::u32string scratch_;
+  size_t passed_over_ = 0;
+};
+
+uint32_t Importer::XrefId(std::string_view xref) {
+  if (xref.empty() || xref.size() > kLongestXref) return kNoXref;
+  const uint32_t id = xrefs_.Intern(xref, kMostXrefs);
+  if (id != kNoXref && id >= records_of_.size()) records_of_.resize(id + 1);
+  return id;
+}
+
+// The number of the record a pointer value names, kNoXref for none;
+// `pointer` tells whether the value was a pointer at all.
+uint32_t Importer::PointerId(std::string_view value, bool& pointer) {
+  const std::optional<std::string_view> xref = PointerOf(value);
+  pointer = xref.has_value();
+  if (!xref || *xref == "VOID") return kNoXref;  // GEDCOM 7's pointer to nothing
+  const uint32_t id = XrefId(*xref);
+  if (id == kNoXref && xref->size() <= kLongestXref) ++passed_over_;  // no room to remember it
+  return id;
+}
+
+bool Importer::TakeDate(const GedcomLine& line, std::array<uint8_t, 3>& date) {
+  std::optional<ImageDate> parsed;
+  if (IsAsciiText(line.value)) {
+    parsed = ParseGedcomDateBytes(line.value);
+  } else {
+    scratch_.clear();
+    AppendGedcomText(line.value, charset_, scratch_);
+    parsed = ParseGedcomDate(scratch_);
+  }
+  if (!parsed) return false;
+  date = PackImageDate(*parsed);
+  return true;
+}
+
+bool Importer::StartRecord(const GedcomLine& line) {
+  record_ = Record::kOther;
+  const uint32_t tag = line.tag_key;
+  if (tag == kIndi) {
+    if (individuals_.size() >= kMostRecords) return Fail(kTooManyIndividuals);
+    record_ = Record::kIndividual;
+    IndividualRow& row = individuals_.emplace_back();
+    row.xref = XrefId(line.xref);
+    row.number = XrefNumber(line.xref);
+    if (row.xref != kNoXref && records_of_[row.xref].individual == 0)
+      records_of_[row.xref].individual = static_cast<uint16_t>(individuals_.size());
+    out_.xrefs.text.append(line.xref.substr(0, kLongestXref));
+    out_.xrefs.ends.push_back(static_cast<uint32_t>(out_.xrefs.text.size()));
+    image_.resize(image_.size() + SubjectRecordSize, 0);
+    uint8_t* subject = Subject(individuals_.size() - 1);
+    subject[kSlot2CodeAt] = kSlot2NoEvent;
+    PutBig(subject + kSlotCodesAt, kSlotCodes);
+    named_ = false;
+    name_.clear(), given_.clear(), surname_.clear(), prefix_.clear(), suffix_.clear();
+  } else if (tag == kFam) {
+    if (families_.size() >= kMostRecords) return Fail(kTooManyFamilies);
+    record_ = Record::kFamily;
+    families_.emplace_back();
+    const uint32_t id = XrefId(line.xref);
+    if (id != kNoXref && records_of_[id].family == 0)
+      records_of_[id].family = static_cast<uint16_t>(families_.size());
+  }
+  return true;
+}
+
+// The end of an individual: its name into the name area.
+bool Importer::EndRecord() {
+  if (record_ != Record::kIndividual) return true;
+  CodedNameParts parts;
+  const GedcomNameLines lines{name_, given_, surname_, prefix_, suffix_};
+  CodeGedcomName(lines, charset_, scratch_, parts);
+  uint8_t* subject = Subject(individuals_.size() - 1);
+  for (size_t part = 0; part < 5; ++part) {
+    if (parts.parts[part].size == 0) continue;
+    const uint16_t reference = names_.Place(parts.parts[part]);
+    if (reference == 0) return Fail(kTooManyNames);
+    PutBig(subject + kNameRefsAt + 2 * part, reference);
+  }
+  subject[kSubjectFlagsAt] = parts.name_order & kNameOrderBits;
+  return true;
+}
+
+void Importer::ReadIndividualLine(const GedcomLine& line) {
+  IndividualRow& person = individuals_.back();
+  const uint32_t tag = line.tag_key;
   if (line.level == 1) {
-    context = Context::kOther;
-    if (line.tag == "NAME" && !person.named) {
-      person.named = true;
-      person.name.name = DecodeGedcomText(line.value, charset);
-      context = Context::kName;
-    } else if (line.tag == "SEX" && !person.sex_given) {
+    context_ = Context::kOther;
+    if (tag == kName) {
+      if (named_) return;
+      named_ = true;
+      KeepValue(name_, line.value);
+      context_ = Context::kName;
+    } else if (tag == kSex) {
+      if (person.sex_given) return;
       person.sex_given = true;
       std::string_view sex = Trimmed(line.value);
       person.female = sex == "F" || sex == "f";
-    } else if (line.tag == "FAMC" && !person.family) {
-      person.family = PointerOf(line.value).value_or("");
-    } else if (line.tag == "BIRT") {
-      context = Context::kBirth;
-    } else if (line.tag == "CHR" || line.tag == "BAPM") {
-      context = Context::kChristening;
+    } else if (tag == kFamc) {
+      if (person.has_family) return;
+      person.has_family = true;
+      bool pointer = false;
+      person.family = PointerId(line.value, pointer);
+    } else if (tag == kBirt) {
+      context_ = Context::kBirth;
+    } else if (tag == kChr || tag == kBapm) {
+      context_ = Context::kChristening;
     }
     return;
   }
   if (line.level != 2) return;
-  if (context == Context::kName && line.tag == "GIVN" && person.name.given.empty()) {
-    person.name.given = DecodeGedcomText(line.value, charset);
-  } else if (context == Context::kName && line.tag == "SURN" && person.name.surname.empty()) {
-    person.name.surname = DecodeGedcomText(line.value, charset);
-  } else if (context == Context::kBirth && line.tag == "DATE") {
-    TakeDate(person.birth, line, charset);
-  } else if (context == Context::kChristening && line.tag == "DATE") {
-    TakeDate(person.christening, line, charset);
+  if (context_ == Context::kName) {
+    // The first of each piece counts.
+    std::string* piece = nullptr;
+    if (tag == kGivn) {
+      piece = &given_;
+    } else if (tag == kSurn) {
+      piece = &surname_;
+    } else if (tag == kNpfx) {
+      piece = &prefix_;
+    } else if (tag == kNsfx) {
+      piece = &suffix_;
+    }
+    if (piece && piece->empty()) KeepValue(*piece, line.value);
+  } else if (tag == kDate && (context_ == Context::kBirth || context_ == Context::kChristening)) {
+    const bool birth = context_ == Context::kBirth;
+    bool& taken = birth ? person.birth : person.christening;
+    std::array<uint8_t, 3> date;
+    if (taken || !TakeDate(line, date)) return;
+    taken = true;
+    uint8_t* entry = Subject(individuals_.size() - 1) + (birth ? kBirthEntryAt : kChristeningEntryAt);
+    for (size_t i = 0; i < date.size(); ++i) entry[i] = date[i];
   }
 }
 
-void ReadFamilyLine(Family& family, const GedcomLine& line, GedcomCharset charset,
-                    Context& context) {
+void Importer::ReadFamilyLine(const GedcomLine& line) {
+  FamilyRow& family = families_.back();
+  const uint32_t tag = line.tag_key;
   if (line.level == 1) {
-    context = Context::kOther;
-    if (line.tag == "HUSB" && !family.husband) {
-      family.husband = PointerOf(line.value).value_or("");
-    } else if (line.tag == "WIFE" && !family.wife) {
-      family.wife = PointerOf(line.value).value_or("");
-    } else if (line.tag == "CHIL") {
-      if (auto child = PointerOf(line.value)) family.children.push_back(*child);
-    } else if (line.tag == "MARR") {
-      context = Context::kWedding;
+    context_ = Context::kOther;
+    bool pointer = false;
+    if (tag == kHusb) {
+      if (family.has_husband) return;
+      family.has_husband = true;
+      family.husband = PointerId(line.value, pointer);
+    } else if (tag == kWife) {
+      if (family.has_wife) return;
+      family.has_wife = true;
+      family.wife = PointerId(line.value, pointer);
+    } else if (tag == kChil) {
+      const uint32_t child = PointerId(line.value, pointer);
+      if (child != kNoXref && records_of_[child].child_of == 0)
+        records_of_[child].child_of = static_cast<uint16_t>(families_.size());
+    } else if (tag == kMarr) {
+      context_ = Context::kWedding;
     }
     return;
   }
-  if (line.level == 2 && context == Context::kWedding && line.tag == "DATE")
-    TakeDate(family.wedding, line, charset);
-}
-
-// The number in a cross-reference, when its digits form one run: "I123"
-// gives 123, "0042" 42; "I1X2" and "XYZ" give none.
-std::optional<uint32_t> XrefNumber(const std::string& xref) {
-  const size_t first = xref.find_first_of("0123456789");
-  if (first == std::string::npos) return std::nullopt;
-  size_t end = xref.find_first_not_of("0123456789", first);
-  if (end == std::string::npos) end = xref.size();
-  if (xref.find_first_of("0123456789", end) != std::string::npos) return std::nullopt;
-  uint32_t number = 0;
-  for (size_t i = first; i < end; ++i) {
-    number = number * 10 + static_cast<uint32_t>(xref[i] - '0');
-    if (number > kLargestRecordNumber) return std::nullopt;
-  }
-  return number;
+  if (line.level == 2 && context_ == Context::kWedding && tag == kDate && !family.wedding)
+    family.wedding = TakeDate(line, family.wedding_date);
 }
 
 // Cross-reference numbers that fit and are unique are kept; every other
 // individual gets its position, or the next number after it that nobody
 // has, so that no two subjects share a number (the root search would find
 // only one of them, and the reader's event cache would mix them up).
-std::vector<uint16_t> RecordNumbers(const std::vector<Individual>& individuals) {
-  std::vector<std::optional<uint32_t>> numbers(individuals.size());
+void Importer::Resolve() {
+  const size_t count = individuals_.size();
   std::vector<uint32_t> uses(kLargestRecordNumber + 1, 0);
-  for (size_t i = 0; i < individuals.size(); ++i) {
-    numbers[i] = XrefNumber(individuals[i].xref);
-    if (numbers[i] && *numbers[i] == 0) numbers[i].reset();
-    if (numbers[i]) ++uses[*numbers[i]];
-  }
+  for (const IndividualRow& row : individuals_)
+    if (row.number != 0) ++uses[row.number];
   std::vector<bool> taken(kLargestRecordNumber + 1, false);
-  std::vector<uint16_t> result(individuals.size(), 0);
-  for (size_t i = 0; i < individuals.size(); ++i) {
-    if (numbers[i] && uses[*numbers[i]] == 1) {
-      result[i] = static_cast<uint16_t>(*numbers[i]);
-      taken[*numbers[i]] = true;
+  std::vector<uint16_t> numbers(count, 0);
+  for (size_t i = 0; i < count; ++i) {
+    const uint32_t number = individuals_[i].number;
+    if (number != 0 && uses[number] == 1) {
+      numbers[i] = static_cast<uint16_t>(number);
+      taken[number] = true;
     }
   }
-  for (size_t i = 0; i < individuals.size(); ++i) {
-    if (result[i] != 0) continue;
+  for (size_t i = 0; i < count; ++i) {
+    if (numbers[i] != 0) continue;
     uint32_t number = static_cast<uint32_t>(i + 1);
     while (taken[number]) number = number % kLargestRecordNumber + 1;
-    result[i] = static_cast<uint16_t>(number);
+    numbers[i] = static_cast<uint16_t>(number);
     taken[number] = true;
   }
-  return result;
+
+  auto individual = [&](uint32_t id) -> uint16_t {
+    return id == kNoXref ? 0 : records_of_[id].individual;
+  };
+  std::vector<bool> is_wife(count + 1, false);
+  for (const FamilyRow& family : families_) is_wife[individual(family.wife)] = true;
+
+  for (size_t i = 0; i < count; ++i) {
+    const IndividualRow& row = individuals_[i];
+    uint8_t* subject = Subject(i);
+    // Without a SEX line, the wife of a family is taken for a woman.
+    const bool female = row.sex_given ? row.female : is_wife[i + 1];
+    if (female) subject[kSubjectFlagsAt] |= kFemaleFlag;
+    PutLittle(subject + kRecordNumberAt, numbers[i]);
+    // Without any FAMC, the first family that lists the individual as CHIL,
+    // as some programs write only that side; of two individuals with one
+    // cross-reference, the first.
+    uint16_t family = 0;
+    if (row.has_family) {
+      family = row.family == kNoXref ? 0 : records_of_[row.family].family;
+    } else if (row.xref != kNoXref && records_of_[row.xref].individual == i + 1) {
+      family = records_of_[row.xref].child_of;
+    }
+    if (family != 0) {
+      PutBig(subject + kFatherAt, individual(families_[family - 1].husband));
+      PutBig(subject + kMotherAt, individual(families_[family - 1].wife));
+    }
+  }
+
+  const std::vector<uint8_t>& names = names_.bytes();
+  image_.insert(image_.end(), names.begin(), names.end());
+  const size_t marriages_at = image_.size();
+  image_.resize(marriages_at + families_.size() * MarriageRecordSize, 0);
+  for (size_t f = 0; f < families_.size(); ++f) {
+    const FamilyRow& family = families_[f];
+    uint8_t* marriage = image_.data() + marriages_at + f * MarriageRecordSize;
+    if (family.wedding)
+      for (size_t i = 0; i < 3; ++i) marriage[kWeddingEntryAt + i] = family.wedding_date[i];
+    PutBig(marriage + kHusbandAt, individual(family.husband));
+    PutBig(marriage + kWifeAt, individual(family.wife));
+    marriage[kMarriageFlagsAt] = kMarriageSlotNoEvent;
+    marriage[kSlot3CodeAt] = kMarriageSlotNoEvent;
+    // The key tells the reader's slot cache one marriage from another, so
+    // every marriage has its own, and none is 0, the key of no marriage.
+    PutLittle(marriage + kMarriageKeyAt, static_cast<uint16_t>(f + 1));
+  }
+  PutLittle(image_.data() + kSubjectCountAt, static_cast<uint16_t>(count));
+  PutLittle(image_.data() + kNameCountAt, names_.units());
+  PutLittle(image_.data() + kMarriageCountAt, static_cast<uint16_t>(families_.size()));
 }
 
-template <typename Record>
-std::unordered_map<std::string, uint16_t> NumbersByXref(const std::vector<Record>& records) {
-  std::unordered_map<std::string, uint16_t> numbers;
-  for (size_t i = 0; i < records.size(); ++i)
-    if (!records[i].xref.empty()) numbers.emplace(records[i].xref, static_cast<uint16_t>(i + 1));
-  return numbers;
-}
-
-uint16_t Lookup(const std::unordered_map<std::string, uint16_t>& numbers,
-                const std::optional<std::string>& xref) {
-  if (!xref) return 0;
-  auto found = numbers.find(*xref);
-  return found == numbers.end() ? 0 : found->second;
+bool Importer::Run() {
+  charset_ = ChooseGedcomCharset(file_);
+  image_.clear();
+  image_.reserve(kLargestImage);  // room taken only as it is written
+  AskForLargePages(image_.data(), image_.capacity());
+  // Room for as many records as a file of this size holds at most (a
+  // record takes some 64 bytes at the least), so that nothing is copied as
+  // it grows: only what is written is taken.
+  const size_t records = std::min(kMostRecords, file_.size() / 64 + 16);
+  individuals_.reserve(records);
+  families_.reserve(records);
+  out_.xrefs.ends.reserve(records);
+  out_.xrefs.text.reserve(records * 6);
+  const size_t xrefs = std::min(kMostXrefs, 3 * records);
+  xrefs_.Reserve(xrefs);
+  records_of_.reserve(xrefs);
+  image_.resize(kHeaderSize, 0);
+  GedcomLineReader reader(file_);
+  GedcomLine line;
+  while (reader.Next(line)) {
+    if (line.level == 0) {
+      if (!EndRecord() || !StartRecord(line)) return false;
+      context_ = Context::kOther;
+    } else if (record_ == Record::kIndividual) {
+      ReadIndividualLine(line);
+    } else if (record_ == Record::kFamily) {
+      ReadFamilyLine(line);
+    }
+  }
+  if (!EndRecord()) return false;
+  out_.lines_passed_over = reader.passed_over() + passed_over_;
+  if (individuals_.empty()) {
+    if (reader.lines_read() == 0 && reader.first_bad_line() != 0) {
+      out_.error = "line " + std::to_string(reader.first_bad_line()) + " is not a GEDCOM line";
+      return false;
+    }
+    return Fail(kNoIndividuals);
+  }
+  Resolve();
+  return true;
 }
 
 }  // namespace
@@ -185,92 +483,25 @@ bool IsGedcomDatabase(std::string_view name, std::string_view file) {
     std::string_view end = name.substr(name.size() - kGedcomExtension.size());
     bool matches = true;
     for (size_t i = 0; i < end.size(); ++i)
-      if (std::toupper(static_cast<unsigned char>(end[i])) != kGedcomExtension[i]) matches = false;
+      if (AsciiUpper(end[i]) != kGedcomExtension[i]) matches = false;
     if (matches) return true;
   }
   return StartsWithGedcomHeader(file);
 }
 
+bool ReadGedcomImport(std::string_view file, GedcomImport& import) {
+  import = GedcomImport();
+  if (Importer(file, import).Run()) return true;
+  import.image.clear();
+  import.xrefs.text.clear();
+  import.xrefs.ends.clear();
+  return false;
+}
+
 bool ImportGedcom(std::string_view file, std::vector<uint8_t>& image, std::string& error) {
-  GedcomFile gedcom;
-  if (!ReadGedcomFile(file, gedcom, error)) return false;
-
-  std::vector<Individual> individuals;
-  std::vector<Family> families;
-  enum class Record { kOther, kIndividual, kFamily } record = Record::kOther;
-  Context context = Context::kOther;
-  for (const GedcomLine& line : gedcom.lines) {
-    if (line.level == 0) {
-      context = Context::kOther;
-      record = Record::kOther;
-      if (line.tag == "INDI") {
-        record = Record::kIndividual;
-        individuals.emplace_back().xref = line.xref;
-      } else if (line.tag == "FAM") {
-        record = Record::kFamily;
-        families.emplace_back().xref = line.xref;
-      }
-      if (individuals.size() > kMostRecords) {
-        error = kTooManyIndividuals;
-        return false;
-      }
-      if (families.size() > kMostRecords) {
-        error = kTooManyFamilies;
-        return false;
-      }
-    } else if (record == Record::kIndividual) {
-      ReadIndividualLine(individuals.back(), line, gedcom.charset, context);
-    } else if (record == Record::kFamily) {
-      ReadFamilyLine(families.back(), line, gedcom.charset, context);
-    }
-  }
-  if (individuals.empty()) {
-    error = kNoIndividuals;
-    return false;
-  }
-
-  const auto subject_numbers = NumbersByXref(individuals);
-  const auto family_numbers = NumbersByXref(families);
-  // An individual without any FAMC is taken as the child of the first family
-  // that lists it as CHIL, as some programs write only that side.
-  std::unordered_map<std::string, uint16_t> family_of_child;
-  for (size_t f = 0; f < families.size(); ++f)
-    for (const std::string& child : families[f].children)
-      family_of_child.emplace(child, static_cast<uint16_t>(f + 1));
-
-  std::vector<ImageMarriage> marriages(families.size());
-  std::vector<bool> is_wife(individuals.size() + 1, false);
-  for (size_t f = 0; f < families.size(); ++f) {
-    marriages[f].husband = Lookup(subject_numbers, families[f].husband);
-    marriages[f].wife = Lookup(subject_numbers, families[f].wife);
-    marriages[f].wedding = families[f].wedding;
-    is_wife[marriages[f].wife] = true;
-  }
-
-  const std::vector<uint16_t> record_numbers = RecordNumbers(individuals);
-  std::vector<ImagePerson> persons(individuals.size());
-  for (size_t i = 0; i < individuals.size(); ++i) {
-    const Individual& individual = individuals[i];
-    ImagePerson& person = persons[i];
-    person.record_number = record_numbers[i];
-    // Without a SEX line, the wife of a family is taken for a woman.
-    person.female = individual.sex_given ? individual.female : is_wife[i + 1];
-    NameParts name = NamePartsOf(individual.name);
-    person.name_parts = name.parts;
-    person.name_order = name.name_order;
-    person.birth = individual.birth;
-    person.christening = individual.christening;
-    uint16_t family = individual.family ? Lookup(family_numbers, individual.family)
-                                        : Lookup(family_of_child, individual.xref);
-    if (family != 0) {
-      person.father = marriages[family - 1].husband;
-      person.mother = marriages[family - 1].wife;
-    }
-  }
-
-  if (!BuildDatabaseImage(persons, marriages, image)) {
-    error = kTooManyNames;
-    return false;
-  }
-  return true;
+  GedcomImport import;
+  const bool read = ReadGedcomImport(file, import);
+  image = std::move(import.image);
+  error = std::move(import.error);
+  return read;
 }

@@ -1,24 +1,43 @@
-// GEDCOM files read as databases: the individuals of a GEDCOM 5.5.1 file (or
-// a GEDCOM 7 file that keeps to its older features), their names, sexes,
-// parents and birth or christening dates, and the families' marriage dates,
-// turned into a database image that the reader then reads like an .EDB file.
+// GEDCOM files read as databases: the individuals of a GEDCOM file (5.5,
+// 5.5.1, 5.5.5 or 7), their names, sexes, parents and birth or christening
+// dates, and the families' marriage dates, turned into a database image that
+// the reader then reads like an .EDB file. The file is read once, line by
+// line in place; what the image needs is written into it as it is read, and
+// the cross-references are resolved at the end.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "database/subject_xrefs.h"
+
 // True when the database `name` with the contents `file` is a GEDCOM file:
 // the name ends in ".GED" (any case), or the first line is "0 HEAD".
 bool IsGedcomDatabase(std::string_view name, std::string_view file);
 
-// The database image of the GEDCOM `file`. Individuals become subjects in
-// file order; each one's record number is the number in its cross-reference
-// (@I123@ gives 123) when that is 1 to 65,535 and no other individual's,
-// else its position (or, were that taken, the next free number). Pointers to
-// records that do not exist are absent parents. False, with `error` saying
-// what is wrong (shown after the file's name in the database dialog), for a
-// line that is not a GEDCOM line, no individuals, more than 65,535
-// individuals or families, or more names than the name area holds.
+// What reading a GEDCOM file gave.
+struct GedcomImport {
+  std::vector<uint8_t> image;     // the database image; empty when refused
+  std::string error;              // what is wrong when it is refused
+  size_t lines_passed_over = 0;   // lines that could not be read, and those below them
+  SubjectXrefs xrefs;             // each subject's cross-reference
+};
+
+// Reads the GEDCOM `file`. Individuals become subjects in file order; each
+// one's record number is the number in its cross-reference (@I123@ gives
+// 123) when that is 1 to 65,535 and no other individual's, else its
+// position (or, were that taken, the next free number). Pointers to records
+// that do not exist, and @VOID@, are absent parents; of two records with the
+// same cross-reference, pointers name the first. A line that cannot be read
+// is passed over with the lines below it, and counted. False, with `error`
+// saying what is wrong (shown after the file's name in the database
+// dialog), when no line can be read ("line 1 is not a GEDCOM line"), for no
+// individuals, more than 65,535 individuals or families, or more names than
+// the name area holds, each found as soon as it is so.
+bool ReadGedcomImport(std::string_view file, GedcomImport& import);
+
+// The same, for the image and the error alone.
 bool ImportGedcom(std::string_view file, std::vector<uint8_t>& image, std::string& error);

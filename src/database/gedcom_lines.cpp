@@ -1,9 +1,11 @@
 #include "database/gedcom_lines.h"
 
+#include <algorithm>
 #include <array>
 #include <cctype>
-#include <utility>
+#include <cstring>
 
+#include "platform/ascii_case.h"
 #include "platform/cp437.h"
 
 namespace {
@@ -68,47 +70,22 @@ constexpr std::array<char32_t, 32> kAnselCombining = {
 
 constexpr uint8_t kFirstAnselCombining = 0xE0;
 
-// Appends the code points of UTF-8 `bytes`; each byte of a broken or
-// overlong sequence, or one for a surrogate, becomes U+FFFD. Returns the
-// number of such bytes. Without `out`, only counts them.
-size_t DecodeUtf8(std::string_view bytes, std::u32string* out) {
-  size_t broken = 0;
-  size_t i = 0;
-  while (i < bytes.size()) {
-    const auto lead = static_cast<uint8_t>(bytes[i]);
-    int length = 0;
-    char32_t cp = 0, least = 0;
-    if (lead < 0x80) {
-      if (out) *out += lead;
-      ++i;
-      continue;
-    } else if (lead >= 0xC2 && lead <= 0xDF) {
-      length = 2, cp = lead & 0x1F, least = 0x80;
-    } else if (lead >= 0xE0 && lead <= 0xEF) {
-      length = 3, cp = lead & 0x0F, least = 0x800;
-    } else if (lead >= 0xF0 && lead <= 0xF4) {
-      length = 4, cp = lead & 0x07, least = 0x10000;
-    }
-    bool good = length > 0 && i + static_cast<size_t>(length) <= bytes.size();
-    for (int k = 1; good && k < length; ++k) {
-      const auto next = static_cast<uint8_t>(bytes[i + static_cast<size_t>(k)]);
-      if ((next & 0xC0) != 0x80) good = false;
-      cp = cp << 6 | (next & 0x3F);
-    }
-    if (good && (cp < least || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF))) good = false;
-    if (!good) {
-      if (out) *out += kReplacement;
-      ++broken;
-      ++i;
-      continue;
-    }
-    if (out) *out += cp;
-    i += static_cast<size_t>(length);
-  }
-  return broken;
-}
+constexpr uint32_t kConc = GedcomTagKey("CONC"), kCont = GedcomTagKey("CONT");
 
-bool IsUtf8(std::string_view bytes) { return DecodeUtf8(bytes, nullptr) == 0; }
+// Appends the code points of UTF-8 `bytes`; each byte of a broken or
+// overlong sequence, or one for a surrogate, becomes U+FFFD.
+void AppendUtf8CodePoints(std::string_view bytes, std::u32string& out) {
+  while (!bytes.empty()) {
+    const Utf8Decoded decoded = DecodeUtf8(bytes);
+    if (decoded.length <= 0) {
+      out += kReplacement;
+      bytes.remove_prefix(1);
+      continue;
+    }
+    out += decoded.code_point;
+    bytes.remove_prefix(static_cast<size_t>(decoded.length));
+  }
+}
 
 void DecodeAnsel(std::string_view bytes, std::u32string& out) {
   std::u32string pending_marks;
@@ -131,105 +108,284 @@ void DecodeAnsel(std::string_view bytes, std::u32string& out) {
   out += pending_marks;  // marks with no letter after them
 }
 
-bool IsTagChar(char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; }
-bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+// Letters, digits and the underscore, by byte: every line's tag is read.
+constexpr std::array<bool, 256> kTagChars = [] {
+  std::array<bool, 256> table{};
+  for (int c = 0; c < 256; ++c)
+    table[c] = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_';
+  return table;
+}();
 
-std::string LineError(int number) {
-  return "line " + std::to_string(number) + " is not a GEDCOM line";
-}
+bool IsTagChar(char c) { return kTagChars[static_cast<uint8_t>(c)]; }
+bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
 // level [@xref@] tag [value]: a value follows its tag after one blank and
 // keeps any further blanks (they matter to CONC). Blanks before the level
 // and extra blanks between the fields are allowed, as many writers use them.
-bool ParseLine(std::string_view text, int number, GedcomLine& line) {
+// On failure `level` is the line's level when that much could be read, else
+// -1.
+bool ParseLine(std::string_view text, GedcomLine& line, int& level) {
+  level = -1;
   size_t i = 0;
-  while (i < text.size() && IsBlank(text[i])) ++i;
+  const size_t n = text.size();
+  while (i < n && IsBlank(text[i])) ++i;
   size_t digits = 0;
-  int level = 0;
-  while (i < text.size() && std::isdigit(static_cast<unsigned char>(text[i]))) {
-    level = level * 10 + (text[i] - '0');
+  int value = 0;
+  while (i < n && IsDigit(text[i])) {
+    value = value * 10 + (text[i] - '0');
     ++i;
     if (++digits > 2) return false;
   }
-  if (digits == 0 || i >= text.size() || !IsBlank(text[i])) return false;
-  while (i < text.size() && IsBlank(text[i])) ++i;
-  line.number = number;
-  line.level = level;
-  if (i < text.size() && text[i] == '@') {
-    size_t end = text.find('@', i + 1);
-    if (end == std::string_view::npos || end == i + 1) return false;
-    line.xref = std::string(text.substr(i + 1, end - i - 1));
-    if (line.xref.find_first_of(" \t") != std::string::npos) return false;
+  if (digits == 0 || i >= n || !IsBlank(text[i])) return false;
+  level = value;
+  while (i < n && IsBlank(text[i])) ++i;
+  line.level = value;
+  line.xref = {};
+  line.value = {};
+  if (i < n && text[i] == '@') {
+    size_t end = i + 1;
+    while (end < n && text[end] != '@') {
+      if (IsBlank(text[end])) return false;
+      ++end;
+    }
+    if (end == n || end == i + 1) return false;
+    line.xref = text.substr(i + 1, end - i - 1);
     i = end + 1;
-    if (i >= text.size() || !IsBlank(text[i])) return false;
-    while (i < text.size() && IsBlank(text[i])) ++i;
+    if (i >= n || !IsBlank(text[i])) return false;
+    while (i < n && IsBlank(text[i])) ++i;
   }
-  size_t tag_start = i;
-  while (i < text.size() && IsTagChar(text[i])) ++i;
+  const size_t tag_start = i;
+  while (i < n && IsTagChar(text[i])) ++i;
   if (i == tag_start) return false;
-  line.tag = std::string(text.substr(tag_start, i - tag_start));
-  if (i < text.size()) {
+  line.tag = text.substr(tag_start, i - tag_start);
+  line.tag_key = GedcomTagKey(line.tag);
+  if (i < n) {
     if (!IsBlank(text[i])) return false;
-    line.value = std::string(text.substr(i + 1));
+    line.value = text.substr(i + 1, kLongestGedcomValue);
   }
   return true;
 }
 
-// The lines of `file`: each ends at CR, LF, CR LF or LF CR.
-std::vector<std::string_view> SplitLines(std::string_view file) {
-  std::vector<std::string_view> lines;
-  size_t start = 0, i = 0;
-  while (i < file.size()) {
-    char c = file[i];
-    if (c != '\r' && c != '\n') {
-      ++i;
-      continue;
-    }
-    lines.push_back(file.substr(start, i - start));
-    ++i;
-    if (i < file.size() && (file[i] == '\r' || file[i] == '\n') && file[i] != c) ++i;
-    start = i;
-  }
-  if (start < file.size()) lines.push_back(file.substr(start));
-  return lines;
-}
-
 bool IsContinuation(const GedcomLine& line, const GedcomLine& base) {
-  return (line.tag == "CONC" || line.tag == "CONT") && line.level == base.level + 1;
+  if (line.level != base.level + 1) return false;
+  return line.tag_key == kConc || line.tag_key == kCont;
 }
 
-// The set the header's CHAR line names; without one (GEDCOM 7) or with a
-// name unknown here, UTF-8 when the bytes are UTF-8, else Windows-1252, the
-// set of most other files.
-GedcomCharset ChooseCharset(std::string_view file, const std::vector<GedcomLine>& lines) {
-  const bool has_header = !lines.empty() && lines[0].tag == "HEAD";
-  for (size_t i = 1; has_header && i < lines.size() && lines[i].level > 0; ++i) {
-    if (lines[i].level == 1 && lines[i].tag == "CHAR") {
-      if (auto named = CharsetNamed(lines[i].value)) return *named;
-      break;
-    }
+// Where the line from `at` on ends: its first CR or LF, or the end of the
+// file. Most lines are short: the bytes are looked at eight at a time.
+size_t LineEnd(std::string_view file, size_t at) {
+  constexpr uint64_t kOnes = 0x0101010101010101u, kHighs = 0x8080808080808080u;
+  const char* bytes = file.data();
+  const size_t size = file.size();
+  size_t i = at;
+  for (; i + 8 <= size; i += 8) {
+    uint64_t word;
+    std::memcpy(&word, bytes + i, sizeof word);
+    const uint64_t lf = word ^ (kOnes * '\n'), cr = word ^ (kOnes * '\r');
+    // A zero byte of either marks the end; the lowest one is exact.
+    const uint64_t ends = ((lf - kOnes) & ~lf & kHighs) | ((cr - kOnes) & ~cr & kHighs);
+    if (ends != 0) return i + static_cast<size_t>(__builtin_ctzll(ends) >> 3);
   }
-  return IsUtf8(file) ? GedcomCharset::kUtf8 : GedcomCharset::kAnsi;
+  for (; i < size; ++i)
+    if (bytes[i] == '\n' || bytes[i] == '\r') return i;
+  return size;
+}
+
+GedcomEncoding EncodingOf(std::string_view file) {
+  if (file.substr(0, kUtf8ByteOrderMark.size()) == kUtf8ByteOrderMark)
+    return GedcomEncoding::kUtf8ByteOrderMark;
+  if (file.size() >= 2) {
+    const auto a = static_cast<uint8_t>(file[0]), b = static_cast<uint8_t>(file[1]);
+    if ((a == 0xFF && b == 0xFE) || (a == '0' && b == 0)) return GedcomEncoding::kUtf16Little;
+    if ((a == 0xFE && b == 0xFF) || (a == 0 && b == '0')) return GedcomEncoding::kUtf16Big;
+  }
+  return GedcomEncoding::kBytes;
+}
+
+size_t ByteOrderMarkSize(std::string_view file, GedcomEncoding encoding) {
+  switch (encoding) {
+    case GedcomEncoding::kUtf8ByteOrderMark:
+      return kUtf8ByteOrderMark.size();
+    case GedcomEncoding::kUtf16Little:
+    case GedcomEncoding::kUtf16Big:
+      return static_cast<uint8_t>(file[0]) >= 0xFE ? 2 : 0;
+    case GedcomEncoding::kBytes:
+      break;
+  }
+  return 0;
+}
+
+uint32_t Utf16Unit(std::string_view file, size_t at, bool big) {
+  const auto a = static_cast<uint8_t>(file[at]), b = static_cast<uint8_t>(file[at + 1]);
+  return big ? (uint32_t{a} << 8 | b) : (uint32_t{b} << 8 | a);
+}
+
+void AppendUtf8(std::string& out, uint32_t cp) {
+  if (cp < 0x80) {
+    out += static_cast<char>(cp);
+  } else if (cp < 0x800) {
+    out += static_cast<char>(0xC0 | cp >> 6);
+    out += static_cast<char>(0x80 | (cp & 0x3F));
+  } else if (cp < 0x10000) {
+    out += static_cast<char>(0xE0 | cp >> 12);
+    out += static_cast<char>(0x80 | (cp >> 6 & 0x3F));
+    out += static_cast<char>(0x80 | (cp & 0x3F));
+  } else {
+    out += static_cast<char>(0xF0 | cp >> 18);
+    out += static_cast<char>(0x80 | (cp >> 12 & 0x3F));
+    out += static_cast<char>(0x80 | (cp >> 6 & 0x3F));
+    out += static_cast<char>(0x80 | (cp & 0x3F));
+  }
 }
 
 }  // namespace
 
+GedcomLineReader::GedcomLineReader(std::string_view file) : file_(file) {
+  encoding_ = EncodingOf(file);
+  at_ = ByteOrderMarkSize(file, encoding_);
+}
+
+// The text of the next line, without its end: each line ends at CR, LF,
+// CR LF or LF CR. A UTF-16 line comes as UTF-8, of which no more is kept
+// than any value can use.
+bool GedcomLineReader::NextText(std::string_view& text) {
+  const size_t size = file_.size();
+  if (encoding_ == GedcomEncoding::kUtf16Little || encoding_ == GedcomEncoding::kUtf16Big) {
+    const bool big = encoding_ == GedcomEncoding::kUtf16Big;
+    if (at_ + 1 >= size) return false;  // a last odd byte is no character
+    std::string& out = utf8_lines_[utf8_line_];
+    out.clear();
+    size_t i = at_;
+    uint32_t end_unit = 0;
+    for (; i + 1 < size; i += 2) {
+      uint32_t unit = Utf16Unit(file_, i, big);
+      if (unit == '\n' || unit == '\r') {
+        end_unit = unit;
+        break;
+      }
+      if (out.size() > kLongestGedcomValue + 512) continue;  // the rest of a long line
+      if (unit >= 0xD800 && unit <= 0xDBFF && i + 3 < size) {
+        const uint32_t low = Utf16Unit(file_, i + 2, big);
+        if (low >= 0xDC00 && low <= 0xDFFF) {
+          AppendUtf8(out, 0x10000 + ((unit - 0xD800) << 10) + (low - 0xDC00));
+          i += 2;
+          continue;
+        }
+      }
+      if (unit >= 0xD800 && unit <= 0xDFFF) unit = kReplacement;
+      AppendUtf8(out, unit);
+    }
+    if (end_unit != 0) {
+      i += 2;
+      if (i + 1 < size) {
+        const uint32_t next = Utf16Unit(file_, i, big);
+        if ((next == '\n' || next == '\r') && next != end_unit) i += 2;
+      }
+    }
+    at_ = i;
+    text = out;
+    return true;
+  }
+  if (at_ >= size) return false;
+  const size_t end = LineEnd(file_, at_);
+  text = file_.substr(at_, end - at_);
+  size_t next = end;
+  if (next < size) {
+    const char c = file_[next++];
+    if (next < size && (file_[next] == '\r' || file_[next] == '\n') && file_[next] != c) ++next;
+  }
+  at_ = next;
+  return true;
+}
+
+// The next line that can be read, continuations not yet joined.
+bool GedcomLineReader::NextReadable(GedcomLine& line) {
+  std::string_view text;
+  while (NextText(text)) {
+    ++number_;
+    size_t first = 0;
+    while (first < text.size() && IsBlank(text[first])) ++first;
+    if (first == text.size()) continue;  // a blank line
+    int level = -1;
+    const bool readable = ParseLine(text, line, level);
+    if (readable && (skip_above_ < 0 || level <= skip_above_)) {
+      skip_above_ = -1;
+      line.number = number_;
+      previous_level_ = level;
+      ++lines_read_;
+      return true;
+    }
+    // What cannot be read is passed over with the lines below it: those of a
+    // higher level than its own, or, when not even its level can be read,
+    // than the deepest it could have had.
+    ++passed_over_;
+    if (!readable) {
+      if (first_bad_line_ == 0) first_bad_line_ = number_;
+      if (skip_above_ < 0) skip_above_ = level >= 0 ? level : previous_level_ + 1;
+    }
+  }
+  return false;
+}
+
+bool GedcomLineReader::Next(GedcomLine& line) {
+  if (has_ahead_) {
+    line = ahead_;
+    has_ahead_ = false;
+  } else if (!NextReadable(line)) {
+    return false;
+  }
+  // The lines ahead go to the other UTF-16 buffer, however many are read.
+  utf8_line_ ^= 1;
+  // Continuations are joined as bytes, before any decoding, so that a
+  // character split over two lines (an ANSEL diacritic and its letter, the
+  // bytes of one UTF-8 character) comes out whole.
+  bool joining = false;
+  while (NextReadable(ahead_)) {
+    if (!IsContinuation(ahead_, line)) {
+      has_ahead_ = true;
+      break;
+    }
+    if (!joining) {
+      joined_.assign(line.value);
+      joining = true;
+    }
+    if (ahead_.tag_key == kCont) joined_ += '\n';
+    joined_.append(ahead_.value);
+    if (joined_.size() > kLongestGedcomValue) joined_.resize(kLongestGedcomValue);
+  }
+  if (joining) line.value = joined_;
+  return true;
+}
+
 std::optional<GedcomCharset> CharsetNamed(std::string_view name) {
   while (!name.empty() && IsBlank(name.front())) name.remove_prefix(1);
   while (!name.empty() && IsBlank(name.back())) name.remove_suffix(1);
-  std::string upper;
-  for (char c : name) upper += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  const std::string upper = AsciiUpperCased(name);
   for (const CharsetName& known : kCharsetNames)
     if (upper == known.name) return known.charset;
   return std::nullopt;
 }
 
-std::u32string DecodeGedcomText(std::string_view bytes, GedcomCharset charset) {
-  std::u32string out;
-  out.reserve(bytes.size());
+GedcomCharset ChooseGedcomCharset(std::string_view file) {
+  GedcomLineReader reader(file);
+  if (reader.encoding() != GedcomEncoding::kBytes) return GedcomCharset::kUtf8;
+  GedcomLine line;
+  if (reader.Next(line) && line.tag == "HEAD" && line.level == 0) {
+    while (reader.Next(line) && line.level > 0) {
+      if (line.level == 1 && line.tag == "CHAR") {
+        if (auto named = CharsetNamed(line.value)) return *named;
+        break;
+      }
+    }
+  }
+  return IsUtf8Text(file) ? GedcomCharset::kUtf8 : GedcomCharset::kAnsi;
+}
+
+void AppendGedcomText(std::string_view bytes, GedcomCharset charset, std::u32string& out) {
   switch (charset) {
     case GedcomCharset::kUtf8:
-      DecodeUtf8(bytes, &out);
+      AppendUtf8CodePoints(bytes, out);
       break;
     case GedcomCharset::kAnsel:
       DecodeAnsel(bytes, out);
@@ -251,44 +407,62 @@ std::u32string DecodeGedcomText(std::string_view bytes, GedcomCharset charset) {
       }
       break;
   }
+}
+
+std::u32string DecodeGedcomText(std::string_view bytes, GedcomCharset charset) {
+  std::u32string out;
+  out.reserve(bytes.size());
+  AppendGedcomText(bytes, charset, out);
   return out;
 }
 
+bool IsAsciiText(std::string_view bytes) {
+  size_t i = 0;
+  for (; i + 8 <= bytes.size(); i += 8) {
+    uint64_t word;
+    std::memcpy(&word, bytes.data() + i, sizeof word);
+    if (word & 0x8080808080808080u) return false;
+  }
+  for (; i < bytes.size(); ++i)
+    if (static_cast<uint8_t>(bytes[i]) >= 0x80) return false;
+  return true;
+}
+
+bool IsUtf8Text(std::string_view bytes) {
+  // Long runs of ASCII are passed by the word; a byte above 0x7F decodes the
+  // rest, as a file of one set or the other is seldom mixed.
+  size_t i = 0;
+  for (; i + 8 <= bytes.size(); i += 8) {
+    uint64_t word;
+    std::memcpy(&word, bytes.data() + i, sizeof word);
+    if (word & 0x8080808080808080u) break;
+  }
+  return IsValidUtf8(bytes.substr(i));
+}
+
 bool StartsWithGedcomHeader(std::string_view file) {
+  GedcomLineReader reader(file);
+  if (reader.encoding() != GedcomEncoding::kBytes &&
+      reader.encoding() != GedcomEncoding::kUtf8ByteOrderMark) {
+    // The first line, as far as it can be "0 HEAD" and blanks.
+    std::string first;
+    const bool big = reader.encoding() == GedcomEncoding::kUtf16Big;
+    size_t at = static_cast<uint8_t>(file[0]) >= 0xFE ? 2 : 0;
+    for (; at + 1 < file.size(); at += 2) {
+      const uint32_t unit = Utf16Unit(file, at, big);
+      if (unit == '\n' || unit == '\r') break;
+      if (first.size() >= 6) {
+        if (unit != ' ' && unit != '\t') return false;
+        continue;
+      }
+      first += unit < 0x80 ? static_cast<char>(unit) : '\x7F';
+    }
+    while (!first.empty() && IsBlank(first.back())) first.pop_back();
+    return first == "0 HEAD";
+  }
   if (file.substr(0, kUtf8ByteOrderMark.size()) == kUtf8ByteOrderMark)
     file.remove_prefix(kUtf8ByteOrderMark.size());
   std::string_view first = file.substr(0, file.find_first_of("\r\n"));
   while (!first.empty() && IsBlank(first.back())) first.remove_suffix(1);
   return first == "0 HEAD";
-}
-
-bool ReadGedcomFile(std::string_view file, GedcomFile& out, std::string& error) {
-  const bool byte_order_mark = file.substr(0, kUtf8ByteOrderMark.size()) == kUtf8ByteOrderMark;
-  std::string_view text = byte_order_mark ? file.substr(kUtf8ByteOrderMark.size()) : file;
-
-  out.lines.clear();
-  int number = 0;
-  int previous_level = -1;
-  for (std::string_view line_text : SplitLines(text)) {
-    ++number;
-    if (line_text.find_first_not_of(" \t") == std::string_view::npos) continue;
-    GedcomLine line;
-    if (!ParseLine(line_text, number, line) || line.level > previous_level + 1) {
-      error = LineError(number);
-      return false;
-    }
-    previous_level = line.level;
-    // Continuations are joined as bytes, before any decoding, so that a
-    // character split over two lines (an ANSEL diacritic and its letter, the
-    // bytes of one UTF-8 character) comes out whole.
-    if (!out.lines.empty() && IsContinuation(line, out.lines.back())) {
-      std::string& value = out.lines.back().value;
-      if (line.tag == "CONT") value += '\n';
-      value += line.value;
-      continue;
-    }
-    out.lines.push_back(std::move(line));
-  }
-  out.charset = byte_order_mark ? GedcomCharset::kUtf8 : ChooseCharset(text, out.lines);
-  return true;
 }

@@ -1,44 +1,120 @@
-// GEDCOM lines: a GEDCOM file cut into its lines, each a level, an optional
-// cross-reference, a tag and a value; CONC and CONT continuation lines joined
-// to the line they continue; the character set that the header's `1 CHAR`
-// line names, and values decoded from it to Unicode code points.
+// GEDCOM lines: a GEDCOM file read line by line, each line a level, an
+// optional cross-reference, a tag and a value, seen in place in the file;
+// CONC and CONT continuation lines joined to the line they continue; lines
+// that cannot be read passed over and counted; UTF-16 files (little- or
+// big-endian, with or without a byte-order mark) read as UTF-8; the character
+// set that the header's `1 CHAR` line names, and values decoded from it to
+// Unicode code points.
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
-#include <vector>
 
 enum class GedcomCharset { kUtf8, kAscii, kAnsel, kIbmPc, kAnsi };
 
+// How the bytes of a file hold its characters: one byte a character (or
+// UTF-8), or UTF-16 of either byte order, told by the byte-order mark or by
+// the zero byte beside the first line's "0".
+enum class GedcomEncoding { kBytes, kUtf8ByteOrderMark, kUtf16Little, kUtf16Big };
+
+// A line's fields, valid until the next line is read. The value is in the
+// file's character set (UTF-8 for a UTF-16 file); a CONT adds a line feed.
 struct GedcomLine {
-  int number = 0;  // the line's number in the file, from 1
+  size_t number = 0;  // the line's number in the file, from 1
   int level = 0;
-  std::string xref;      // the cross-reference without its @ signs; "" for none
-  std::string tag;    // as written
-  std::string value;  // as bytes of the file's character set; a CONT adds a line feed
+  uint32_t tag_key = 0;   // GedcomTagKey(tag)
+  std::string_view xref;  // without its @ signs; empty for none
+  std::string_view tag;   // as written
+  std::string_view value;
 };
 
-struct GedcomFile {
-  GedcomCharset charset = GedcomCharset::kUtf8;
-  std::vector<GedcomLine> lines;  // without the CONC and CONT lines joined in
+// A tag of at most four characters as one number, its first character
+// lowest, for comparing tags at the speed of numbers; 0 for a longer tag.
+constexpr uint32_t GedcomTagKey(std::string_view tag) {
+  auto byte = [&](size_t i) { return uint32_t{static_cast<uint8_t>(tag[i])} << 8 * i; };
+  switch (tag.size()) {
+    case 4:
+      return byte(0) | byte(1) | byte(2) | byte(3);
+    case 3:
+      return byte(0) | byte(1) | byte(2);
+    case 2:
+      return byte(0) | byte(1);
+    case 1:
+      return byte(0);
+    default:
+      return 0;
+  }
+}
+
+// No value is kept longer than this, joined or not: no name or date is
+// nearly as long, and a file of any bytes must not make the reader hold
+// more than a little of it at a time.
+constexpr size_t kLongestGedcomValue = 65536;
+
+// Reads the lines of a file in turn. Blank lines are skipped. A line that
+// is not a GEDCOM line (no level, a cross-reference or tag damaged) is
+// passed over together with the lines below it (those of a higher level),
+// and each of them is counted; a level more than one below the line before
+// is read as it stands.
+class GedcomLineReader {
+ public:
+  explicit GedcomLineReader(std::string_view file);
+
+  // The next line that can be read, with its continuations joined; false
+  // after the last.
+  bool Next(GedcomLine& line);
+
+  GedcomEncoding encoding() const { return encoding_; }
+  size_t passed_over() const { return passed_over_; }
+  size_t first_bad_line() const { return first_bad_line_; }  // 0: none yet
+  size_t lines_read() const { return lines_read_; }          // readable lines, continuations too
+
+ private:
+  bool NextText(std::string_view& text);
+  bool NextReadable(GedcomLine& line);
+
+  std::string_view file_;
+  size_t at_ = 0;       // where the next line starts
+  GedcomEncoding encoding_ = GedcomEncoding::kBytes;
+  size_t number_ = 0;
+  int previous_level_ = -1;
+  int skip_above_ = -1;  // >= 0: lines of a higher level are passed over
+  size_t passed_over_ = 0;
+  size_t first_bad_line_ = 0;
+  size_t lines_read_ = 0;
+  // A UTF-16 line as UTF-8: two, as the lines ahead are read before the
+  // line they may continue is given out; `utf8_line_` is the one they go to.
+  std::string utf8_lines_[2];
+  int utf8_line_ = 0;
+  std::string joined_;
+  GedcomLine ahead_;
+  bool has_ahead_ = false;
 };
 
 // The character set a `1 CHAR` value names ("ANSEL", "IBMPC", "UTF-8" ...),
 // case and surrounding blanks ignored; nothing for a name it does not know.
 std::optional<GedcomCharset> CharsetNamed(std::string_view name);
 
-// `bytes` in `charset` as code points (values are decoded only when used, as
-// most of a file's text is of no use to a chart). Bytes the set has no character for
-// become U+FFFD. ANSEL's combining diacritics, which stand before their
-// letter, come out after it, as Unicode has them.
+// The set the file's characters are in: UTF-8 for a byte-order mark and for
+// UTF-16; else the one the header's CHAR line names; without one (GEDCOM 7)
+// or with a name unknown here, UTF-8 when the bytes are UTF-8, else
+// Windows-1252, the set of most other files.
+GedcomCharset ChooseGedcomCharset(std::string_view file);
+
+// `bytes` in `charset` as code points, appended to `out` (values are decoded
+// only when used, as most of a file's text is of no use to a chart). Bytes
+// the set has no character for become U+FFFD. ANSEL's combining diacritics,
+// which stand before their letter, come out after it, as Unicode has them.
+void AppendGedcomText(std::string_view bytes, GedcomCharset charset, std::u32string& out);
 std::u32string DecodeGedcomText(std::string_view bytes, GedcomCharset charset);
 
-// True when the first line of `file` is "0 HEAD" (after a byte-order mark).
-bool StartsWithGedcomHeader(std::string_view file);
+// True when every byte is below 0x80: such text reads the same in every set.
+bool IsAsciiText(std::string_view bytes);
+bool IsUtf8Text(std::string_view bytes);
 
-// Reads every line of `file`. Blank lines are skipped. On a line that is not
-// a GEDCOM line (no level, a level more than one below the line before, a
-// bad cross-reference or tag) it returns false with `error` naming the line
-// ("line 7 is not a GEDCOM line").
-bool ReadGedcomFile(std::string_view file, GedcomFile& out, std::string& error);
+// True when the first line of `file` is "0 HEAD" (after a byte-order mark;
+// in UTF-16 too).
+bool StartsWithGedcomHeader(std::string_view file);

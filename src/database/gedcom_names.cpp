@@ -1,31 +1,127 @@
 #include "database/gedcom_names.h"
 
-#include <vector>
+#include <algorithm>
+#include <array>
 
 #include "database/names.h"
 
 namespace {
 
 constexpr size_t kMostParts = 5;
+// The words of one piece that are looked at; a longer name is cut anyway.
+constexpr size_t kMostWords = 16;
 
-using Words = std::vector<std::u32string>;
+template <typename Char>
+using Text = std::basic_string_view<Char>;
 
-bool IsSeparator(char32_t c) {
-  return c == U' ' || c == U'\t' || c == U'\n' || c == U'\r' || c == U',' || c == U'/' ||
-         c == U'\u00A0';
+// The words are views into the text, left unset beyond those kept: a name
+// is coded for every individual, and most have two or three words.
+template <typename Char>
+struct Words {
+  struct Kept {
+    const Char* data;
+    size_t size;
+    Kept& operator=(Text<Char> word) {
+      data = word.data(), size = word.size();
+      return *this;
+    }
+    operator Text<Char>() const { return {data, size}; }
+  };
+  Kept kept[kMostWords];
+  size_t count = 0;  // all of them, kept or not
+
+  void Add(Text<Char> word) {
+    if (count < kMostWords) kept[count] = word;
+    ++count;
+  }
+  void DropFront(size_t n) {
+    for (size_t i = n; i < std::min(count, kMostWords); ++i) kept[i - n] = kept[i];
+    count -= n;
+  }
+};
+
+template <typename Char>
+bool IsSeparator(Char c) {
+  return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == ',' || c == '/' ||
+         static_cast<char32_t>(c) == U'\u00A0';
 }
 
-void AppendWords(std::u32string_view text, Words& words) {
-  std::u32string word;
-  for (char32_t c : text) {
-    if (!IsSeparator(c)) {
-      word += c;
+template <typename Char>
+bool IsMark(Char c) {
+  if constexpr (sizeof(Char) == 1) {
+    return false;
+  } else {
+    return IsCombiningMark(c);
+  }
+}
+
+template <typename Char>
+bool OnlyMarks(Text<Char> word) {
+  for (Char c : word)
+    if (!IsMark(c)) return false;
+  return true;
+}
+
+template <typename Char>
+void AppendWords(Text<Char> text, Words<Char>& words) {
+  size_t i = 0;
+  while (i < text.size()) {
+    while (i < text.size() && IsSeparator(text[i])) ++i;
+    const size_t start = i;
+    while (i < text.size() && !IsSeparator(text[i])) ++i;
+    if (i == start) break;
+    const Text<Char> word = text.substr(start, i - start);
+    // A diacritic with no letter under it (a lone mark, or one written on a
+    // blank) makes no word of its own.
+    if (!OnlyMarks(word)) words.Add(word);
+  }
+}
+
+template <typename Char>
+bool Opens(Text<Char> word) {
+  return word.front() == '"' || static_cast<char32_t>(word.front()) == U'\u201C';
+}
+template <typename Char>
+bool Closes(Text<Char> word) {
+  return word.back() == '"' || static_cast<char32_t>(word.back()) == U'\u201D';
+}
+
+// Without the nickname in quotes: from a word that opens a quote to the word
+// that closes it.
+template <typename Char>
+void DropNicknames(Words<Char>& words) {
+  const size_t n = std::min(words.count, kMostWords);
+  bool quoted = false;
+  for (size_t i = 0; i < n; ++i) quoted = quoted || Opens(Text<Char>(words.kept[i]));
+  if (!quoted) return;
+  Words<Char> kept;
+  for (size_t i = 0; i < n; ++i) {
+    const Text<Char> word = words.kept[i];
+    if (!Opens(word)) {
+      kept.Add(word);
       continue;
     }
-    if (!word.empty()) words.push_back(word);
-    word.clear();
+    size_t end = i;
+    while (end < n && !(Closes(Text<Char>(words.kept[end])) && (end > i || word.size() > 1)))
+      ++end;
+    if (end == n) {
+      end = i;  // a quote never closed: only its own word
+    }
+    i = end;
   }
-  if (!word.empty()) words.push_back(word);
+  // Only the words kept are copied: the rest of the table is never set.
+  for (size_t i = 0; i < std::min(kept.count, kMostWords); ++i) words.kept[i] = kept.kept[i];
+  words.count = kept.count + (words.count - n);
+}
+
+template <typename Char>
+bool SameWords(const Words<Char>& words, size_t at, const Words<Char>& other) {
+  if (other.count == 0 || other.count > kMostWords || at + other.count > words.count ||
+      at + other.count > kMostWords)
+    return false;
+  for (size_t i = 0; i < other.count; ++i)
+    if (Text<Char>(words.kept[at + i]) != Text<Char>(other.kept[i])) return false;
+  return true;
 }
 
 // The code whose mask marks parts `first` to `last` (1-based) as the surname.
@@ -37,40 +133,96 @@ uint8_t NameOrderOf(size_t first, size_t last) {
   return 0;
 }
 
-}  // namespace
+template <typename Char>
+struct NameTexts {
+  Text<Char> name, given, surname, prefix, suffix;
+};
 
-NameParts NamePartsOf(const GedcomName& name) {
-  Words given, surname, suffix;
-  const size_t slash = name.name.find(U'/');
-  if (slash != std::u32string::npos) {
-    const size_t closing = name.name.find(U'/', slash + 1);
-    const std::u32string_view value = name.name;
-    AppendWords(value.substr(0, slash), given);
-    AppendWords(value.substr(slash + 1, closing == std::u32string::npos ? std::u32string::npos
-                                                                        : closing - slash - 1),
-                surname);
-    if (closing != std::u32string::npos) AppendWords(value.substr(closing + 1), suffix);
-  } else if (!name.given.empty() || !name.surname.empty()) {
-    AppendWords(name.given, given);
-    AppendWords(name.surname, surname);
+template <typename Char>
+void CodeNameTexts(const NameTexts<Char>& texts, CodedNameParts& out) {
+  const Text<Char> value = texts.name;
+  const size_t slash = value.find('/');
+  const bool slashed = slash != Text<Char>::npos;
+  Words<Char> before, between, after;
+  if (slashed) {
+    const size_t closing = value.find('/', slash + 1);
+    AppendWords(value.substr(0, slash), before);
+    AppendWords(value.substr(slash + 1, closing == Text<Char>::npos ? Text<Char>::npos
+                                                                     : closing - slash - 1),
+                between);
+    if (closing != Text<Char>::npos) AppendWords(value.substr(closing + 1), after);
   } else {
-    AppendWords(name.name, given);
+    AppendWords(value, before);
   }
 
-  while (given.size() + surname.size() + suffix.size() > kMostParts) {
-    if (!suffix.empty()) {
-      suffix.pop_back();
-    } else if (given.size() > 1) {
-      given.pop_back();
+  Words<Char>* given = &before;
+  const Words<Char>* surname = &between;
+  const Words<Char>* suffix = &after;
+  Words<Char> given_piece, surname_piece, suffix_piece;
+  const bool pieces = !texts.given.empty() || !texts.surname.empty() || !texts.prefix.empty() ||
+                      !texts.suffix.empty();
+  if (pieces) {
+    Words<Char> prefix_piece;
+    AppendWords(texts.given, given_piece);
+    AppendWords(texts.surname, surname_piece);
+    AppendWords(texts.prefix, prefix_piece);
+    AppendWords(texts.suffix, suffix_piece);
+    // The value's own words, without those that the pieces say are no given
+    // names: the prefix in front, and without slashes the suffix and the
+    // surname behind.
+    if (SameWords(before, 0, prefix_piece)) before.DropFront(prefix_piece.count);
+    if (!slashed && before.count >= suffix_piece.count &&
+        SameWords(before, before.count - suffix_piece.count, suffix_piece))
+      before.count -= suffix_piece.count;
+    if (!slashed && before.count >= surname_piece.count &&
+        SameWords(before, before.count - surname_piece.count, surname_piece))
+      before.count -= surname_piece.count;
+    if (!texts.given.empty()) given = &given_piece;
+    if (!texts.surname.empty()) surname = &surname_piece;
+    if (after.count == 0) suffix = &suffix_piece;
+  }
+  DropNicknames(*given);
+
+  size_t g = given->count, s = surname->count, x = suffix->count;
+  while (g + s + x > kMostParts) {
+    if (x > 0) {
+      --x;
+    } else if (g > 1) {
+      --g;
     } else {
-      surname.pop_back();
+      --s;
     }
   }
-
-  NameParts result;
   size_t part = 0;
-  for (const Words* words : {&given, &surname, &suffix})
-    for (const std::u32string& word : *words) result.parts[part++] = word;
-  if (!surname.empty()) result.name_order = NameOrderOf(given.size() + 1, given.size() + surname.size());
-  return result;
+  for (size_t i = 0; i < g; ++i) CodeName(given->kept[i], out.parts[part++]);
+  for (size_t i = 0; i < s; ++i) CodeName(surname->kept[i], out.parts[part++]);
+  for (size_t i = 0; i < x; ++i) CodeName(suffix->kept[i], out.parts[part++]);
+  for (; part < kMostParts; ++part) out.parts[part].size = 0;
+  out.name_order = s > 0 ? NameOrderOf(g + 1, g + s) : 0;
+}
+
+}  // namespace
+
+void CodeGedcomName(const GedcomNameLines& lines, GedcomCharset charset, std::u32string& scratch,
+                    CodedNameParts& out) {
+  if (IsAsciiText(lines.name) && IsAsciiText(lines.given) && IsAsciiText(lines.surname) &&
+      IsAsciiText(lines.prefix) && IsAsciiText(lines.suffix)) {
+    CodeNameTexts(NameTexts<char>{lines.name, lines.given, lines.surname, lines.prefix, lines.suffix},
+             out);
+    return;
+  }
+  // Decoded one after the other into one buffer, then seen in place.
+  scratch.clear();
+  size_t ends[5];
+  const std::string_view pieces[5] = {lines.name, lines.given, lines.surname, lines.prefix,
+                                      lines.suffix};
+  for (size_t i = 0; i < 5; ++i) {
+    AppendGedcomText(pieces[i], charset, scratch);
+    ends[i] = scratch.size();
+  }
+  const std::u32string_view all = scratch;
+  Text<char32_t> texts[5];
+  for (size_t i = 0, start = 0; i < 5; start = ends[i], ++i)
+    texts[i] = all.substr(start, ends[i] - start);
+  CodeNameTexts(NameTexts<char32_t>{texts[0], texts[1], texts[2], texts[3], texts[4]}, out);
 }

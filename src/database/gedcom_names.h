@@ -1,28 +1,42 @@
 // A GEDCOM personal name as the five name parts of a subject: the given-name
-// words, then the surname words, then the words of a suffix, with the name
-// order code that marks the surname parts.
+// words, then the surname words, then the words of a suffix, each part coded
+// as the name area stores it, with the name order code that marks the
+// surname parts.
 #pragma once
 
-#include <array>
 #include <cstdint>
 #include <string>
 #include <string_view>
 
-struct NameParts {
-  std::array<std::u32string, 5> parts;  // "" = an empty part
+#include "database/gedcom_lines.h"
+#include "database/name_coding.h"
+
+// The NAME value of a person ("Given Names /Surname/ Suffix") and the lines
+// below it that name its pieces, in the file's character set; empty for a
+// line the name does not have.
+struct GedcomNameLines {
+  std::string_view name;
+  std::string_view given;    // GIVN
+  std::string_view surname;  // SURN
+  std::string_view prefix;   // NPFX
+  std::string_view suffix;   // NSFX
+};
+
+struct CodedNameParts {
+  NameCodes parts[5];  // size 0 = an empty part
   uint8_t name_order = 0;
 };
 
-// The words of a name as a GEDCOM file gives them: `name` is the NAME value
-// ("Given Names /Surname/ Suffix"); `given` and `surname` are its GIVN and
-// SURN pieces, used when the value has no surname between slashes.
-struct GedcomName {
-  std::u32string name;
-  std::u32string given;
-  std::u32string surname;
-};
-
+// The name parts of `lines`. Where GIVN or SURN is given it names the given
+// names or the surnames, else the NAME value does, without the words that
+// NPFX names before the given names, the words that NSFX and SURN name after
+// them when the value has no slashes, and a nickname in quotes ("John").
+// The suffix is what follows the surname in the value, else NSFX. A word of
+// nothing but combining diacritics is no word.
+//
 // At most five words fit. What does not is cut from the end of the suffix
 // first, then of the given names, keeping the first given name (the one the
-// chart shows), then of the surname.
-NameParts NamePartsOf(const GedcomName& name);
+// chart shows), then of the surname. `scratch` holds decoded text (a name
+// all in ASCII is not decoded).
+void CodeGedcomName(const GedcomNameLines& lines, GedcomCharset charset, std::u32string& scratch,
+                    CodedNameParts& out);

@@ -1,15 +1,17 @@
 #include "database/name_coding.h"
 
+#include <algorithm>
 #include <string_view>
 
 #include "database/names.h"
-#include "platform/cp437.h"
 
 namespace {
 
 constexpr uint8_t kBlankCode = 95;
 constexpr uint8_t kEndOfText = 0x80;
 constexpr uint8_t kUnknown = '?';
+// What a byte above 0x7F of a text given as bytes stands for.
+constexpr char32_t kReplacementLetter = U'\uFFFD';
 
 // A letter written as a plain letter followed by a combining diacritic, and
 // the precomposed letter it stands for. Only the letters the name coding has
@@ -53,8 +55,9 @@ constexpr PlainSpelling kPlainSpellings[] = {
 };
 
 // The plain letter of each letter of a run of code points, "?" where a
-// letter has none of one letter: Latin-1, Latin Extended-A and -B, and Latin
-// Extended Additional (the Vietnamese letters among them).
+// letter has none of one letter: Latin-1, Latin Extended-A to -D, the IPA
+// letters, and Latin Extended Additional (the Vietnamese letters among them). A letter with a
+// stroke, hook, bar or other mark is its plain letter.
 struct PlainRun {
   char32_t first;
   std::string_view letters;
@@ -64,22 +67,23 @@ constexpr PlainRun kPlainRuns[] = {
     {U'\u0100',
      "AaAaAaCcCcCcCcDdDdEeEeEeEeEeGgGgGgGgHhHhIiIiIiIiIi??JjKkkLlLlLlL"
      "lLlNnNnNnnNnOoOoOo??RrRrRrSsSsSsSsTtTtTtUuUuUuUuUuUuWwYyYZzZzZzs"
-     "b????????????????Ff????I????????Oo??Pp?????tTt?Uu??YyZz?????????"
-     "?????????????AaIiOoUuUuUuUuUu?AaAa??GgGgKkOoOo??j???Gg??NnAa????"
-     "AaAaEeEeIiIiOoOoRrRrUuUuSsTt??Hh??????AaEeOoOoOoOoYy??????ACc?T?"
-     "??????EeJj??RrYy"},
+     "bBBb???Cc?DDd????FfG???IKkl??NnOOo??Pp?????tTtTUu?VYyZz?????????"
+     "?????D??L??N?AaIiOoUuUuUuUuUu?AaAa??GgGgKkOoOo??j?D?Gg??NnAa??Oo"
+     "AaAaEeEeIiIiOoOoRrRrUuUuSsTt??HhNd??ZzAaEeOoOoOoOoYylntj??ACcLTs"
+     "z??BU?EeJjQqRrYy"},
     {U'\u1E00',
      "AaBbBbBbCcDdDdDdDdDdEeEeEeEeEeFfGgHhHhHhHhHhIiIiKkKkKkLlLlLlLlMm"
      "MmMmNnNnNnNnOoOoOoOoPpPpRrRrRrRrSsSsSsSsSsTtTtTtTtUuUuUuUuUuVvVv"
-     "WwWwWwWwWwXxXxYyZzZzZzhtwy?s????AaAaAaAaAaAaAaAaAaAaAaAaEeEeEeEe"
-     "EeEeEeEeIiIiOoOoOoOoOoOoOoOoOoOoOoOoUuUuUuUuUuUuUuYyYyYyYy??????"},
+     "WwWwWwWwWwXxXxYyZzZzZzhtwyas????AaAaAaAaAaAaAaAaAaAaAaAaEeEeEeEe"
+     "EeEeEeEeIiIiOoOoOoOoOoOoOoOoOoOoOoOoUuUuUuUuUuUuUuYyYyYyYy????Yy"},
+    {U'\u0250',
+     "???b?cdd????????g?????h?i??lll???mnn????????rrr?"
+     "??s?????t??v????zz???????????j??q???????????????"},
+    {U'\u2C60', "LlLPRatHhKkZz?M??vWwv???e?o???SZ"},
+    {U'\uA730',
+     "????????????????KkKkKk??LlOoOo??PpPpPpQqQq????Vv????????????????"
+     "??????????????????????????????l?NnCcchBbFf??????GgKkNnRrSsH??L????J?????Uu??????"},
 };
-
-bool IsCombiningMark(char32_t c) {
-  return (c >= 0x0300 && c <= 0x036F) || (c >= 0x1AB0 && c <= 0x1AFF) ||
-         (c >= 0x1DC0 && c <= 0x1DFF) || (c >= 0x20D0 && c <= 0x20FF) ||
-         (c >= 0xFE20 && c <= 0xFE2F);
-}
 
 bool IsBlank(char32_t c) { return c == U' ' || c == U'\t' || c == U'\n' || c == U'\u00A0'; }
 
@@ -89,55 +93,109 @@ char32_t Composed(char32_t base, char32_t mark) {
   return base;
 }
 
-// The name code of a letter the coding has, else 0. The letters are those of
-// the reader's character map, so that what is stored reads back as written.
+}  // namespace
+
+// The letter of each name code 1 to 31: the Unicode form of the reader's
+// character map, so that what is stored reads back as written (0 where the
+// code has no letter of its own).
+const char32_t kNameCodeLetters[32] = {
+    0,         U'\u00E5', U'\u00C5', U'\u00E7', U'\u00C7', U'\u00E6', U'\u00C6', U'\u00FF',
+    U'\u00D1', U'\u00E1', 0,         U'\u00E9', U'\u00ED', 0,         U'\u00F3', U'\u00FA',
+    U'\u00E4', U'\u00EB', U'\u00EF', U'\u00F6', U'\u00DC', U'\u00E2', U'\u00EA', U'\u00EE',
+    U'\u00F4', U'\u00FB', U'\u00E0', U'\u00E8', U'\u00EC', U'\u00F2', U'\u00F9', U'\u00F1'};
+
+namespace {
+
+// The name code of a letter the coding has, else 0.
 uint8_t CodedLetter(char32_t letter) {
+  if (letter < 0xC0 || letter > 0xFF) return 0;  // all of them are Latin-1 letters
   for (uint8_t code = 1; code < 32; ++code)
-    if (NameCharMap[code] != kUnknown && Cp437Glyph(NameCharMap[code]) == letter) return code;
+    if (kNameCodeLetters[code] == letter) return code;
   return 0;
 }
 
-void AppendCodes(std::vector<uint8_t>& codes, char32_t letter) {
+void AppendCode(NameCodes& codes, uint8_t code) {
+  if (codes.size < sizeof codes.bytes) codes.bytes[codes.size++] = code;
+}
+
+void AppendCodes(NameCodes& codes, char32_t letter) {
   if (IsBlank(letter)) {
-    codes.push_back(kBlankCode);
+    AppendCode(codes, kBlankCode);
     return;
   }
   if (letter > U' ' && letter < 0x7F) {
-    codes.push_back(static_cast<uint8_t>(letter));
+    AppendCode(codes, static_cast<uint8_t>(letter));
     return;
   }
   if (uint8_t code = CodedLetter(letter)) {
-    codes.push_back(code);
+    AppendCode(codes, code);
     return;
   }
   for (const PlainSpelling& spelling : kPlainSpellings) {
     if (spelling.letter != letter) continue;
-    for (const char* p = spelling.plain; *p; ++p) codes.push_back(static_cast<uint8_t>(*p));
+    for (const char* p = spelling.plain; *p; ++p) AppendCode(codes, static_cast<uint8_t>(*p));
     return;
   }
   for (const PlainRun& run : kPlainRuns) {
     if (letter >= run.first && letter - run.first < run.letters.size()) {
-      codes.push_back(static_cast<uint8_t>(run.letters[letter - run.first]));
+      AppendCode(codes, static_cast<uint8_t>(run.letters[letter - run.first]));
       return;
     }
   }
-  codes.push_back(kUnknown);
+  AppendCode(codes, kUnknown);
+}
+
+template <typename Char>
+char32_t CodePoint(Char c) {
+  if constexpr (sizeof(Char) == 1) {
+    const auto byte = static_cast<uint8_t>(c);
+    return byte < 0x80 ? byte : kReplacementLetter;
+  } else {
+    return c;
+  }
+}
+
+// ASCII as it is stored: letters and marks as themselves, a blank as its
+// code, control characters and bytes above 0x7F (of no set here) as "?".
+void CodeAscii(std::string_view text, NameCodes& codes) {
+  const size_t n = std::min(text.size(), static_cast<size_t>(kMaxNameLength));
+  codes.size = static_cast<uint8_t>(n);
+  for (size_t i = 0; i < n; ++i) {
+    const auto c = static_cast<uint8_t>(text[i]);
+    codes.bytes[i] = c > ' ' && c < 0x7F ? c : IsBlank(c) ? kBlankCode : kUnknown;
+  }
+  if (n > 0) codes.bytes[n - 1] |= kEndOfText;
+}
+
+template <typename Char>
+void CodeText(std::basic_string_view<Char> text, NameCodes& codes) {
+  const size_t longest = static_cast<size_t>(kMaxNameLength);
+  codes.size = 0;
+  size_t i = 0;
+  while (i < text.size() && codes.size < longest) {
+    char32_t letter = CodePoint(text[i++]);
+    if (IsCombiningMark(letter)) continue;  // no letter to carry it
+    if (i < text.size() && IsCombiningMark(CodePoint(text[i])))
+      letter = Composed(letter, CodePoint(text[i]));
+    while (i < text.size() && IsCombiningMark(CodePoint(text[i]))) ++i;
+    AppendCodes(codes, letter);
+  }
+  if (codes.size > 0) codes.bytes[codes.size - 1] |= kEndOfText;
 }
 
 }  // namespace
 
+bool IsCombiningMark(char32_t c) {
+  return (c >= 0x0300 && c <= 0x036F) || (c >= 0x1AB0 && c <= 0x1AFF) ||
+         (c >= 0x1DC0 && c <= 0x1DFF) || (c >= 0x20D0 && c <= 0x20FF) ||
+         (c >= 0xFE20 && c <= 0xFE2F);
+}
+
+void CodeName(std::u32string_view text, NameCodes& codes) { CodeText(text, codes); }
+void CodeName(std::string_view ascii, NameCodes& codes) { CodeAscii(ascii, codes); }
+
 std::vector<uint8_t> NameCodesOf(std::u32string_view text) {
-  const size_t longest = static_cast<size_t>(kMaxNameLength);
-  std::vector<uint8_t> codes;
-  size_t i = 0;
-  while (i < text.size() && codes.size() < longest) {
-    char32_t letter = text[i++];
-    if (IsCombiningMark(letter)) continue;  // no letter to carry it
-    if (i < text.size() && IsCombiningMark(text[i])) letter = Composed(letter, text[i]);
-    while (i < text.size() && IsCombiningMark(text[i])) ++i;
-    AppendCodes(codes, letter);
-  }
-  if (codes.size() > longest) codes.resize(longest);
-  if (!codes.empty()) codes.back() |= kEndOfText;
-  return codes;
+  NameCodes codes;
+  CodeText(text, codes);
+  return std::vector<uint8_t>(codes.bytes, codes.bytes + codes.size);
 }

@@ -9,6 +9,23 @@
 #include <string_view>
 #include <vector>
 
+// The stored bytes of one name text, made without allocating.
+struct NameCodes {
+  uint8_t bytes[16];
+  uint8_t size = 0;
+};
+
+// The letter of each name code 1 to 31, 0 for the codes without one.
+extern const char32_t kNameCodeLetters[32];
+
+// True for the combining diacritics, which belong to the letter before them.
+bool IsCombiningMark(char32_t c);
+
+// The stored bytes of `text` (bytes are code points below 0x80 here; a
+// byte above stands for a character no name has, "?").
+void CodeName(std::u32string_view text, NameCodes& codes);
+void CodeName(std::string_view ascii, NameCodes& codes);
+
 // The stored bytes of `text`: at most 16 codes, bit 7 set on the last one.
 // Empty text gives no bytes.
 std::vector<uint8_t> NameCodesOf(std::u32string_view text);

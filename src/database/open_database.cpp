@@ -28,10 +28,7 @@ DatabaseOpening OpenDatabaseFile(const std::string& file_name, Database& db) {
   const std::string_view start(reinterpret_cast<const char*>(db.contents.data()),
                                db.contents.size());
   if (IsGedcomDatabase(file_name, start)) {
-    std::vector<uint8_t> image;
-    if (!ConvertGedcomFile(db.path, image, opening.problem)) return opening;
-    HoldImage(db, std::move(image));
-    db.gedcom = true;
+    if (!ConvertGedcomDatabase(db, opening.problem)) return opening;
   }
   ReadHeaderAndAreas(db);
   opening.opened = true;

@@ -2,8 +2,12 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <string>
 
 namespace {
+
+// The first row below the statistics box (rows 9 to 19).
+constexpr int kBelowStatisticsRow = 20;
 
 // The room to the 16-bit limit of a count.
 constexpr uint16_t kMaxCount = 0xFFFF;
@@ -112,5 +116,16 @@ void ShowDatabaseInfo(Console& console, const Database& db, const std::string& d
   WriteText(screen, " Version ");
   WriteText(screen, ProgramVersion);
   FullScreenWindow(console);
+
+  // A GEDCOM file that was not read whole says so on the row below the box,
+  // which stays as it is.
+  if (db.lines_passed_over > 0) {
+    const std::string note = std::to_string(db.lines_passed_over) +
+                             (db.lines_passed_over == 1 ? " line passed over" : " lines passed over");
+    const int cols = console.ScreenCols;
+    GotoXY(screen, std::max(1, (cols - static_cast<int>(note.size())) / 2 + 1), kBelowStatisticsRow);
+    SetTextColor(screen, palette.NormalColor);
+    WriteText(screen, note);
+  }
 }
 

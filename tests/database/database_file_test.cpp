@@ -194,7 +194,7 @@ TEST(OpenDatabaseFileTest, EitherKindOrTheFailure) {
             "0 HEAD\n1 CHAR UTF-8\n0 @I1@ INDI\n1 NAME Ann /Berg/\n"
             "0 @I2@ INDI\n1 NAME Bo /Berg/\n0 @I3@ INDI\n1 NAME Cy /Berg/\n0 TRLR\n");
   WriteFile(dir + "/HEADED.TXT", "0 HEAD\n0 @I1@ INDI\n1 NAME Ann /Berg/\n0 TRLR\n");
-  WriteFile(dir + "/broken.ged", "0 HEAD\nnot a line\n0 TRLR\n");
+  WriteFile(dir + "/broken.ged", "not a line\nnor this\n");
   WriteFile(dir + "/empty.ged", "0 HEAD\n0 TRLR\n");
   mkdir((dir + "/folder.edb").c_str(), 0755);
   struct Case {
@@ -211,7 +211,7 @@ TEST(OpenDatabaseFileTest, EitherKindOrTheFailure) {
       {dir + "/missing.edb", false, false, 0, ""},
       {dir + "/folder.edb", false, false, 0, ""},
       {"/nonexistent-korva-dir/FAM.EDB", false, false, 0, ""},
-      {dir + "/broken.ged", false, false, 0, "line 2 is not a GEDCOM line"},
+      {dir + "/broken.ged", false, false, 0, "line 1 is not a GEDCOM line"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

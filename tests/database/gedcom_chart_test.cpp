@@ -233,7 +233,7 @@ TEST(GedcomChart, UnusableGedcomIsReportedAndAskedForAgain) {
     const char* problem;
   };
   const std::vector<Case> cases = {
-      {"a bad line", "0 HEAD\n1 CHAR ASCII\n0 @I1@ INDI\nJohn Smith\n", "line 4 is not a GEDCOM line"},
+      {"no GEDCOM line", "\n\n\nJohn Smith\n", "line 4 is not a GEDCOM line"},
       {"no individuals", "0 HEAD\n0 @F1@ FAM\n0 TRLR\n", "it holds no individuals"},
       {"not GEDCOM at all", "Name;Born\nJohn Smith;1950\n", "line 1 is not a GEDCOM line"},
   };

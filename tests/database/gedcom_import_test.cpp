@@ -203,8 +203,8 @@ TEST(GedcomImport, FilesItRefuses) {
   const std::vector<Case> cases = {
       {"no individuals", Gedcom("0 @F1@ FAM\n1 MARR\n"), "it holds no individuals"},
       {"empty file", "", "it holds no individuals"},
-      {"a bad line", Gedcom("0 @I1@ INDI\n1 NAME x\nJohn\n"),
-       "line 8 is not a GEDCOM line"},
+      // Bad lines are passed over; only a file of nothing else is refused.
+      {"no GEDCOM line", "\n\nJohn Smith\n1950\n", "line 3 is not a GEDCOM line"},
       {"a database file", std::string("\x03\x00\x00\x00\xD0\x07", 6), "line 1 is not a GEDCOM line"},
   };
   for (const Case& c : cases) {

@@ -1,6 +1,7 @@
 // Reading GEDCOM lines: levels, cross-references, tags and values, CONC and
-// CONT joined, every kind of line end, lines that are not GEDCOM lines, and
-// the character set the header names.
+// CONT joined, every kind of line end, lines that are not GEDCOM lines
+// passed over with the lines below them, and the character set the header
+// names.
 #include "database/gedcom_lines.h"
 
 #include <gtest/gtest.h>
@@ -10,10 +11,36 @@
 
 namespace {
 
-GedcomFile Read(const std::string& text) {
+struct KeptLine {
+  size_t number = 0;
+  int level = 0;
+  std::string xref, tag, value;
+};
+
+struct GedcomFile {
+  GedcomCharset charset = GedcomCharset::kUtf8;
+  std::vector<KeptLine> lines;
+  size_t passed_over = 0;
+  size_t first_bad_line = 0;
+};
+
+// Every line of `text` as the reader gives it, kept.
+GedcomFile ReadAll(const std::string& text) {
   GedcomFile file;
-  std::string error;
-  EXPECT_TRUE(ReadGedcomFile(text, file, error)) << error;
+  file.charset = ChooseGedcomCharset(text);
+  GedcomLineReader reader(text);
+  GedcomLine line;
+  while (reader.Next(line))
+    file.lines.push_back({line.number, line.level, std::string(line.xref), std::string(line.tag),
+                          std::string(line.value)});
+  file.passed_over = reader.passed_over();
+  file.first_bad_line = reader.first_bad_line();
+  return file;
+}
+
+GedcomFile Read(const std::string& text) {
+  GedcomFile file = ReadAll(text);
+  EXPECT_EQ(file.passed_over, 0u);
   return file;
 }
 
@@ -92,36 +119,47 @@ TEST(GedcomLines, EveryKindOfLineEnd) {
   }
 }
 
-TEST(GedcomLines, LinesThatAreNoGedcomLinesAreNamedByNumber) {
+TEST(GedcomLines, LinesThatAreNoGedcomLinesArePassedOverWithTheLinesBelowThem) {
   struct Case {
     std::string text;
-    int line;
+    size_t first_bad;    // the number of the first line passed over
+    size_t passed_over;  // lines passed over
+    size_t read;         // lines read
   };
   const std::vector<Case> cases = {
-      {"Hello\n", 1},
-      {"1 HEAD\n", 1},  // the first line must be level 0
-      {"0 HEAD\nNAME John\n", 2},
-      {"0 HEAD\n1\n", 2},
-      {"0 HEAD\n1 \n", 2},
-      {"0 HEAD\n0 @I1@ INDI\n2 NAME x\n", 3},  // two levels down at once
-      {"0 HEAD\n\n\n123 NAME x\n", 4},
-      {"0 HEAD\n1NAME x\n", 2},
-      {"0 HEAD\n0 @I1 INDI\n", 2},
-      {"0 HEAD\n0 @@ INDI\n", 2},
-      {"0 HEAD\n0 @I 1@ INDI\n", 2},
-      {"0 HEAD\n0 @I1@INDI\n", 2},
-      {"0 HEAD\n0 @I1@\n", 2},
-      {"0 HEAD\n1 NA:ME x\n", 2},
-      {"0 HEAD\r\n1 NAME \xC3\xA5sa\r\n1 N\xC3\xA5ME x\r\n", 3},
-      {"0 HEAD\n-1 NAME x\n", 2},
+      {"Hello\n", 1, 1, 0},
+      {"0 HEAD\nNAME John\n", 2, 1, 1},
+      {"0 HEAD\n1\n", 2, 1, 1},
+      {"0 HEAD\n1 \n", 2, 1, 1},
+      {"0 HEAD\n\n\n123 NAME x\n", 4, 1, 1},
+      {"0 HEAD\n1NAME x\n", 2, 1, 1},
+      {"0 HEAD\n0 @I1 INDI\n1 NAME x\n0 TRLR\n", 2, 2, 2},  // the record with it
+      {"0 HEAD\n0 @@ INDI\n", 2, 1, 1},
+      {"0 HEAD\n0 @I 1@ INDI\n", 2, 1, 1},
+      {"0 HEAD\n0 @I1@INDI\n", 2, 1, 1},
+      {"0 HEAD\n0 @I1@\n", 2, 1, 1},
+      {"0 HEAD\n1 NA:ME x\n2 GIVN x\n3 X\n1 SEX M\n", 2, 3, 2},
+      {"0 HEAD\r\n1 NAME \xC3\xA5sa\r\n1 N\xC3\xA5ME x\r\n", 3, 1, 2},
+      {"0 HEAD\n-1 NAME x\n", 2, 1, 1},
+      // Without a level the line is taken as one below the line before.
+      {"0 @I1@ INDI\n1 BIRT\nDATE 1900\n3 PHRASE x\n2 PLAC y\n1 SEX M\n", 3, 2, 4},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
-    GedcomFile file;
-    std::string error;
-    EXPECT_FALSE(ReadGedcomFile(c.text, file, error));
-    EXPECT_EQ(error, "line " + std::to_string(c.line) + " is not a GEDCOM line");
+    GedcomFile file = ReadAll(c.text);
+    EXPECT_EQ(file.first_bad_line, c.first_bad);
+    EXPECT_EQ(file.passed_over, c.passed_over);
+    EXPECT_EQ(file.lines.size(), c.read);
   }
+}
+
+TEST(GedcomLines, LevelsThatJumpAreReadAsTheyStand) {
+  GedcomFile file = Read("1 HEAD\n0 @I1@ INDI\n2 NAME x\n5 DATE y\n1 SEX F\n");
+  ASSERT_EQ(file.lines.size(), 5u);
+  EXPECT_EQ(file.lines[0].level, 1);
+  EXPECT_EQ(file.lines[2].level, 2);
+  EXPECT_EQ(file.lines[3].level, 5);
+  EXPECT_EQ(file.lines[4].tag, "SEX");
 }
 
 TEST(GedcomLines, CharacterSetFromTheHeader) {

@@ -8,6 +8,7 @@
 
 #include "database/gedcom_fixture.h"
 #include "database/name_coding.h"
+#include "platform/cp437.h"
 
 namespace gedcom_test {
 namespace {
@@ -73,8 +74,9 @@ TEST(GedcomNames, PartsAndOrderCodeForOneToSixWords) {
        "Mary Ann"},
       {"1 NAME Mary Ann Jones\n2 GIVN Mary Ann\n2 SURN Jones\n", {"Mary", "Ann", "Jones", "", ""},
        10, "Jones", "Mary Ann"},
-      {"1 NAME Mary /Jones/\n2 GIVN Maria\n2 SURN Jonas\n", {"Mary", "Jones", "", "", ""}, 6,
-       "Jones", "Mary"},
+      // GIVN and SURN name the given names and the surname, beside slashes too.
+      {"1 NAME Mary /Jones/\n2 GIVN Maria\n2 SURN Jonas\n", {"Maria", "Jonas", "", "", ""}, 6,
+       "Jonas", "Maria"},
       {"1 NAME\n2 SURN Jones\n", {"Jones", "", "", "", ""}, 1, "Jones", ""},
       // Only the first NAME counts.
       {"1 NAME John /Smith/\n1 NAME Johnny /Smythe/\n", {"John", "Smith", "", "", ""}, 6,
@@ -115,8 +117,13 @@ TEST(GedcomNames, LettersInsideAndOutsideTheCoding) {
       {"Stra\u00DFe \u00DEorsson \u0152uvre", "Strasse Thorsson OEuvre"},
       {"Dvo\u0159\u00E1k \u0160koda \u0219tefan Nguy\u1EC5n", "Dvor\xA0k Skoda stefan Nguyen"},
       {"O\u2019Brien", "O'Brien"},
+      // Strokes, hooks, bars and other marks that Unicode decomposes, or
+      // that have a plain counterpart.
+      {"\u01FE \u01FF \u0243 \u0180 \u0188", "O o B b c"},
+      {"\u0244 \u023A \u2C65 \uA741 \u0237", "U A a k j"},
+      {"\u0253 \u0257 \u0260 \u0268 \u1EFF", "b d g i y"},
       // Nothing plain to stand for it.
-      {"\u674E \u0416enya \u03A9", "? ?enya ?"},
+      {"\u674E \u0416enya \u03A9 \u0259", "? ?enya ? ?"},
       // Combining diacritics after the letter.
       {"Rene\u0301e Mu\u0308ller A\u030Asa C\u0327a", "Ren\x82" "e Muller \x8Fsa \x80" "a"},
   };
@@ -135,11 +142,68 @@ TEST(GedcomNames, LettersInsideAndOutsideTheCoding) {
   }
 }
 
+// How programs write names: the pieces below NAME, prefixes and suffixes,
+// nicknames, and marks that stand on no letter.
+TEST(GedcomNames, AsProgramsWriteThem) {
+  struct Case {
+    std::string lines;
+    std::vector<std::string> parts;
+    int order;
+  };
+  const std::vector<Case> cases = {
+      {"1 NAME Lt. Cmndr. Joseph \"John\" /de Allen/ jr.\n2 NPFX Lt. Cmndr.\n2 GIVN Joseph\n"
+       "2 NICK John\n2 SURN de Allen\n2 NSFX jr.\n",
+       {"Joseph", "de", "Allen", "jr.", ""}, 7},
+      // The prefix named by NPFX is no given name, with or without GIVN.
+      {"1 NAME Dr. Anna /Berg/\n2 NPFX Dr.\n", {"Anna", "Berg", "", "", ""}, 6},
+      {"1 NAME Rev. Dr. Anna Maria Berg\n2 NPFX Rev. Dr.\n2 SURN Berg\n",
+       {"Anna", "Maria", "Berg", "", ""}, 10},
+      // Without slashes, what NSFX and SURN name at the end is not given.
+      {"1 NAME John Smith Jr.\n2 SURN Smith\n2 NSFX Jr.\n", {"John", "Smith", "Jr.", "", ""}, 6},
+      {"1 NAME John Smith\n2 SURN Smith\n", {"John", "Smith", "", "", ""}, 6},
+      // A suffix without slashes or GIVN is never the first given name.
+      {"1 NAME Sr.\n2 NSFX Sr.\n", {"Sr.", "", "", "", ""}, 0},
+      // GIVN and SURN are written the way the program keeps them.
+      {"1 NAME John /Smith/\n2 GIVN John Henry\n2 SURN Smith\n",
+       {"John", "Henry", "Smith", "", ""}, 10},
+      {"1 NAME Maria /de Allen Smith/\n2 SURN de Allen, Smith\n",
+       {"Maria", "de", "Allen", "Smith", ""}, 8},
+      // A nickname in quotes is no given name.
+      {"1 NAME William \"Bill\" /Jones/\n", {"William", "Jones", "", "", ""}, 6},
+      {"1 NAME \"Big Jim\" James /Jones/\n", {"James", "Jones", "", "", ""}, 6},
+      {"1 NAME William \u201CBill\u201D /Jones/\n", {"William", "Jones", "", "", ""}, 6},
+      // A word of marks alone is no word: here D keeps its place.
+      {"1 NAME Ann \u0308 B C D /Berg/\n", {"Ann", "B", "C", "D", "Berg"}, 15},
+      {"1 NAME \u0301 Ann /Berg/\n", {"Ann", "Berg", "", "", ""}, 6},
+      // GEDCOM 7 doubles an @ that begins a value.
+      {"1 NAME @@Home /Berg/\n", {"@Home", "Berg", "", "", ""}, 6},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.lines);
+    ReadName name = NameOf(c.lines);
+    EXPECT_EQ(name.parts, c.parts);
+    EXPECT_EQ(name.order, c.order);
+  }
+  // ANSEL: a mark before a blank stands on the blank.
+  Database db = GedcomDatabase(
+      Gedcom("0 @I1@ INDI\n1 NAME Ann \xE8 B C D /Berg/\n", "ANSEL"));
+  EXPECT_EQ(SubjectName(db, Subject(db, 1)), "Ann B C D Berg");
+}
+
 TEST(GedcomNames, SixteenCharactersAreCountedAfterSpellingOut) {
   // Each \u00DF takes two characters: the part ends inside the ninth.
   Database db = GedcomDatabase(
       Gedcom("0 @I1@ INDI\n1 NAME \u00DF\u00DF\u00DF\u00DF\u00DF\u00DF\u00DF\u00DF\u00DFx\n"));
   EXPECT_EQ(NamePart(db, Subject(db, 1), 1), "ssssssssssssssss");
+}
+
+// The letters coded are those the reader reads back.
+TEST(GedcomNames, CodedLettersAreThoseOfTheReadersMap) {
+  for (int code = 1; code < 32; ++code) {
+    SCOPED_TRACE(code);
+    const char32_t letter = NameCharMap[code] == '?' ? 0 : Cp437Glyph(NameCharMap[code]);
+    EXPECT_EQ(kNameCodeLetters[code], letter);
+  }
 }
 
 TEST(GedcomNames, CodedBytes) {

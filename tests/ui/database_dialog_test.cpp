@@ -152,6 +152,34 @@ TEST(ShowDatabaseInfoTest, CountsComeFromTheHeaderHeldNotTheFileAgain) {
   EXPECT_EQ(Row(in.console, 15).substr(24, 30), "Place count     :     2  65533");
 }
 
+// A GEDCOM file not read whole says how many lines were passed over, on the
+// row below the box, which stays as it is; one read whole says nothing there.
+TEST(ShowDatabaseInfoTest, LinesPassedOverAreCountedBelowTheBox) {
+  const std::string dir = MakeTempDir("passed-over");
+  WriteFile(dir + "/whole.ged", "0 HEAD\n0 @I1@ INDI\n1 NAME Ann /Berg/\n0 TRLR\n");
+  WriteFile(dir + "/torn.ged",
+            "0 HEAD\n0 @I1@ INDI\n1 NAME Ann /Berg/\nnot a line\n3 below it\n"
+            "0 @I2@ INDI\n1 NAME Bo /Berg/\n0 TRLR\n");
+  struct Case {
+    std::string file;
+    std::string row20;
+  };
+  for (const Case& c : {Case{"whole.ged", std::string(80, ' ')},
+                        Case{"torn.ged", std::string(30, ' ') + "2 lines passed over" +
+                                             std::string(31, ' ')}}) {
+    SCOPED_TRACE(c.file);
+    ConsoleWithInput in("");
+    Database db;
+    std::string name = dir + "/" + c.file;
+    OpenDatabase(in.console, db, name);
+    ShowDatabaseInfo(in.console, db, name);
+    EXPECT_EQ(Row(in.console, 20), c.row20);
+    EXPECT_EQ(Row(in.console, 13).substr(24, 30), c.file == "torn.ged"
+                                                      ? "Subject count   :     2  65533"
+                                                      : "Subject count   :     1  65534");
+  }
+}
+
 TEST(ShowDatabaseInfoTest, ColoursOfTheStatisticsBox) {
   const std::string dir = MakeTempDir("colours");
   WriteEdb(dir + "/C.EDB", TwoPersonsAndAMarriage());

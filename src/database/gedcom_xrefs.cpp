@@ -1,0 +1,111 @@
+#include "database/gedcom_xrefs.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace {
+
+constexpr size_t kFirstSlots = 1024;
+
+// Cross-references are short and mostly differ in their last digits: their
+// bytes are taken eight at a time and mixed.
+uint32_t HashOf(std::string_view text) {
+  uint64_t hash = text.size() * 0x9E3779B97F4A7C15u;
+  size_t i = 0;
+  for (; i + 8 <= text.size(); i += 8) {
+    uint64_t word;
+    std::memcpy(&word, text.data() + i, sizeof word);
+    hash = (hash ^ word) * 0xFF51AFD7ED558CCDu;
+    hash ^= hash >> 32;
+  }
+  uint64_t last = 0;
+  std::memcpy(&last, text.data() + i, text.size() - i);
+  hash ^= last;
+  hash ^= hash >> 33;
+  hash *= 0xFF51AFD7ED558CCDu;
+  hash ^= hash >> 33;
+  hash *= 0xC4CEB9FE1A85EC53u;
+  hash ^= hash >> 33;
+  return static_cast<uint32_t>(hash);
+}
+
+}  // namespace
+
+std::string_view XrefTable::Text(uint32_t id) const {
+  const uint32_t start = id == 0 ? 0 : ends_[id - 1];
+  return std::string_view(text_).substr(start, ends_[id] - start);
+}
+
+void XrefTable::Reserve(size_t count) {
+  text_.reserve(count * 6);
+  ends_.reserve(count);
+}
+
+void XrefTable::Grow() {
+  std::vector<Slot> slots(slots_.empty() ? kFirstSlots : slots_.size() * 2);
+  const size_t mask = slots.size() - 1;
+  for (const Slot& slot : slots_) {
+    if (slot.id == kNoXref) continue;
+    size_t at = slot.hash & mask;
+    while (slots[at].id != kNoXref) at = (at + 1) & mask;
+    slots[at] = slot;
+  }
+  slots_.swap(slots);
+}
+
+uint32_t XrefTable::Add(std::string_view xref) {
+  text_.append(xref);
+  ends_.push_back(static_cast<uint32_t>(text_.size()));
+  return static_cast<uint32_t>(ends_.size() - 1);
+}
+
+// The entry of `xref` in its direct table, nullptr when it has none.
+uint32_t* XrefTable::Direct(std::string_view xref) {
+  size_t digits_at = 0;
+  while (digits_at < xref.size() && (xref[digits_at] < '0' || xref[digits_at] > '9')) ++digits_at;
+  const size_t digits = xref.size() - digits_at;
+  if (digits_at > 4 || digits == 0 || digits > 6 || (xref[digits_at] == '0' && digits > 1))
+    return nullptr;
+  uint32_t number = 0;
+  for (size_t i = digits_at; i < xref.size(); ++i) {
+    if (xref[i] < '0' || xref[i] > '9') return nullptr;
+    number = number * 10 + static_cast<uint32_t>(xref[i] - '0');
+  }
+  if (number >= kDirectLimit) return nullptr;
+  uint32_t prefix = 0;
+  for (size_t i = 0; i < digits_at; ++i) prefix |= uint32_t{static_cast<uint8_t>(xref[i])} << 8 * i;
+  DirectTable* table = nullptr;
+  for (size_t i = 0; i < direct_used_ && !table; ++i)
+    if (direct_[i].prefix == prefix && direct_[i].prefix_size == digits_at) table = &direct_[i];
+  if (!table) {
+    if (direct_used_ == kDirectPrefixes) return nullptr;
+    table = &direct_[direct_used_++];
+    table->prefix = prefix;
+    table->prefix_size = static_cast<uint32_t>(digits_at);
+    table->ids.reserve(kDirectLimit);  // grown in place
+  }
+  if (number >= table->ids.size())
+    table->ids.resize(std::min<size_t>(kDirectLimit, std::max<size_t>(number + 1, 2 * table->ids.size())), 0);
+  return &table->ids[number];
+}
+
+uint32_t XrefTable::Intern(std::string_view xref, size_t limit) {
+  if (uint32_t* direct = Direct(xref)) {
+    if (*direct != 0) return *direct - 1;
+    if (ends_.size() >= limit) return kNoXref;
+    *direct = Add(xref) + 1;
+    return *direct - 1;
+  }
+  if (2 * (ends_.size() + 1) > slots_.size()) Grow();
+  const uint32_t hash = HashOf(xref);
+  const size_t mask = slots_.size() - 1;
+  size_t at = hash & mask;
+  while (slots_[at].id != kNoXref) {
+    if (slots_[at].hash == hash && Text(slots_[at].id) == xref) return slots_[at].id;
+    at = (at + 1) & mask;
+  }
+  if (ends_.size() >= limit) return kNoXref;
+  const uint32_t id = Add(xref);
+  slots_[at] = Slot{hash, id};
+  return id;
+}

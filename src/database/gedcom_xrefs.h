@@ -1,0 +1,54 @@
+// Cross-references turned into numbers as they are read: each different
+// text ("I104", "F7", "P_SMITH_1") gets the next number from 0, and the same
+// text the same number, however often it is written and whether the record
+// it names has been read yet. Numbers are resolved to records after the
+// file has been read. Most programs write a letter or two and a number
+// ("I104"): those are found by the number in a table of their own, in the
+// order they mostly come in, the others by a hash of their text.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+constexpr uint32_t kNoXref = 0xFFFFFFFF;
+
+class XrefTable {
+ public:
+  // The number of `xref`, kNoXref when it is new and `limit` numbers are
+  // given out already.
+  uint32_t Intern(std::string_view xref, size_t limit);
+  std::string_view Text(uint32_t id) const;
+  // Room for about `count` cross-references, so that the tables are not
+  // copied as they grow.
+  void Reserve(size_t count);
+  size_t size() const { return ends_.size(); }
+
+ private:
+  void Grow();
+
+  uint32_t Add(std::string_view xref);
+  uint32_t* Direct(std::string_view xref);
+
+  // Cross-references of a short prefix and a number below kDirectLimit
+  // without leading zeros, for each of a few prefixes: number + 1 by the
+  // number, 0 = none.
+  static constexpr uint32_t kDirectLimit = 1 << 18;
+  static constexpr size_t kDirectPrefixes = 4;
+  struct DirectTable {
+    uint32_t prefix = 0;  // its bytes, the first one lowest
+    uint32_t prefix_size = 0;
+    std::vector<uint32_t> ids;
+  };
+  DirectTable direct_[kDirectPrefixes];
+  size_t direct_used_ = 0;
+
+  struct Slot {
+    uint32_t hash = 0;
+    uint32_t id = kNoXref;  // kNoXref = free
+  };
+  std::string text_;            // the texts one after the other
+  std::vector<uint32_t> ends_;  // where each number's text ends in `text_`
+  std::vector<Slot> slots_;     // open addressing
+};

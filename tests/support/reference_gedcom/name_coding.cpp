@@ -1,0 +1,147 @@
+#include "support/reference_gedcom/name_coding.h"
+
+#include <string_view>
+
+#include "database/names.h"
+#include "platform/cp437.h"
+
+namespace reference_gedcom {
+
+namespace {
+
+constexpr uint8_t kBlankCode = 95;
+constexpr uint8_t kEndOfText = 0x80;
+constexpr uint8_t kUnknown = '?';
+
+// A letter written as a plain letter followed by a combining diacritic, and
+// the precomposed letter it stands for. Only the letters the name coding has
+// are listed: for every other letter, dropping the diacritic already gives
+// its plain form.
+struct Composition {
+  char32_t base;
+  char32_t mark;
+  char32_t letter;
+};
+constexpr char32_t kGrave = U'\u0300', kAcute = U'\u0301', kCircumflex = U'\u0302',
+                   kTilde = U'\u0303', kDiaeresis = U'\u0308', kRing = U'\u030A',
+                   kCedilla = U'\u0327';
+constexpr Composition kCompositions[] = {
+    {U'a', kRing, U'å'},       {U'A', kRing, U'Å'},       {U'c', kCedilla, U'ç'},
+    {U'C', kCedilla, U'Ç'},    {U'y', kDiaeresis, U'ÿ'},  {U'N', kTilde, U'Ñ'},
+    {U'n', kTilde, U'ñ'},      {U'a', kAcute, U'á'},      {U'e', kAcute, U'é'},
+    {U'i', kAcute, U'í'},      {U'o', kAcute, U'ó'},      {U'u', kAcute, U'ú'},
+    {U'a', kDiaeresis, U'ä'},  {U'e', kDiaeresis, U'ë'},  {U'i', kDiaeresis, U'ï'},
+    {U'o', kDiaeresis, U'ö'},  {U'U', kDiaeresis, U'Ü'},  {U'a', kCircumflex, U'â'},
+    {U'e', kCircumflex, U'ê'}, {U'i', kCircumflex, U'î'}, {U'o', kCircumflex, U'ô'},
+    {U'u', kCircumflex, U'û'}, {U'a', kGrave, U'à'},      {U'e', kGrave, U'è'},
+    {U'i', kGrave, U'ì'},      {U'o', kGrave, U'ò'},      {U'u', kGrave, U'ù'},
+};
+
+// Letters whose plain form is more than one letter, and the few marks of
+// punctuation that have a plain one.
+struct PlainSpelling {
+  char32_t letter;
+  const char* plain;
+};
+constexpr PlainSpelling kPlainSpellings[] = {
+    {U'\u00C6', "AE"}, {U'\u00E6', "ae"}, {U'\u00DE', "Th"}, {U'\u00FE', "th"},
+    {U'\u00DF', "ss"}, {U'\u1E9E', "SS"}, {U'\u0132', "IJ"}, {U'\u0133', "ij"},
+    {U'\u0152', "OE"}, {U'\u0153', "oe"}, {U'\u01C4', "DZ"}, {U'\u01C5', "Dz"},
+    {U'\u01C6', "dz"}, {U'\u01C7', "LJ"}, {U'\u01C8', "Lj"}, {U'\u01C9', "lj"},
+    {U'\u01CA', "NJ"}, {U'\u01CB', "Nj"}, {U'\u01CC', "nj"}, {U'\u01F1', "DZ"},
+    {U'\u01F2', "Dz"}, {U'\u01F3', "dz"},
+    {U'\u2018', "'"},  {U'\u2019', "'"},  {U'\u02BB', "'"},  {U'\u02BC', "'"},
+    {U'\u2010', "-"},  {U'\u2011', "-"},  {U'\u2012', "-"},  {U'\u2013', "-"},
+};
+
+// The plain letter of each letter of a run of code points, "?" where a
+// letter has none of one letter: Latin-1, Latin Extended-A and -B, and Latin
+// Extended Additional (the Vietnamese letters among them).
+struct PlainRun {
+  char32_t first;
+  std::string_view letters;
+};
+constexpr PlainRun kPlainRuns[] = {
+    {U'\u00C0', "AAAAAA?CEEEEIIIIDNOOOOO?OUUUUY??aaaaaa?ceeeeiiiidnooooo?ouuuuy?y"},
+    {U'\u0100',
+     "AaAaAaCcCcCcCcDdDdEeEeEeEeEeGgGgGgGgHhHhIiIiIiIiIi??JjKkkLlLlLlL"
+     "lLlNnNnNnnNnOoOoOo??RrRrRrSsSsSsSsTtTtTtUuUuUuUuUuUuWwYyYZzZzZzs"
+     "b????????????????Ff????I????????Oo??Pp?????tTt?Uu??YyZz?????????"
+     "?????????????AaIiOoUuUuUuUuUu?AaAa??GgGgKkOoOo??j???Gg??NnAa????"
+     "AaAaEeEeIiIiOoOoRrRrUuUuSsTt??Hh??????AaEeOoOoOoOoYy??????ACc?T?"
+     "??????EeJj??RrYy"},
+    {U'\u1E00',
+     "AaBbBbBbCcDdDdDdDdDdEeEeEeEeEeFfGgHhHhHhHhHhIiIiKkKkKkLlLlLlLlMm"
+     "MmMmNnNnNnNnOoOoOoOoPpPpRrRrRrRrSsSsSsSsSsTtTtTtTtUuUuUuUuUuVvVv"
+     "WwWwWwWwWwXxXxYyZzZzZzhtwy?s????AaAaAaAaAaAaAaAaAaAaAaAaEeEeEeEe"
+     "EeEeEeEeIiIiOoOoOoOoOoOoOoOoOoOoOoOoUuUuUuUuUuUuUuYyYyYyYy??????"},
+};
+
+bool IsCombiningMark(char32_t c) {
+  return (c >= 0x0300 && c <= 0x036F) || (c >= 0x1AB0 && c <= 0x1AFF) ||
+         (c >= 0x1DC0 && c <= 0x1DFF) || (c >= 0x20D0 && c <= 0x20FF) ||
+         (c >= 0xFE20 && c <= 0xFE2F);
+}
+
+bool IsBlank(char32_t c) { return c == U' ' || c == U'\t' || c == U'\n' || c == U'\u00A0'; }
+
+char32_t Composed(char32_t base, char32_t mark) {
+  for (const Composition& composition : kCompositions)
+    if (composition.base == base && composition.mark == mark) return composition.letter;
+  return base;
+}
+
+// The name code of a letter the coding has, else 0. The letters are those of
+// the reader's character map, so that what is stored reads back as written.
+uint8_t CodedLetter(char32_t letter) {
+  for (uint8_t code = 1; code < 32; ++code)
+    if (NameCharMap[code] != kUnknown && Cp437Glyph(NameCharMap[code]) == letter) return code;
+  return 0;
+}
+
+void AppendCodes(std::vector<uint8_t>& codes, char32_t letter) {
+  if (IsBlank(letter)) {
+    codes.push_back(kBlankCode);
+    return;
+  }
+  if (letter > U' ' && letter < 0x7F) {
+    codes.push_back(static_cast<uint8_t>(letter));
+    return;
+  }
+  if (uint8_t code = CodedLetter(letter)) {
+    codes.push_back(code);
+    return;
+  }
+  for (const PlainSpelling& spelling : kPlainSpellings) {
+    if (spelling.letter != letter) continue;
+    for (const char* p = spelling.plain; *p; ++p) codes.push_back(static_cast<uint8_t>(*p));
+    return;
+  }
+  for (const PlainRun& run : kPlainRuns) {
+    if (letter >= run.first && letter - run.first < run.letters.size()) {
+      codes.push_back(static_cast<uint8_t>(run.letters[letter - run.first]));
+      return;
+    }
+  }
+  codes.push_back(kUnknown);
+}
+
+}  // namespace
+
+std::vector<uint8_t> NameCodesOf(std::u32string_view text) {
+  const size_t longest = static_cast<size_t>(kMaxNameLength);
+  std::vector<uint8_t> codes;
+  size_t i = 0;
+  while (i < text.size() && codes.size() < longest) {
+    char32_t letter = text[i++];
+    if (IsCombiningMark(letter)) continue;  // no letter to carry it
+    if (i < text.size() && IsCombiningMark(text[i])) letter = Composed(letter, text[i]);
+    while (i < text.size() && IsCombiningMark(text[i])) ++i;
+    AppendCodes(codes, letter);
+  }
+  if (codes.size() > longest) codes.resize(longest);
+  if (!codes.empty()) codes.back() |= kEndOfText;
+  return codes;
+}
+
+}  // namespace reference_gedcom
