@@ -1,9 +1,10 @@
 #include "database/gedcom_dates.h"
-#include "platform/ascii_case.h"
 
 #include <array>
 #include <cstdint>
 #include <string>
+
+#include "platform/ascii_case.h"
 
 namespace {
 
