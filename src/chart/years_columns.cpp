@@ -72,6 +72,59 @@ void DeriveYear(EventSlotCache& cache, const SubjectRecord& record, int16_t chil
   SetPersonYear(record, DatedYear(cache, record, double_date_year), child_year, dating);
 }
 
+int16_t FirstPersonYear(const SubjectRecord& record, uint16_t double_date_year) {
+  EventSlotCache cache;
+  PersonDating dating;
+  DeriveYear(cache, record, 0, double_date_year, dating);
+  // The chart draws a negative year as none.
+  return dating.PersonYear < 0 ? int16_t{0} : dating.PersonYear;
+}
+
+namespace {
+
+constexpr int32_t kDecade = 10;
+// The decades a 16-bit start year can hold.
+constexpr int32_t kEarliestDecade = -32760;
+constexpr int32_t kLatestDecade = 32760;
+
+int32_t DecadeAtOrAfter(int32_t year) {
+  const int32_t rest = year % kDecade;
+  int32_t decade = rest > 0 ? year - rest + kDecade : year - rest;
+  if (decade < kEarliestDecade) decade = kEarliestDecade;
+  if (decade > kLatestDecade) decade = kLatestDecade;
+  return decade;
+}
+
+// The start year as the start-year prompt rounds it: toward zero to a whole
+// number of columns.
+int16_t RoundedToColumns(int16_t year, uint8_t years_per_col) {
+  return Sub16(year, Mod16(year, years_per_col));
+}
+
+}  // namespace
+
+std::optional<int16_t> OfferedStartYear(const Settings& settings, int16_t person_year) {
+  if (person_year == 0 || settings.YearsPerCol == 0) return std::nullopt;
+  if (settings.Mode != kReverse) return static_cast<int16_t>(DecadeAtOrAfter(person_year));
+  // Reverse: the years rise from the left edge, so he goes at the right end
+  // of the chart and his ancestors to the left of him.
+  const int32_t columns_after_first = settings.MaxCols - FirstChartColumn(settings);
+  int32_t start = person_year;
+  if (columns_after_first > 0) start -= columns_after_first * settings.YearsPerCol;
+  Settings trial = settings;
+  int32_t decade = DecadeAtOrAfter(start);
+  // Rounding to whole columns moves the start back by less than a column,
+  // which may move him past the last column: a decade later then.
+  for (;;) {
+    trial.StartYear = RoundedToColumns(static_cast<int16_t>(decade), settings.YearsPerCol);
+    if (PersonColumn(trial, person_year) <= settings.MaxCols || decade >= person_year ||
+        decade + kDecade > kLatestDecade)
+      break;
+    decade += kDecade;
+  }
+  return static_cast<int16_t>(decade);
+}
+
 bool InChartArea(const Settings& settings, int16_t column) {
   return settings.LabelWidth < column && column <= settings.MaxCols;
 }

@@ -45,6 +45,9 @@ struct Database {
   std::vector<uint8_t> image;
   uint64_t device = 0, inode = 0; // to refuse the database as chart output
   bool gedcom = false;            // contents: the image converted from a GEDCOM file
+  // A GEDCOM file's cross-reference of each subject ("I104"), by subject
+  // index; empty for an .EDB file.
+  std::vector<std::string> cross_references;
   DatabaseHeader header;
   AreaStarts areas;
 };

@@ -4,6 +4,7 @@
 #include <utility>
 #include <vector>
 
+#include "database/cross_references.h"
 #include "database/gedcom_database.h"
 #include "database/gedcom_import.h"
 #include "settings/settings.h"
@@ -25,13 +26,21 @@ std::string WithDefaultExtension(std::string name) {
 DatabaseOpening OpenDatabaseFile(const std::string& file_name, Database& db) {
   DatabaseOpening opening;
   if (!MapDatabaseFile(file_name, db)) return opening;
+  db.gedcom = false;
+  db.cross_references.clear();
   const std::string_view start(reinterpret_cast<const char*>(db.contents.data()),
                                db.contents.size());
   if (IsGedcomDatabase(file_name, start)) {
     std::vector<uint8_t> image;
     if (!ConvertGedcomFile(db.path, image, opening.problem)) return opening;
+    std::vector<std::string> xrefs;
+    if (!ReadIndividualCrossReferences(db.path, xrefs)) {
+      opening.problem = "it cannot be read";
+      return opening;
+    }
     HoldImage(db, std::move(image));
     db.gedcom = true;
+    db.cross_references = std::move(xrefs);
   }
   ReadHeaderAndAreas(db);
   opening.opened = true;

@@ -11,6 +11,7 @@
 #include "chart/line_output.h"
 #include "chart/marriage_index.h"
 #include "chart/traversal.h"
+#include "chart/years_columns.h"
 #include "driver/terminal_guard.h"
 #include "database/database_file.h"
 #include "database/names.h"
@@ -18,6 +19,7 @@
 #include "platform/output_file.h"
 #include "platform/terminal.h"
 #include "settings/command_line.h"
+#include "settings/setting_values.h"
 #include "settings/settings.h"
 #include "ui/console.h"
 #include "ui/database_dialog.h"
@@ -54,6 +56,30 @@ bool AnswerLinuxOption(int argc, char** argv) {
   return true;
 }
 
+// A cross-reference names a person only in a GEDCOM database: with an
+// .EDB database f=I104 is the faulty number it always was.
+void RefuseCrossReferenceWithoutGedcom(Console& console, const Database& db,
+                                       const Settings& settings) {
+  if (db.gedcom || settings.FirstPersonXref.empty()) return;
+  CommandLineOutcome fault;
+  fault.kind = CommandLineOutcome::kFaultyParameter;
+  fault.parameter = "F=" + settings.FirstPersonXref;
+  fault.message = FitMessage(NumberSetting::kFirstPerson, ValueFit::kNotANumber,
+                             SettingSource::kCommandLine);
+  ShowCommandLineError(console, fault);
+}
+
+// A chart in whose years nobody stands says so, with the years it has.
+void SayWhenNobodyInChartYears(Console& console, const Settings& settings,
+                               const YearsPlaced& placed) {
+  const bool has_chart_area = settings.MaxCols > settings.LabelWidth;
+  if (!has_chart_area || placed.any_in_chart) return;
+  const int16_t first = settings.StartYear;
+  const int16_t last = AxisYear(settings, settings.MaxCols);
+  ShowEndMessage(console, NobodyInChartYearsMessage(first, last, placed.any_year,
+                                                    placed.earliest, placed.latest));
+}
+
 void RunMainSequence(ProgramState& p, int argc, char** argv) {
   Console& console = p.console;
   Settings& settings = p.settings;
@@ -68,6 +94,7 @@ void RunMainSequence(ProgramState& p, int argc, char** argv) {
   if (settings.Ahnentafel) settings.LabelWidth = 23;
 
   OpenDatabase(console, p.db, settings.DatabaseName);
+  RefuseCrossReferenceWithoutGedcom(console, p.db, settings);
   ShowDatabaseInfo(console, p.db, settings.DatabaseName);
   ShowControlBreakHint(console);
   GotoXY(console.screen, 1, 15);
@@ -82,8 +109,9 @@ void RunMainSequence(ProgramState& p, int argc, char** argv) {
 
   ShowStatus(console, "Waiting for input of initial person's number");
   AskFirstPerson(console, p.db, settings, p.chart.stack, p.chart.subject, p.RootIndex);
+  const int16_t root_year = ShowFirstPersonTaken(console, p.db, p.chart.subject, p.RootIndex);
   ShowStatus(console, "Waiting for input of left edge year");
-  AskStartYear(console, settings);
+  AskStartYear(console, settings, OfferedStartYear(settings, root_year));
 
   ShowStatus(console, "Collecting Marriage Info");
   CollectMarriages(p.chart, p.db);
@@ -108,6 +136,7 @@ void RunMainSequence(ProgramState& p, int argc, char** argv) {
   FullScreenWindow(console);
   ShowStatus(console, "Finished");
   GotoXY(console.screen, 1, 24);
+  SayWhenNobodyInChartYears(console, settings, p.chart.placed);
 }
 
 }  // namespace

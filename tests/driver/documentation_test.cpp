@@ -150,7 +150,7 @@ TEST(Documentation, MessagesOfFaultySettingsAreTheProgramsOwn) {
       {{"m=reverse"}, "", "Unrecognizable mode: ", "M=REVERSE"},
       {{"s=1800x"}, "", "Non-numeric Start year:", "S=1800X"},
       {{"s=40000"}, "", "Start year must be -32768 to 32767: ", "S=40000"},
-      {{"f=x"}, "", "Non-numeric First Person:", "F=X"},
+      {{"f=@x"}, "", "Non-numeric First Person:", "F=@X"},
       {{"f=70000"}, "", "First Person must be 0 to 65535: ", "F=70000"},
       {{"y=x"}, "", "Non-numeric Years Per Column: ", "Y=X"},
       {{"y=0"}, "", "Years Per Column must be 1 to 255: ", "Y=0"},
