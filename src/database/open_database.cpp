@@ -23,6 +23,8 @@ std::string WithDefaultExtension(std::string name) {
   return name;
 }
 
+std::string DatabaseFileName(const std::string& name) { return WithDefaultExtension(name); }
+
 DatabaseOpening OpenDatabaseFile(const std::string& file_name, Database& db) {
   DatabaseOpening opening;
   if (!MapDatabaseFile(file_name, db)) return opening;

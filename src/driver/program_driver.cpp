@@ -12,6 +12,7 @@
 #include "chart/marriage_index.h"
 #include "chart/traversal.h"
 #include "chart/years_columns.h"
+#include "driver/find_persons.h"
 #include "driver/terminal_guard.h"
 #include "database/database_file.h"
 #include "database/names.h"
@@ -157,6 +158,11 @@ void WriteChartHeading(OutputFile& out, const Settings& settings, const Database
 
 ProgramEnd RunProgram(int argc, char** argv) {
   EnsureStandardStreams();
+  if (argc >= 2 && std::string_view(argv[1]) == kFindOption) {
+    ProgramEnd found;
+    found.status = FindPersons(argc, argv, stdout, stderr);
+    return found;
+  }
   if (AnswerLinuxOption(argc, argv)) return ProgramEnd{};
   InstallInterruptHandlers();
 
