@@ -3,6 +3,7 @@
 #include <cstddef>
 
 #include "chart/short_math.h"
+#include "database/names.h"
 #include "settings/parse_integer.h"
 
 namespace {
@@ -95,33 +96,21 @@ int32_t DecadeAtOrAfter(int32_t year) {
   return decade;
 }
 
-// The start year as the start-year prompt rounds it: toward zero to a whole
-// number of columns.
-int16_t RoundedToColumns(int16_t year, uint8_t years_per_col) {
-  return Sub16(year, Mod16(year, years_per_col));
-}
-
 }  // namespace
 
 std::optional<int16_t> OfferedStartYear(const Settings& settings, int16_t person_year) {
   if (person_year == 0 || settings.YearsPerCol == 0) return std::nullopt;
   if (settings.Mode != kReverse) return static_cast<int16_t>(DecadeAtOrAfter(person_year));
-  // Reverse: the years rise from the left edge, so he goes at the right end
-  // of the chart and his ancestors to the left of him.
-  const int32_t columns_after_first = settings.MaxCols - FirstChartColumn(settings);
+  // Reverse: the years rise from the left edge, so he goes to the right of
+  // the chart, his ancestors to the left of him, with room after his column
+  // for any first given name.
+  const int32_t last_column = settings.MaxCols - kMaxNameLength + 1;
+  const int32_t columns_after_first = last_column - FirstChartColumn(settings);
   int32_t start = person_year;
   if (columns_after_first > 0) start -= columns_after_first * settings.YearsPerCol;
-  Settings trial = settings;
-  int32_t decade = DecadeAtOrAfter(start);
-  // Rounding to whole columns moves the start back by less than a column,
-  // which may move him past the last column: a decade later then.
-  for (;;) {
-    trial.StartYear = RoundedToColumns(static_cast<int16_t>(decade), settings.YearsPerCol);
-    if (PersonColumn(trial, person_year) <= settings.MaxCols || decade >= person_year ||
-        decade + kDecade > kLatestDecade)
-      break;
-    decade += kDecade;
-  }
+  // Rounding to whole columns later moves the start back by less than a
+  // column, which leaves him within that column.
+  const int32_t decade = DecadeAtOrAfter(start);
   return static_cast<int16_t>(decade);
 }
 
