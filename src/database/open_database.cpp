@@ -7,11 +7,14 @@
 #include "database/cross_references.h"
 #include "database/gedcom_database.h"
 #include "database/gedcom_import.h"
+#include "platform/dos_files.h"
 #include "settings/settings.h"
 
 namespace {
 
 constexpr char kDefaultExtension[] = ".EDB";
+// Tried when there is no .EDB file.
+constexpr char kGedcomExtension[] = ".GED";
 
 }  // namespace
 
@@ -23,7 +26,13 @@ std::string WithDefaultExtension(std::string name) {
   return name;
 }
 
-std::string DatabaseFileName(const std::string& name) { return WithDefaultExtension(name); }
+std::string DatabaseFileName(const std::string& name) {
+  std::string edb = WithDefaultExtension(name);
+  if (edb != name + kDefaultExtension || ResolveExistingPath(edb)) return edb;
+  std::string gedcom = name + kGedcomExtension;
+  if (gedcom.size() <= kMaxTextLength && ResolveExistingPath(gedcom)) return gedcom;
+  return edb;
+}
 
 DatabaseOpening OpenDatabaseFile(const std::string& file_name, Database& db) {
   DatabaseOpening opening;

@@ -11,7 +11,9 @@
 // longest text a setting holds).
 std::string WithDefaultExtension(std::string name);
 
-// The name a database given as `name` is opened under: WithDefaultExtension.
+// The name a database given as `name` is opened under: WithDefaultExtension,
+// but a name without a dot that has no .EDB file and a .GED one is that
+// GEDCOM file.
 std::string DatabaseFileName(const std::string& name);
 
 struct DatabaseOpening {

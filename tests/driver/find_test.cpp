@@ -88,6 +88,15 @@ TEST(FindTest, LinesOfThePersonsWhoseNamesHoldTheText) {
   }
 }
 
+// A name without a dot finds the .GED file when there is no .EDB file.
+TEST(FindTest, GedcomFileFoundWithoutItsExtension) {
+  const std::string dir = MakeTempDir("find-fallback");
+  WriteFile(dir + "/BRONTE.GED", BronteGedcom());
+  const KorvaRun run = Find(dir, {"anne", "d=bronte"});
+  EXPECT_EQ(run.exit_status, 0) << Shown(run);
+  EXPECT_EQ(run.screen, "104\tI104\tAnne Bront\xC3\xAB\t1820\n");
+}
+
 TEST(FindTest, NobodyMatchingEndsWithStatus1AndNothingWritten) {
   const std::string dir = MakeTempDir("find-none");
   WriteFile(dir + "/BRONTE.GED", BronteGedcom());
