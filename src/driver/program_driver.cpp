@@ -13,6 +13,7 @@
 #include "chart/traversal.h"
 #include "chart/years_columns.h"
 #include "driver/find_persons.h"
+#include "driver/linux_help.h"
 #include "driver/terminal_guard.h"
 #include "database/database_file.h"
 #include "database/names.h"
@@ -49,7 +50,10 @@ bool AnswerLinuxOption(int argc, char** argv) {
   if (option == "--version") {
     std::printf("%s %s\n", ProgramName, ProgramVersion);
   } else if (option == "--help") {
-    for (const char* line : HelpText) std::printf("%s\n", line);
+    // The help text, what Linux adds to it, then its last line.
+    for (size_t i = 0; i + 1 < HelpText.size(); ++i) std::printf("%s\n", HelpText[i]);
+    for (const char* line : kLinuxHelpLines) std::printf("%s\n", line);
+    std::printf("%s\n", HelpText.back());
   } else {
     return false;
   }

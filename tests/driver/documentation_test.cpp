@@ -8,8 +8,10 @@
 #include <vector>
 
 #include "chart/chart_families.h"
+#include "driver/linux_help.h"
 #include "platform/cp437.h"
 #include "settings/command_line.h"
+#include "support/sample_family.h"
 
 namespace {
 
@@ -122,6 +124,37 @@ TEST(Documentation, QuotesTheHelpTextWhole) {
   ASSERT_LT(first + HelpText.size(), lines.size());
   for (size_t i = 0; i < HelpText.size(); ++i)
     EXPECT_EQ(lines[first + i], RightTrimmed(std::string("  ") + HelpText[i]));
+}
+
+// --help: the help text, what Linux adds before its last line; the document
+// names both the options it adds.
+TEST(Documentation, LinuxHelpIsTheHelpTextAndMore) {
+  KorvaOptions options;
+  options.args = {"--help"};
+  KorvaRun run = RunKorva(options);
+  ASSERT_EQ(run.exit_status, 0);
+  std::vector<std::string> expected(HelpText.begin(), HelpText.end() - 1);
+  expected.insert(expected.end(), kLinuxHelpLines.begin(), kLinuxHelpLines.end());
+  expected.push_back(HelpText.back());
+  EXPECT_EQ(run.lines, expected);
+  for (const std::string& line : run.lines) EXPECT_LE(line.size(), 79u) << line;
+  const std::string document = Document();
+  EXPECT_NE(document.find("korva --find TEXT d=DATABASE"), std::string::npos);
+  EXPECT_NE(document.find("f=@I104@"), std::string::npos);
+}
+
+// The line of a chart whose years hold nobody, as the document shows it.
+TEST(Documentation, NobodyInTheChartsYearsLineIsTheProgramsOwn) {
+  KorvaOptions options;
+  options.directory = MakeTempDir("doc-nobody");
+  WriteFile(options.directory + "/FAMILY.EDB", ReadFile(SampleFamilyPath()));
+  options.args = {"d=FAMILY", "o=CHART.TXT", "f=1", "s=1700", "p=60"};
+  KorvaRun run = RunKorva(options);
+  ASSERT_EQ(run.exit_status, 0) << run.screen;
+  ASSERT_GE(run.lines.size(), 24u);
+  const std::string line = RightTrimmed(run.lines[23]);
+  EXPECT_EQ(line.rfind("Nobody falls in the chart's years ", 0), 0u) << run.screen;
+  EXPECT_NE(Document().find("\n  " + line + "\n"), std::string::npos) << line;
 }
 
 TEST(Documentation, VersionLineIsTheProgramsOwn) {
