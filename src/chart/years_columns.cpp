@@ -88,12 +88,20 @@ constexpr int32_t kDecade = 10;
 constexpr int32_t kEarliestDecade = -32760;
 constexpr int32_t kLatestDecade = 32760;
 
+int32_t WithinStartYears(int32_t decade) {
+  if (decade < kEarliestDecade) return kEarliestDecade;
+  if (decade > kLatestDecade) return kLatestDecade;
+  return decade;
+}
+
 int32_t DecadeAtOrAfter(int32_t year) {
   const int32_t rest = year % kDecade;
-  int32_t decade = rest > 0 ? year - rest + kDecade : year - rest;
-  if (decade < kEarliestDecade) decade = kEarliestDecade;
-  if (decade > kLatestDecade) decade = kLatestDecade;
-  return decade;
+  return WithinStartYears(rest > 0 ? year - rest + kDecade : year - rest);
+}
+
+int32_t DecadeAtOrBefore(int32_t year) {
+  const int32_t rest = year % kDecade;
+  return WithinStartYears(rest < 0 ? year - rest - kDecade : year - rest);
 }
 
 }  // namespace
@@ -106,12 +114,12 @@ std::optional<int16_t> OfferedStartYear(const Settings& settings, int16_t person
   // for any first given name.
   const int32_t last_column = settings.MaxCols - kMaxNameLength + 1;
   const int32_t columns_after_first = last_column - FirstChartColumn(settings);
-  int32_t start = person_year;
-  if (columns_after_first > 0) start -= columns_after_first * settings.YearsPerCol;
+  // A chart too narrow for that starts at the decade he stands in.
+  if (columns_after_first <= 0) return static_cast<int16_t>(DecadeAtOrBefore(person_year));
   // Rounding to whole columns later moves the start back by less than a
   // column, which leaves him within that column.
-  const int32_t decade = DecadeAtOrAfter(start);
-  return static_cast<int16_t>(decade);
+  return static_cast<int16_t>(
+      DecadeAtOrAfter(person_year - columns_after_first * settings.YearsPerCol));
 }
 
 bool InChartArea(const Settings& settings, int16_t column) {

@@ -42,7 +42,8 @@ int16_t FirstPersonYear(const SubjectRecord& record, uint16_t double_date_year);
 // nothing is offered): in Normal mode his year rounded up to a whole decade,
 // so that he stands at the left edge; in Reverse mode the decade that puts
 // him as far right as the chart lets him stand with room for a first given
-// name (16 characters) after him.
+// name (16 characters) after him (on a chart too narrow for that, the
+// decade he stands in).
 std::optional<int16_t> OfferedStartYear(const Settings& settings, int16_t person_year);
 
 bool InChartArea(const Settings& settings, int16_t column);

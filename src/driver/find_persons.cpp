@@ -1,5 +1,6 @@
 #include "driver/find_persons.h"
 
+#include <new>
 #include <string_view>
 #include <vector>
 
@@ -129,6 +130,10 @@ int FindPersons(int argc, char** argv, std::FILE* out, std::FILE* err) {
     std::fflush(out);
     if (!end.message.empty()) WriteLines(err, {end.message});
     return end.status;
+  } catch (const std::bad_alloc&) {
+    std::fflush(out);
+    WriteLines(err, {"Runtime error 203: out of memory"});
+    return kStatusOutOfMemory;
   }
   if (std::fflush(out) != 0 || std::ferror(out)) {
     WriteLines(err, {"Runtime error 101: standard output cannot be written"});

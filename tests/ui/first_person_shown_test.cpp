@@ -81,6 +81,10 @@ TEST(FirstPersonShownTest, StartYearOffered) {
       // 57 columns of 4 years: 1830, which the columns round to 1828; he
       // stays at column 42, the last with room for a name.
       {{"f=1", "m=r", "p=57", "y=4"}, "\n", "Start Year: 1830", "    ", "John"},
+      // Too narrow for 16 columns after him: the decade he stands in, 1950 at
+      // the first column.
+      {{"f=1", "m=r", "p=20"}, "\n", "Start Year: 1950", "1950", "John"},
+      {{"f=21", "m=r", "p=20"}, "\n", "Start Year: 1950", "1950", "Born"},
       // Nobody's year: nothing offered, an empty line asks on.
       {{"f=22"}, "\n\n1900\n", "Start Year: 1900", "1900"},
   };
