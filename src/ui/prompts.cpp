@@ -114,17 +114,12 @@ void RequestRecordNumber(Console& console, const Database& db, Settings& setting
   }
 }
 
-// FirstPerson becomes the record number of the subject the cross-reference
-// names; false when no subject has it.
-bool TakeCrossReference(const Database& db, Settings& settings, SubjectRecord& buffer) {
+// The subject the cross-reference of FirstPersonXref names; nothing when no
+// subject has it.
+std::optional<SubjectIndex> CrossReferencedSubject(const Database& db, const Settings& settings) {
   std::string xref;
-  if (!ParseCrossReference(settings.FirstPersonXref, xref)) return false;
-  const std::optional<SubjectIndex> index = FindCrossReference(db, xref);
-  if (!index) return false;
-  ReadSubject(db, buffer, *index);
-  settings.FirstPerson = RecordNumberOf(buffer).value;
-  settings.FirstPersonXref.clear();
-  return true;
+  if (!ParseCrossReference(settings.FirstPersonXref, xref)) return std::nullopt;
+  return FindCrossReference(db, xref);
 }
 
 // The person asked for is not there: the message, how to find one on the
@@ -161,6 +156,18 @@ std::vector<std::string> WrappedRows(std::string_view name, size_t width, int ro
   return result;
 }
 
+// The root entry of the subject at `index`; a full stack is a catastrophe.
+void PushRoot(Console& console, AncestorStack& stack, SubjectIndex index) {
+  StackEntry root;
+  root.Subject = NumberAt(index);
+  root.ChildYear = 0;
+  root.AhnentafelNumber = 1;
+  if (!PushAncestor(stack, root)) {
+    WriteText(console.screen, "catastrophic error!");
+    EndProgram(kStatusStopped);
+  }
+}
+
 // Pushes a root entry for every subject record that carries FirstPerson, in
 // file order; `root_index` ends at the last of them.
 void FindFirstPerson(Console& console, const Database& db, const Settings& settings,
@@ -172,15 +179,25 @@ void FindFirstPerson(Console& console, const Database& db, const Settings& setti
     ReadSubject(db, buffer, index);
     if (RecordNumberOf(buffer) != RecordNumber{settings.FirstPerson}) continue;
     root_index = index;
-    StackEntry root;
-    root.Subject = NumberAt(index);
-    root.ChildYear = 0;
-    root.AhnentafelNumber = 1;
-    if (!PushAncestor(stack, root)) {
-      WriteText(console.screen, "catastrophic error!");
-      EndProgram(kStatusStopped);
-    }
+    PushRoot(console, stack, index);
   }
+}
+
+// The one subject a cross-reference names is the root, whatever record
+// number he has; FirstPerson becomes that number, for the box. False when
+// no subject has the cross-reference.
+bool FindCrossReferencedPerson(Console& console, const Database& db, Settings& settings,
+                               AncestorStack& stack, SubjectRecord& buffer,
+                               SubjectIndex& root_index) {
+  ShowStatus(console, "KORVA searching for record");
+  const std::optional<SubjectIndex> index = CrossReferencedSubject(db, settings);
+  if (!index) return false;
+  ReadSubject(db, buffer, *index);
+  settings.FirstPerson = RecordNumberOf(buffer).value;
+  settings.FirstPersonXref.clear();
+  root_index = *index;
+  PushRoot(console, stack, *index);
+  return true;
 }
 
 }  // namespace
@@ -215,13 +232,11 @@ void AskFirstPerson(Console& console, const Database& db, Settings& settings,
     if (settings.FirstPerson == 0 && settings.FirstPersonXref.empty())
       RequestRecordNumber(console, db, settings);
     if (!settings.FirstPersonXref.empty()) {
-      const std::string given = settings.FirstPersonXref;
-      if (!TakeCrossReference(db, settings, buffer)) {
-        std::string xref;
-        ParseCrossReference(given, xref);
-        ReportNotFound(console, settings, "No such cross-reference @" + xref + "@");
-        continue;
-      }
+      if (FindCrossReferencedPerson(console, db, settings, stack, buffer, root_index)) break;
+      std::string xref;
+      ParseCrossReference(settings.FirstPersonXref, xref);
+      ReportNotFound(console, settings, "No such cross-reference @" + xref + "@");
+      continue;
     }
     FindFirstPerson(console, db, settings, stack, buffer, root_index);
     if (!StackEmpty(stack)) break;

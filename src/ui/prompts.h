@@ -21,7 +21,8 @@ void OpenOutput(Console& console, const Database& db, const Settings& settings,
 // Finds the root person by FirstPerson, or by FirstPersonXref on a GEDCOM
 // database (asking when neither is given or the one given is not found; a
 // GEDCOM database takes a cross-reference typed too), and pushes one root
-// entry for every subject carrying that number.
+// entry for every subject carrying that number, or for the one subject with
+// that cross-reference (FirstPerson then holds his record number).
 void AskFirstPerson(Console& console, const Database& db, Settings& settings,
                     AncestorStack& stack, SubjectRecord& buffer, SubjectIndex& root_index);
 
