@@ -57,6 +57,14 @@ struct MarriageIndex {
   std::vector<uint16_t> next_of_same_wife;  // indexed by marriage number
 };
 
+// The years the chart placed its persons at, for the word at its end when
+// nobody stood within its years.
+struct YearsPlaced {
+  bool any_in_chart = false;  // someone stood at a column of the chart area
+  bool any_year = false;      // someone had a year at all
+  int16_t earliest = 0, latest = 0;  // of those years
+};
+
 // What lives for the whole chart. What one person's pass hands on to the
 // next goes on the stack; the rest is passed along within the pass.
 struct ChartState {
@@ -79,4 +87,5 @@ struct ChartState {
   SubjectRecord subject;
   MarriageRecord marriage;
   ChartLayout layout;  // what the settings fix for every line
+  YearsPlaced placed;  // the years of the persons drawn so far
 };

@@ -291,6 +291,14 @@ void DrawFathersRunReverse(const ChartLayout& layout, ChartLine& line, const Set
   }
 }
 
+void NotePlacedYear(YearsPlaced& placed, int16_t year, bool in_chart) {
+  if (in_chart) placed.any_in_chart = true;
+  if (year == 0) return;
+  if (!placed.any_year || year < placed.earliest) placed.earliest = year;
+  if (!placed.any_year || year > placed.latest) placed.latest = year;
+  placed.any_year = true;
+}
+
 void CutToMaxCols(ChartLine& line, const Settings& settings) {
   line.length = std::min(line.length, static_cast<int>(settings.MaxCols));
 }
@@ -319,6 +327,10 @@ void ComposeLineWith(const ChartLayout& layout, ChartState& state, const Databas
   MakePersonText(state, db, person, text);
   const int16_t year_col = PersonColumn(settings, person_year);
   const bool female = IsFemale(state.subject);
+
+  NotePlacedYear(state.placed, person_year,
+                 IsVisible(layout, reverse, person_year) && layout.first_column <= year_col &&
+                     year_col <= max_cols);
 
   if (join_left_edge) JoinToLeftEdge(layout, state, settings, year_col);
   // From here on col is at least the first chart column; positions are

@@ -98,6 +98,7 @@ void ResetChart(ChartState& state) {
   for (auto& slot : state.connectors.slots) slot.Column = 0;
   state.connectors.scan_end = 0;
   state.generation.fill(0);
+  state.placed = YearsPlaced{};
 }
 
 ParentNumbers ParentAhnentafel(int32_t n) {

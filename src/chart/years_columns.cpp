@@ -3,6 +3,7 @@
 #include <cstddef>
 
 #include "chart/short_math.h"
+#include "database/names.h"
 #include "settings/parse_integer.h"
 
 namespace {
@@ -70,6 +71,55 @@ void DeriveYear(EventSlotCache& cache, const SubjectRecord& record, int16_t chil
                 uint16_t double_date_year, PersonDating& dating) {
   BuildEventSlots(cache, record);
   SetPersonYear(record, DatedYear(cache, record, double_date_year), child_year, dating);
+}
+
+int16_t FirstPersonYear(const SubjectRecord& record, uint16_t double_date_year) {
+  EventSlotCache cache;
+  PersonDating dating;
+  DeriveYear(cache, record, 0, double_date_year, dating);
+  // The chart draws a negative year as none.
+  return dating.PersonYear < 0 ? int16_t{0} : dating.PersonYear;
+}
+
+namespace {
+
+constexpr int32_t kDecade = 10;
+// The decades a 16-bit start year can hold.
+constexpr int32_t kEarliestDecade = -32760;
+constexpr int32_t kLatestDecade = 32760;
+
+int32_t WithinStartYears(int32_t decade) {
+  if (decade < kEarliestDecade) return kEarliestDecade;
+  if (decade > kLatestDecade) return kLatestDecade;
+  return decade;
+}
+
+int32_t DecadeAtOrAfter(int32_t year) {
+  const int32_t rest = year % kDecade;
+  return WithinStartYears(rest > 0 ? year - rest + kDecade : year - rest);
+}
+
+int32_t DecadeAtOrBefore(int32_t year) {
+  const int32_t rest = year % kDecade;
+  return WithinStartYears(rest < 0 ? year - rest - kDecade : year - rest);
+}
+
+}  // namespace
+
+std::optional<int16_t> OfferedStartYear(const Settings& settings, int16_t person_year) {
+  if (person_year == 0 || settings.YearsPerCol == 0) return std::nullopt;
+  if (settings.Mode != kReverse) return static_cast<int16_t>(DecadeAtOrAfter(person_year));
+  // Reverse: the years rise from the left edge, so he goes to the right of
+  // the chart, his ancestors to the left of him, with room after his column
+  // for any first given name.
+  const int32_t last_column = settings.MaxCols - kMaxNameLength + 1;
+  const int32_t columns_after_first = last_column - FirstChartColumn(settings);
+  // A chart too narrow for that starts at the decade he stands in.
+  if (columns_after_first <= 0) return static_cast<int16_t>(DecadeAtOrBefore(person_year));
+  // Rounding to whole columns later moves the start back by less than a
+  // column, which leaves him within that column.
+  return static_cast<int16_t>(
+      DecadeAtOrAfter(person_year - columns_after_first * settings.YearsPerCol));
 }
 
 bool InChartArea(const Settings& settings, int16_t column) {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string_view>
 
 #include "database/event_dates.h"
@@ -31,6 +32,19 @@ int16_t DatedYear(EventSlotCache& cache, const SubjectRecord& record, uint16_t d
 // PersonYear and YearMark from that year, or estimated from the child's.
 void SetPersonYear(const SubjectRecord& record, int16_t dated_year, int16_t child_year,
                    PersonDating& dating);
+
+// The year the chart places `record` at as its first person (no child to
+// estimate from): his own dates, read through a slot table built afresh as
+// at the start of a chart; 0 when they give none.
+int16_t FirstPersonYear(const SubjectRecord& record, uint16_t double_date_year);
+
+// The start year offered for a first person of `person_year` (0: none, and
+// nothing is offered): in Normal mode his year rounded up to a whole decade,
+// so that he stands at the left edge; in Reverse mode the decade that puts
+// him as far right as the chart lets him stand with room for a first given
+// name (16 characters) after him (on a chart too narrow for that, the
+// decade he stands in).
+std::optional<int16_t> OfferedStartYear(const Settings& settings, int16_t person_year);
 
 bool InChartArea(const Settings& settings, int16_t column);
 int16_t PersonColumn(const Settings& settings, int16_t year);

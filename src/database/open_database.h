@@ -11,6 +11,11 @@
 // longest text a setting holds).
 std::string WithDefaultExtension(std::string name);
 
+// The name a database given as `name` is opened under: WithDefaultExtension,
+// but a name without a dot that has no .EDB file and a .GED one is that
+// GEDCOM file.
+std::string DatabaseFileName(const std::string& name);
+
 struct DatabaseOpening {
   bool opened = false;
   // When not opened: empty when the file cannot be opened at all, else what

@@ -11,6 +11,9 @@
 #include "chart/line_output.h"
 #include "chart/marriage_index.h"
 #include "chart/traversal.h"
+#include "chart/years_columns.h"
+#include "driver/find_persons.h"
+#include "driver/linux_help.h"
 #include "driver/terminal_guard.h"
 #include "database/database_file.h"
 #include "database/names.h"
@@ -18,6 +21,7 @@
 #include "platform/output_file.h"
 #include "platform/terminal.h"
 #include "settings/command_line.h"
+#include "settings/setting_values.h"
 #include "settings/settings.h"
 #include "ui/console.h"
 #include "ui/database_dialog.h"
@@ -46,12 +50,39 @@ bool AnswerLinuxOption(int argc, char** argv) {
   if (option == "--version") {
     std::printf("%s %s\n", ProgramName, ProgramVersion);
   } else if (option == "--help") {
-    for (const char* line : HelpText) std::printf("%s\n", line);
+    // The help text, what Linux adds to it, then its last line.
+    for (size_t i = 0; i + 1 < HelpText.size(); ++i) std::printf("%s\n", HelpText[i]);
+    for (const char* line : kLinuxHelpLines) std::printf("%s\n", line);
+    std::printf("%s\n", HelpText.back());
   } else {
     return false;
   }
   std::fflush(stdout);
   return true;
+}
+
+// A cross-reference names a person only in a GEDCOM database: with an
+// .EDB database f=I104 is the faulty number it always was.
+void RefuseCrossReferenceWithoutGedcom(Console& console, const Database& db,
+                                       const Settings& settings) {
+  if (db.gedcom || settings.FirstPersonXref.empty()) return;
+  CommandLineOutcome fault;
+  fault.kind = CommandLineOutcome::kFaultyParameter;
+  fault.parameter = "F=" + settings.FirstPersonXref;
+  fault.message = FitMessage(NumberSetting::kFirstPerson, ValueFit::kNotANumber,
+                             SettingSource::kCommandLine);
+  ShowCommandLineError(console, fault);
+}
+
+// A chart in whose years nobody stands says so, with the years it has.
+void SayWhenNobodyInChartYears(Console& console, const Settings& settings,
+                               const YearsPlaced& placed) {
+  const bool has_chart_area = settings.MaxCols > settings.LabelWidth;
+  if (!has_chart_area || placed.any_in_chart) return;
+  const int16_t first = settings.StartYear;
+  const int16_t last = AxisYear(settings, settings.MaxCols);
+  ShowEndMessage(console, NobodyInChartYearsMessage(first, last, placed.any_year,
+                                                    placed.earliest, placed.latest));
 }
 
 void RunMainSequence(ProgramState& p, int argc, char** argv) {
@@ -68,6 +99,7 @@ void RunMainSequence(ProgramState& p, int argc, char** argv) {
   if (settings.Ahnentafel) settings.LabelWidth = 23;
 
   OpenDatabase(console, p.db, settings.DatabaseName);
+  RefuseCrossReferenceWithoutGedcom(console, p.db, settings);
   ShowDatabaseInfo(console, p.db, settings.DatabaseName);
   ShowControlBreakHint(console);
   GotoXY(console.screen, 1, 15);
@@ -82,8 +114,9 @@ void RunMainSequence(ProgramState& p, int argc, char** argv) {
 
   ShowStatus(console, "Waiting for input of initial person's number");
   AskFirstPerson(console, p.db, settings, p.chart.stack, p.chart.subject, p.RootIndex);
+  const int16_t root_year = ShowFirstPersonTaken(console, p.db, p.chart.subject, p.RootIndex);
   ShowStatus(console, "Waiting for input of left edge year");
-  AskStartYear(console, settings);
+  AskStartYear(console, settings, OfferedStartYear(settings, root_year));
 
   ShowStatus(console, "Collecting Marriage Info");
   CollectMarriages(p.chart, p.db);
@@ -108,6 +141,7 @@ void RunMainSequence(ProgramState& p, int argc, char** argv) {
   FullScreenWindow(console);
   ShowStatus(console, "Finished");
   GotoXY(console.screen, 1, 24);
+  SayWhenNobodyInChartYears(console, settings, p.chart.placed);
 }
 
 }  // namespace
@@ -128,6 +162,11 @@ void WriteChartHeading(OutputFile& out, const Settings& settings, const Database
 
 ProgramEnd RunProgram(int argc, char** argv) {
   EnsureStandardStreams();
+  if (argc >= 2 && std::string_view(argv[1]) == kFindOption) {
+    ProgramEnd found;
+    found.status = FindPersons(argc, argv, stdout, stderr);
+    return found;
+  }
   if (AnswerLinuxOption(argc, argv)) return ProgramEnd{};
   InstallInterruptHandlers();
 

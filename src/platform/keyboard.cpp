@@ -232,12 +232,27 @@ void EndEchoedLine(TextScreen& screen) {
   WriteChar(screen, '\n');
 }
 
-std::string EditLine(Keyboard& keyboard, TextScreen& screen, Terminal& terminal) {
+// Blanks the `cells` cells of an offered answer from the cursor on, in the
+// current colours; the cursor stays where it is.
+void BlankOffer(TextScreen& screen, int cells) {
+  const int x = WhereX(screen), y = WhereY(screen);
+  for (int i = 0; i < cells; ++i) WriteChar(screen, ' ');
+  GotoXY(screen, x, y);
+}
+
+// `offered_cells`: the cells at the cursor that show an offered answer,
+// blanked when the first character is typed.
+std::string EditLine(Keyboard& keyboard, TextScreen& screen, Terminal& terminal,
+                     int offered_cells) {
   std::string line;
   for (;;) {
     Key key = NextKey(keyboard, screen, terminal);
     switch (key.kind) {
       case KeyKind::kChar:
+        if (offered_cells > 0) {
+          BlankOffer(screen, offered_cells);
+          offered_cells = 0;
+        }
         if (line.size() < kMaxLineLength) {
           line += static_cast<char>(key.ch);
           WriteGlyph(screen, key.ch);
@@ -263,11 +278,13 @@ std::string EditLine(Keyboard& keyboard, TextScreen& screen, Terminal& terminal)
   }
 }
 
-std::string ReadEchoedLine(Keyboard& keyboard, TextScreen& screen, Terminal& terminal) {
-  if (keyboard.raw) return EditLine(keyboard, screen, terminal);
+std::string ReadEchoedLine(Keyboard& keyboard, TextScreen& screen, Terminal& terminal,
+                           int offered_cells = 0) {
+  if (keyboard.raw) return EditLine(keyboard, screen, terminal, offered_cells);
   std::string line;
   if (!NextInputLine(keyboard, screen, terminal, line)) InputEnded(keyboard);
   std::string text = InputLineAsText(std::move(line));
+  if (!text.empty()) BlankOffer(screen, offered_cells);
   for (char c : text) WriteGlyph(screen, static_cast<uint8_t>(c));
   EndEchoedLine(screen);
   return text;
@@ -303,23 +320,44 @@ std::string ReadLine(Keyboard& keyboard, TextScreen& screen, Terminal& terminal)
   return ReadEchoedLine(keyboard, screen, terminal);
 }
 
+namespace {
+
+// The next word of what is left of the last line, when it holds one; the
+// rest after it stays. Without one, the rest is dropped.
+std::optional<std::string> TakeWordOfLineRest(Keyboard& keyboard) {
+  if (!keyboard.have_line_rest) return std::nullopt;
+  std::string_view rest = keyboard.line_rest;
+  size_t start = rest.find_first_not_of(kWordBlanks);
+  if (start != std::string_view::npos) {
+    size_t end = rest.find_first_of(kWordBlanks, start);
+    std::string word(rest.substr(start, end - start));
+    keyboard.line_rest = end == std::string_view::npos ? std::string() : std::string(rest.substr(end));
+    return word;
+  }
+  keyboard.line_rest.clear();
+  keyboard.have_line_rest = false;
+  return std::nullopt;
+}
+
+}  // namespace
+
 std::string ReadWord(Keyboard& keyboard, TextScreen& screen, Terminal& terminal) {
   for (;;) {
-    if (keyboard.have_line_rest) {
-      std::string_view rest = keyboard.line_rest;
-      size_t start = rest.find_first_not_of(kWordBlanks);
-      if (start != std::string_view::npos) {
-        size_t end = rest.find_first_of(kWordBlanks, start);
-        std::string word(rest.substr(start, end - start));
-        keyboard.line_rest = end == std::string_view::npos ? std::string() : std::string(rest.substr(end));
-        return word;
-      }
-      keyboard.line_rest.clear();
-      keyboard.have_line_rest = false;
-    }
+    if (auto word = TakeWordOfLineRest(keyboard)) return *word;
     keyboard.line_rest = ReadEchoedLine(keyboard, screen, terminal);
     keyboard.have_line_rest = true;
   }
+}
+
+std::optional<std::string> ReadWordOrOffered(Keyboard& keyboard, TextScreen& screen,
+                                             Terminal& terminal, int offered_cells) {
+  if (auto word = TakeWordOfLineRest(keyboard)) return word;
+  keyboard.line_rest = ReadEchoedLine(keyboard, screen, terminal, offered_cells);
+  if (keyboard.line_rest.empty()) return std::nullopt;
+  // A line of blanks is passed over, as by ReadWord; the offer, blanked by
+  // the first of them, is gone.
+  keyboard.have_line_rest = true;
+  return ReadWord(keyboard, screen, terminal);
 }
 
 void WaitForKey(Keyboard& keyboard, TextScreen& screen, Terminal& terminal) {

@@ -9,6 +9,7 @@
 
 #include <termios.h>
 
+#include <optional>
 #include <string>
 
 #include "platform/terminal.h"
@@ -50,6 +51,14 @@ std::string ReadLine(Keyboard& keyboard, TextScreen& screen, Terminal& terminal)
 // over (reading further lines as needed); what follows it on the line stays
 // for the next read.
 std::string ReadWord(Keyboard& keyboard, TextScreen& screen, Terminal& terminal);
+
+// ReadWord with an answer offered: the caller has written it in the
+// `offered_cells` cells at the cursor. An empty line (Enter alone) gives
+// nothing: the offered answer is taken. The first character typed blanks
+// those cells, so that what is typed stands alone; from then on it is
+// ReadWord (a line of blanks is passed over).
+std::optional<std::string> ReadWordOrOffered(Keyboard& keyboard, TextScreen& screen,
+                                             Terminal& terminal, int offered_cells);
 
 // Waits for any key (an escape sequence is one key). From a pipe it takes the
 // next line of input; words left over on a line that a word was taken from

@@ -13,6 +13,23 @@ std::string NumberMessage(NumberSetting setting, std::string_view value, Setting
   return message == nullptr ? "" : message;
 }
 
+// A number names the first person by record number; any other value that
+// can be a GEDCOM cross-reference by that, found once the database is open
+// (an .EDB database refuses it then as not a number).
+std::string FirstPersonMessage(std::string_view value, Settings& settings) {
+  const ValueFit fit = ParseNumberSetting(NumberSetting::kFirstPerson, value, settings);
+  std::string xref;
+  if (fit == ValueFit::kFits) {
+    settings.FirstPersonXref.clear();
+  } else if (fit == ValueFit::kNotANumber && ParseCrossReference(value, xref)) {
+    settings.FirstPerson = 0;
+    settings.FirstPersonXref = std::string(value);
+    return "";
+  }
+  const char* message = FitMessage(NumberSetting::kFirstPerson, fit, SettingSource::kCommandLine);
+  return message == nullptr ? "" : message;
+}
+
 // Applies one upper-cased parameter; returns the message when it is faulty,
 // else an empty text.
 std::string ApplyParameter(Settings& settings, const std::string& parameter) {
@@ -34,7 +51,7 @@ std::string ApplyParameter(Settings& settings, const std::string& parameter) {
       settings.DatabaseName = value.substr(0, kMaxTextLength);
       return "";
     case 'F':
-      return NumberMessage(NumberSetting::kFirstPerson, value, settings);
+      return FirstPersonMessage(value, settings);
     case 'Y':
       return NumberMessage(NumberSetting::kYearsPerCol, value, settings);
     case 'P':

@@ -46,6 +46,16 @@ bool ParseYesNoValue(std::string_view value, bool& flag) {
   return true;
 }
 
+bool ParseCrossReference(std::string_view value, std::string& xref) {
+  if (value.size() >= 2 && value.front() == '@' && value.back() == '@')
+    value = value.substr(1, value.size() - 2);
+  if (value.empty()) return false;
+  for (char c : value)
+    if (c == '@' || static_cast<unsigned char>(c) <= ' ' || c == '\x7F') return false;
+  xref = std::string(value);
+  return true;
+}
+
 ValueFit ParseStartYear(std::string_view value, int16_t& year) {
   return StoreInRange(value, INT16_MIN, INT16_MAX, year);
 }

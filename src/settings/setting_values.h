@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 enum class ValueFit { kFits, kNotANumber, kTooSmall, kTooLarge };
@@ -28,6 +29,11 @@ ValueFit ParseStartYear(std::string_view value, int16_t& year);        // -32768
 ValueFit ParseFirstPerson(std::string_view value, uint16_t& number);   // 0..65535
 ValueFit ParseYearsPerCol(std::string_view value, uint8_t& years);     // 1..255
 ValueFit ParseMaxCols(std::string_view value, uint8_t& columns);       // 0..255
+
+// A GEDCOM cross-reference as a user gives it, with its @ signs ("@I104@")
+// or without ("I104"): `xref` is the text between them. False for an empty
+// one, and for one holding blanks, control characters or an @ of its own.
+bool ParseCrossReference(std::string_view value, std::string& xref);
 
 // The numbers both readers set, and where a value comes from: the two differ
 // only in the words for a value that is no number at all.

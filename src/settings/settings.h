@@ -24,6 +24,9 @@ struct Settings {
   std::string OutFileName;
   std::string DatabaseName;
   uint16_t FirstPerson = 0;
+  // The first person named by a GEDCOM cross-reference instead, as given
+  // ("@I104@" or "I104"); FirstPerson is then 0. Empty for none.
+  std::string FirstPersonXref;
   uint8_t YearsPerCol = 2;
   uint8_t MaxCols = 170;
   LineChars Chars;

@@ -78,6 +78,10 @@ std::string ReadWord(Console& console) {
   return ReadWord(console.keyboard, console.screen, console.terminal);
 }
 
+std::optional<std::string> ReadWordOrOffered(Console& console, int offered_cells) {
+  return ReadWordOrOffered(console.keyboard, console.screen, console.terminal, offered_cells);
+}
+
 void WaitForKey(Console& console) {
   WaitForKey(console.keyboard, console.screen, console.terminal);
 }

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -52,4 +53,5 @@ void ShowBanner(Console& console);
 // Keyboard calls on the console's screen.
 std::string ReadLine(Console& console);
 std::string ReadWord(Console& console);
+std::optional<std::string> ReadWordOrOffered(Console& console, int offered_cells);
 void WaitForKey(Console& console);

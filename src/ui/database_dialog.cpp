@@ -64,7 +64,7 @@ void OpenDatabase(Console& console, Database& db, std::string& database_name) {
   bool first_pass = true;
   for (;;) {
     if (database_name.empty()) database_name = AskDatabaseName(console, first_pass);
-    database_name = WithDefaultExtension(std::move(database_name));
+    database_name = DatabaseFileName(database_name);
     first_pass = false;
     const DatabaseOpening opening = OpenDatabaseFile(database_name, db);
     if (opening.opened) return;

@@ -1,10 +1,19 @@
 #include "ui/prompts.h"
 
+#include <algorithm>
+#include <optional>
+#include <string_view>
+#include <vector>
+
 #include "chart/short_math.h"
+#include "chart/years_columns.h"
+#include "database/cross_references.h"
+#include "database/names.h"
 #include "database/records.h"
 #include "platform/program_end.h"
 #include "settings/output_destination.h"
 #include "settings/parse_integer.h"
+#include "settings/setting_values.h"
 
 namespace {
 
@@ -26,6 +35,15 @@ constexpr int kOutputBoxTop = 9;
 constexpr int kOutputBoxBottom = 10;
 constexpr int kFirstPersonBoxRow = 14;
 constexpr int kStartYearBoxRow = 16;
+// Below the boxes: the first person's name, on up to two rows, and his year
+// on the row after it.
+constexpr int kPersonTopRow = 18;
+constexpr int kPersonNameRows = 2;
+constexpr int kPersonBottomRow = kPersonTopRow + kPersonNameRows;
+constexpr int kBoxWidth = kBoxRight - kBoxLeft + 1;
+
+// Under a first person that was not found: how to find one.
+constexpr char kFindHint[] = "To find a number by name: korva --find NAME d=DATABASE";
 
 constexpr char kInvalidNumberMessage[] = "\aInvalid number - Press any key to try again";
 
@@ -61,8 +79,7 @@ void ShowResultBox(Console& console, int top, int bottom, std::string_view text)
 
 // Digits only; an empty line is 0. A number above 65535 or any other
 // character (a blank or a sign too) makes the entry invalid.
-bool ReadRecordNumber(Console& console, uint16_t& number) {
-  const std::string line = ReadLine(console);
+bool ParseRecordNumber(std::string_view line, uint16_t& number) {
   uint32_t value = 0;
   for (char c : line) {
     if (c < '0' || c > '9') return false;
@@ -73,12 +90,81 @@ bool ReadRecordNumber(Console& console, uint16_t& number) {
   return true;
 }
 
-void RequestRecordNumber(Console& console, Settings& settings) {
+// A record number, or for a GEDCOM database a cross-reference ("I104",
+// "@I104@"); anything else makes the entry invalid.
+bool ReadFirstPerson(Console& console, const Database& db, Settings& settings) {
+  const std::string line = ReadLine(console);
+  if (ParseRecordNumber(line, settings.FirstPerson)) {
+    settings.FirstPersonXref.clear();
+    return true;
+  }
+  std::string xref;
+  if (!db.gedcom || !ParseCrossReference(line, xref)) return false;
+  settings.FirstPerson = 0;
+  settings.FirstPersonXref = line;
+  return true;
+}
+
+void RequestRecordNumber(Console& console, const Database& db, Settings& settings) {
   for (;;) {
     ShowPrompt(console, "Please enter record number of initial individual: ", kNumberFieldWidth);
-    if (ReadRecordNumber(console, settings.FirstPerson)) return;
+    if (ReadFirstPerson(console, db, settings)) return;
     ShowPromptMessage(console, kInvalidNumberMessage);
     WaitForKey(console);
+  }
+}
+
+// The subject the cross-reference of FirstPersonXref names; nothing when no
+// subject has it.
+std::optional<SubjectIndex> CrossReferencedSubject(const Database& db, const Settings& settings) {
+  std::string xref;
+  if (!ParseCrossReference(settings.FirstPersonXref, xref)) return std::nullopt;
+  return FindCrossReference(db, xref);
+}
+
+// The person asked for is not there: the message, how to find one on the
+// line below, a key, and the first person is asked for.
+void ReportNotFound(Console& console, Settings& settings, const std::string& what) {
+  TextScreen& screen = console.screen;
+  ShowPromptMessage(console, "\a" + what + " - Press any key to try again");
+  GotoXY(screen, kPromptColumn, kSecondMessageRow);
+  ClearToEndOfLine(screen);
+  WriteText(screen, kFindHint);
+  WaitForKey(console);
+  SetTextColor(screen, kPromptTextColor);
+  SetBackground(screen, kPromptBackground);
+  GotoXY(screen, kPromptColumn, kSecondMessageRow);
+  ClearToEndOfLine(screen);
+  settings.FirstPerson = 0;
+  settings.FirstPersonXref.clear();
+}
+
+// `name` cut into at most `rows` rows of `width`, at a blank where one lets
+// a row end within the width.
+std::vector<std::string> WrappedRows(std::string_view name, size_t width, int rows) {
+  std::vector<std::string> result;
+  while (!name.empty() && static_cast<int>(result.size()) < rows) {
+    size_t take = std::min(name.size(), width);
+    if (take < name.size()) {
+      const size_t blank = name.substr(0, width + 1).rfind(' ');
+      if (blank != std::string_view::npos && blank > 0) take = blank;
+    }
+    result.emplace_back(name.substr(0, take));
+    name.remove_prefix(take);
+    while (!name.empty() && name.front() == ' ') name.remove_prefix(1);
+  }
+  return result;
+}
+
+// The root entry of the subject at `index`; a full stack is a catastrophe.
+void PushRoot(Console& console, AncestorStack& stack, SubjectIndex index) {
+  StackEntry root;
+  root.Subject = NumberAt(index);
+  root.ChildYear = 0;
+  root.AhnentafelNumber = 1;
+  if (!PushAncestor(stack, root)) {
+    WriteText(console.screen, "catastrophic error!");
+    EndProgram(kStatusStopped);
   }
 }
 
@@ -93,15 +179,25 @@ void FindFirstPerson(Console& console, const Database& db, const Settings& setti
     ReadSubject(db, buffer, index);
     if (RecordNumberOf(buffer) != RecordNumber{settings.FirstPerson}) continue;
     root_index = index;
-    StackEntry root;
-    root.Subject = NumberAt(index);
-    root.ChildYear = 0;
-    root.AhnentafelNumber = 1;
-    if (!PushAncestor(stack, root)) {
-      WriteText(console.screen, "catastrophic error!");
-      EndProgram(kStatusStopped);
-    }
+    PushRoot(console, stack, index);
   }
+}
+
+// The one subject a cross-reference names is the root, whatever record
+// number he has; FirstPerson becomes that number, for the box. False when
+// no subject has the cross-reference.
+bool FindCrossReferencedPerson(Console& console, const Database& db, Settings& settings,
+                               AncestorStack& stack, SubjectRecord& buffer,
+                               SubjectIndex& root_index) {
+  ShowStatus(console, "KORVA searching for record");
+  const std::optional<SubjectIndex> index = CrossReferencedSubject(db, settings);
+  if (!index) return false;
+  ReadSubject(db, buffer, *index);
+  settings.FirstPerson = RecordNumberOf(buffer).value;
+  settings.FirstPersonXref.clear();
+  root_index = *index;
+  PushRoot(console, stack, *index);
+  return true;
 }
 
 }  // namespace
@@ -133,26 +229,66 @@ void OpenOutput(Console& console, const Database& db, const Settings& settings,
 void AskFirstPerson(Console& console, const Database& db, Settings& settings,
                     AncestorStack& stack, SubjectRecord& buffer, SubjectIndex& root_index) {
   while (StackEmpty(stack)) {
-    if (settings.FirstPerson == 0) RequestRecordNumber(console, settings);
+    if (settings.FirstPerson == 0 && settings.FirstPersonXref.empty())
+      RequestRecordNumber(console, db, settings);
+    if (!settings.FirstPersonXref.empty()) {
+      if (FindCrossReferencedPerson(console, db, settings, stack, buffer, root_index)) break;
+      std::string xref;
+      ParseCrossReference(settings.FirstPersonXref, xref);
+      ReportNotFound(console, settings, "No such cross-reference @" + xref + "@");
+      continue;
+    }
     FindFirstPerson(console, db, settings, stack, buffer, root_index);
     if (!StackEmpty(stack)) break;
-    ShowPromptMessage(console, "\aNo such record number " + std::to_string(settings.FirstPerson) +
-                                   " - Press any key to try again");
-    WaitForKey(console);
-    settings.FirstPerson = 0;
+    ReportNotFound(console, settings,
+                   "No such record number " + std::to_string(settings.FirstPerson));
   }
   ShowResultBox(console, kFirstPersonBoxRow, kFirstPersonBoxRow,
                 "First Person: " + std::to_string(settings.FirstPerson));
 }
 
-void AskStartYear(Console& console, Settings& settings) {
+int16_t ShowFirstPersonTaken(Console& console, const Database& db, SubjectRecord& buffer,
+                             SubjectIndex root_index) {
+  ReadSubject(db, buffer, root_index);
+  const int16_t year = FirstPersonYear(buffer, db.header.DoubleDateYear);
+  TextScreen& screen = console.screen;
+  SetWindow(screen, kBoxLeft, kPersonTopRow, kBoxRight, kPersonBottomRow);
+  ClearWindow(screen);
+  const std::vector<std::string> rows =
+      WrappedRows(SubjectName(db, buffer), kBoxWidth, kPersonNameRows);
+  for (size_t i = 0; i < rows.size(); ++i) {
+    GotoXY(screen, 1, static_cast<int>(i) + 1);
+    WriteText(screen, rows[i]);
+  }
+  GotoXY(screen, 1, static_cast<int>(std::max<size_t>(rows.size(), 1)) + 1);
+  WriteText(screen, year != 0 ? "Year: " + std::to_string(year) : std::string("Year: none"));
+  FullScreenWindow(console);
+  return year;
+}
+
+void AskStartYear(Console& console, Settings& settings, std::optional<int16_t> offered) {
   // Any number typed is accepted, 0 too: only a configured 0 asks.
   bool asking = settings.StartYear == 0;
   while (asking) {
     ShowPrompt(console, "Please enter year for left edge of chart: ", kNumberFieldWidth);
+    std::optional<std::string> answer;
+    if (offered) {
+      // The offer stands in the field; Enter alone takes it.
+      const std::string offer = std::to_string(*offered);
+      const int x = WhereX(console.screen), y = WhereY(console.screen);
+      WriteText(console.screen, offer);
+      GotoXY(console.screen, x, y);
+      answer = ReadWordOrOffered(console, static_cast<int>(offer.size()));
+      if (!answer) {
+        settings.StartYear = *offered;
+        break;
+      }
+    } else {
+      answer = ReadWord(console);
+    }
     int32_t year = 0;
     // Outside the 16-bit range a year is as invalid as no number at all.
-    if (ParseInteger(ReadWord(console), year) && year >= INT16_MIN && year <= INT16_MAX) {
+    if (ParseInteger(*answer, year) && year >= INT16_MIN && year <= INT16_MAX) {
       settings.StartYear = static_cast<int16_t>(year);
       asking = false;
     } else {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "chart/ancestor_stack.h"
@@ -17,11 +18,22 @@
 void OpenOutput(Console& console, const Database& db, const Settings& settings,
                 std::string out_file_name, OutputFile& out);
 
-// Finds the root person by FirstPerson (asking when it is 0 or not found) and
-// pushes one root entry for every subject carrying that number.
+// Finds the root person by FirstPerson, or by FirstPersonXref on a GEDCOM
+// database (asking when neither is given or the one given is not found; a
+// GEDCOM database takes a cross-reference typed too), and pushes one root
+// entry for every subject carrying that number, or for the one subject with
+// that cross-reference (FirstPerson then holds his record number).
 void AskFirstPerson(Console& console, const Database& db, Settings& settings,
                     AncestorStack& stack, SubjectRecord& buffer, SubjectIndex& root_index);
 
+// Shows the first person's whole name and the year the chart places him at
+// below the result boxes; returns that year (0: none). `buffer` is left
+// holding his record.
+int16_t ShowFirstPersonTaken(Console& console, const Database& db, SubjectRecord& buffer,
+                             SubjectIndex root_index);
+
 // Asks for the start year when it is 0, shows it, then rounds it toward zero
-// to a multiple of YearsPerCol.
-void AskStartYear(Console& console, Settings& settings);
+// to a multiple of YearsPerCol. An `offered` year stands in the answer's
+// field and is taken by Enter alone; what is typed wins.
+void AskStartYear(Console& console, Settings& settings,
+                  std::optional<int16_t> offered = std::nullopt);

@@ -22,3 +22,13 @@ void ShowEndMessage(Console& console, const std::string& message) {
   GotoXY(console.screen, 1, 24);
   WriteLine(console.screen, message);
 }
+
+std::string NobodyInChartYearsMessage(int16_t first_year, int16_t last_year, bool any_year,
+                                      int16_t earliest, int16_t latest) {
+  std::string message = "Nobody falls in the chart's years " + std::to_string(first_year) +
+                        " to " + std::to_string(last_year) + "; ";
+  if (!any_year) return message + "none of its persons has a year.";
+  if (earliest == latest) return message + "persons are of " + std::to_string(earliest) + ".";
+  return message + "persons are of " + std::to_string(earliest) + " to " +
+         std::to_string(latest) + ".";
+}

@@ -16,6 +16,12 @@ void ShowControlBreakHint(Console& console);
 // "Mode: " and the mode's name on row 12 of the right-hand column.
 void ShowMode(Console& console, uint8_t mode);
 
+// The chart's years and the years of its persons, when nobody stood within
+// them: "Nobody falls in the chart's years ...", at row 24 as an end's
+// message. `earliest` and `latest` only when `any_year`.
+std::string NobodyInChartYearsMessage(int16_t first_year, int16_t last_year, bool any_year,
+                                      int16_t earliest, int16_t latest);
+
 // The message of an end (a run-time error, the end of input) at column 1 of
 // row 24 of the whole screen, in the current colours, then a line end.
 void ShowEndMessage(Console& console, const std::string& message);

@@ -213,6 +213,44 @@ TEST(GedcomChart, WhichFilesAreReadAsGedcom) {
   }
 }
 
+// A name without a dot is the .EDB file; when there is none, the .GED file
+// of that name; when there is neither, the .EDB file that cannot be opened.
+TEST(GedcomChart, NameWithoutADotFallsBackToTheGedcomFile) {
+  struct Case {
+    std::vector<const char*> on_disk;  // each holds the Smith family
+    const char* argument;              // "" = typed at the prompt
+    const char* typed;
+    const char* heading_name;
+  };
+  const std::vector<Case> cases = {
+      {{"FAMILY.GED"}, "d=FAMILY", "", "FAMILY.GED"},
+      {{"Family.ged"}, "", "family", "family.GED"},
+      {{"sub/Family.Ged"}, "d=SUB\\FAMILY", "", "SUB\\FAMILY.GED"},
+      // The .EDB file first, whatever it holds.
+      {{"FAMILY.EDB", "FAMILY.GED"}, "d=FAMILY", "", "FAMILY.EDB"},
+      // A name with a dot is taken as it is.
+      {{"FAMILY.GED"}, "", "FAMILY.X\nFAMILY\n", "FAMILY.GED"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.on_disk[0]);
+    const std::string dir = MakeTempDir("gedcom-fallback");
+    mkdir((dir + "/sub").c_str(), 0755);
+    for (const char* name : c.on_disk) WriteFile(dir + "/" + name, kSmithFamilyGedcom);
+    std::vector<std::string> args = {"f=1", "s=1960", "p=60"};
+    if (*c.argument) args.push_back(c.argument);
+    Charted charted = ChartIn(dir, args, *c.typed ? std::string(c.typed) + "\n" : "");
+    EXPECT_EQ(charted.run.exit_status, 0) << charted.run.screen;
+    EXPECT_EQ(charted.chart.substr(0, charted.chart.find("\r\n")),
+              std::string("  KORVA 1.2    ") + c.heading_name + "    Starting with John Albert SMITH");
+  }
+
+  // Neither file: the .EDB name is the one that cannot be opened.
+  const std::string dir = MakeTempDir("gedcom-fallback-none");
+  Charted charted = ChartIn(dir, {"d=FAMILY", "f=1", "s=1960"});
+  EXPECT_NE(charted.run.screen.find("Can't open FAMILY.EDB"), std::string::npos)
+      << charted.run.screen;
+}
+
 // The file stays the database's even though the chart is drawn from the
 // image converted from it: it is never overwritten by the chart.
 TEST(GedcomChart, GedcomFileIsNoChartOutput) {

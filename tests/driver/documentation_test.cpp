@@ -8,8 +8,10 @@
 #include <vector>
 
 #include "chart/chart_families.h"
+#include "driver/linux_help.h"
 #include "platform/cp437.h"
 #include "settings/command_line.h"
+#include "support/sample_family.h"
 
 namespace {
 
@@ -124,6 +126,37 @@ TEST(Documentation, QuotesTheHelpTextWhole) {
     EXPECT_EQ(lines[first + i], RightTrimmed(std::string("  ") + HelpText[i]));
 }
 
+// --help: the help text, what Linux adds before its last line; the document
+// names both the options it adds.
+TEST(Documentation, LinuxHelpIsTheHelpTextAndMore) {
+  KorvaOptions options;
+  options.args = {"--help"};
+  KorvaRun run = RunKorva(options);
+  ASSERT_EQ(run.exit_status, 0);
+  std::vector<std::string> expected(HelpText.begin(), HelpText.end() - 1);
+  expected.insert(expected.end(), kLinuxHelpLines.begin(), kLinuxHelpLines.end());
+  expected.push_back(HelpText.back());
+  EXPECT_EQ(run.lines, expected);
+  for (const std::string& line : run.lines) EXPECT_LE(line.size(), 79u) << line;
+  const std::string document = Document();
+  EXPECT_NE(document.find("korva --find TEXT d=DATABASE"), std::string::npos);
+  EXPECT_NE(document.find("f=@I104@"), std::string::npos);
+}
+
+// The line of a chart whose years hold nobody, as the document shows it.
+TEST(Documentation, NobodyInTheChartsYearsLineIsTheProgramsOwn) {
+  KorvaOptions options;
+  options.directory = MakeTempDir("doc-nobody");
+  WriteFile(options.directory + "/FAMILY.EDB", ReadFile(SampleFamilyPath()));
+  options.args = {"d=FAMILY", "o=CHART.TXT", "f=1", "s=1700", "p=60"};
+  KorvaRun run = RunKorva(options);
+  ASSERT_EQ(run.exit_status, 0) << run.screen;
+  ASSERT_GE(run.lines.size(), 24u);
+  const std::string line = RightTrimmed(run.lines[23]);
+  EXPECT_EQ(line.rfind("Nobody falls in the chart's years ", 0), 0u) << run.screen;
+  EXPECT_NE(Document().find("\n  " + line + "\n"), std::string::npos) << line;
+}
+
 TEST(Documentation, VersionLineIsTheProgramsOwn) {
   KorvaOptions options;
   options.args = {"--version"};
@@ -150,7 +183,7 @@ TEST(Documentation, MessagesOfFaultySettingsAreTheProgramsOwn) {
       {{"m=reverse"}, "", "Unrecognizable mode: ", "M=REVERSE"},
       {{"s=1800x"}, "", "Non-numeric Start year:", "S=1800X"},
       {{"s=40000"}, "", "Start year must be -32768 to 32767: ", "S=40000"},
-      {{"f=x"}, "", "Non-numeric First Person:", "F=X"},
+      {{"f=@x"}, "", "Non-numeric First Person:", "F=@X"},
       {{"f=70000"}, "", "First Person must be 0 to 65535: ", "F=70000"},
       {{"y=x"}, "", "Non-numeric Years Per Column: ", "Y=X"},
       {{"y=0"}, "", "Years Per Column must be 1 to 255: ", "Y=0"},

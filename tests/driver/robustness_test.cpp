@@ -652,7 +652,8 @@ TEST(EndOfInputTest, EveryPromptEndsWithStatus1) {
       {"key after a missing record", {"d=DB", "o=CHART.TXT", "f=77"}, "",
        "No such record number 77 - Press any key to try again"},
       {"start year", {"d=DB", "o=CHART.TXT", "f=1"}, "", "Please enter year for left edge of chart:"},
-      {"start year after blank lines", {"d=DB", "o=CHART.TXT", "f=1"}, "\n   \n\n",
+      // A line of blanks (an empty one would take the year offered).
+      {"start year after blank lines", {"d=DB", "o=CHART.TXT", "f=1"}, "   \n\n",
        "Please enter year for left edge of chart:"},
       {"key after an invalid year", {"d=DB", "o=CHART.TXT", "f=1"}, "19x0\n",
        "Invalid number - Press any key to try again"},

@@ -1,6 +1,7 @@
 // Whole runs of the built program on a real terminal (tmux, an 80 x 25
 // pane): an interactive run with a wrong answer at every prompt, compared
-// cell by cell (glyphs and colours) with an expected screen; a database name
+// cell by cell (glyphs and colours) with an expected screen; the start year
+// offered in its field, replaced by what is typed; a database name
 // holding escape characters, shown as glyphs and never acted on by the
 // terminal; Ctrl-C at the prompts and in the middle of a long chart, after
 // which the shell sees an interrupt and the terminal is in line mode with
@@ -155,6 +156,30 @@ TEST_F(TerminalSessionTest, InteractiveRunWithAWrongAnswerAtEveryPrompt) {
 // [2J clears a terminal, ESC [31M deletes lines and ESC [31m would turn the
 // text red; upper-casing made the m an M): every byte is shown as its glyph
 // and the terminal never acts on one.
+
+// The start year offered for Åsa (born 1905: 1910) stands in the field; the
+// first key typed blanks it, so that the field shows what is typed alone;
+// Enter alone takes the offer.
+TEST_F(TerminalSessionTest, OfferedStartYearInTheField) {
+  PutSampleFamily();
+  for (const bool typed : {true, false}) {
+    SCOPED_TRACE(typed ? "typed" : "offer taken");
+    std::filesystem::remove(dir_ + "/CHART.TXT");
+    TmuxSession pane(dir_, 80, 25, Korva("d=FAMILY o=CHART.TXT f=1"));
+    ASSERT_TRUE(WaitForRow(pane, 22, 15, "Please enter year for left edge of chart: 1910"))
+        << PaneText(pane.Capture());
+    ASSERT_TRUE(pane.WaitForCursor(57, 22)) << pane.Cursor();
+    if (typed) {
+      pane.Type("18");
+      ASSERT_TRUE(pane.WaitForCursor(59, 22)) << pane.Cursor();
+      EXPECT_EQ(RowFrom(pane.Capture(), 22, 15), "Please enter year for left edge of chart: 18");
+    }
+    pane.SendKeys("Enter");
+    ASSERT_EQ(pane.WaitForExit(), 0) << PaneText(pane.Capture());
+    EXPECT_EQ(RowFrom(pane.Capture(), 16, 60), typed ? "Start Year: 18" : "Start Year: 1910");
+    EXPECT_EQ(RowFrom(pane.Capture(), 18, 60), "\xC3\x85sa Ingrid Lindqvist");
+  }
+}
 
 TEST_F(TerminalSessionTest, EscapeCharactersInADatabaseNameAreShownAsGlyphs) {
   const std::string name = "\x1b[2J\x1b[31mX";

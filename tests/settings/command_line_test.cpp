@@ -41,7 +41,8 @@ TEST(CommandLineOutcomeTest, FaultyParameterComesBackWithItsMessage) {
       {{"s=x"}, CommandLineOutcome::kFaultyParameter, "S=X", "Non-numeric Start year:"},
       {{"s=-32769"}, CommandLineOutcome::kFaultyParameter, "S=-32769",
        "Start year must be -32768 to 32767: "},
-      {{"f=x"}, CommandLineOutcome::kFaultyParameter, "F=X", "Non-numeric First Person:"},
+      // Neither a number nor a cross-reference (whose @ signs come in pairs).
+      {{"f=@x"}, CommandLineOutcome::kFaultyParameter, "F=@X", "Non-numeric First Person:"},
       {{"f=-1"}, CommandLineOutcome::kFaultyParameter, "F=-1",
        "First Person must be 0 to 65535: "},
       {{"y=x"}, CommandLineOutcome::kFaultyParameter, "Y=X", "Non-numeric Years Per Column: "},

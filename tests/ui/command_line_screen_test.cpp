@@ -111,7 +111,7 @@ TEST(ParseCommandLineTest, FaultyParametersGiveTheirMessage) {
       {{"s="}, "S=", "Non-numeric Start year:S="},
       {{"s=32768"}, "S=32768", "Start year must be -32768 to 32767: S=32768"},
       {{"s=-32769"}, "S=-32769", "Start year must be -32768 to 32767: S=-32769"},
-      {{"f=one"}, "F=ONE", "Non-numeric First Person:F=ONE"},
+      {{"f=o@ne"}, "F=O@NE", "Non-numeric First Person:F=O@NE"},
       {{"f=65536"}, "F=65536", "First Person must be 0 to 65535: F=65536"},
       {{"f=-1"}, "F=-1", "First Person must be 0 to 65535: F=-1"},
       {{"y=two"}, "Y=TWO", "Non-numeric Years Per Column: Y=TWO"},

@@ -156,7 +156,9 @@ TEST(PromptsTest, StartYearEntries) {
       {"1850\n", 0, "Start Year: 1850"},
       {"1850 and more\n", 0, "Start Year: 1850"},
       {"   \n1850\n", 0, "Start Year: 1850"},  // a line of blanks is passed over
-      {"\n\n  1850\n", 0, "Start Year: 1850"},
+      {"   \n\n  1850\n", 0, "Start Year: 1850"},
+      // An empty line first takes the year offered: John's 1950.
+      {"\n\n  1850\n", 0, "Start Year: 1950"},
       {"-1801\n", 0, "Start Year: -1801"},
       {"$10\n", 0, "Start Year: 16"},
       {"0\n", 0, "Start Year: 0"},  // a typed 0 is a year like any other
@@ -181,7 +183,9 @@ TEST(PromptsTest, StartYearPrompt) {
   const std::string dir = DirectoryWithDatabase("year-prompt");
   KorvaRun run = RunIn(dir, {"d=fam", "o=out.txt", "f=1"}, "");
   EXPECT_EQ(run.exit_status, 1);
-  EXPECT_EQ(ScreenText(run, kPromptRow, kPromptColumn), "Please enter year for left edge of chart:")
+  // John's year, 1950, is offered in the field.
+  EXPECT_EQ(ScreenText(run, kPromptRow, kPromptColumn),
+            "Please enter year for left edge of chart: 1950")
       << Shown(run);
 }
 

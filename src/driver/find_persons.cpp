@@ -1,0 +1,142 @@
+#include "driver/find_persons.h"
+
+#include <new>
+#include <string_view>
+#include <vector>
+
+#include "chart/years_columns.h"
+#include "database/names.h"
+#include "database/open_database.h"
+#include "platform/cp437.h"
+#include "platform/program_end.h"
+#include "platform/search_fold.h"
+#include "settings/command_line.h"
+#include "settings/installation_file.h"
+#include "settings/settings.h"
+
+namespace {
+
+constexpr char kUsage[] = "Usage: korva --find TEXT d=DATABASE";
+
+void WriteLines(std::FILE* to, std::initializer_list<std::string_view> lines) {
+  for (std::string_view line : lines) {
+    std::fwrite(line.data(), 1, line.size(), to);
+    std::fputc('\n', to);
+  }
+}
+
+// A cross-reference as it stands in the file, but for bytes that would
+// break the line or the terminal.
+std::string PrintableXref(std::string_view xref) {
+  std::string text(xref);
+  for (char& c : text)
+    if (static_cast<unsigned char>(c) < ' ' || c == '\x7F') c = '?';
+  if (!IsValidUtf8(text)) {
+    for (char& c : text)
+      if (static_cast<unsigned char>(c) >= 0x80) c = '?';
+  }
+  return text;
+}
+
+// The settings that name the database: defaults, KORVA.INS, the parameters.
+// False, after the fault's message, when one of them is faulty.
+bool GatherSettings(const std::vector<std::string>& parameters, Settings& settings,
+                    std::FILE* out, std::FILE* err, bool& help_asked) {
+  LoadDefaults(settings);
+  if (std::optional<InstallationFault> fault = ReadInstallationFile(settings)) {
+    const std::string message = fault->message == kNoEqualsSignMessage
+                                    ? fault->message
+                                    : fault->message + fault->line;
+    WriteLines(err, {"Invalid line in Installation file:", Cp437ToUtf8Text(fault->line),
+                     Cp437ToUtf8Text(message)});
+    return false;
+  }
+  const CommandLineOutcome outcome = ParseCommandLine(settings, parameters);
+  if (outcome.kind == CommandLineOutcome::kHelpAsked) {
+    for (const char* line : HelpText) WriteLines(out, {line});
+    help_asked = true;
+    return false;
+  }
+  if (outcome.kind == CommandLineOutcome::kFaultyParameter) {
+    WriteLines(err, {"Invalid Parameter in command line:", outcome.parameter,
+                     outcome.message + outcome.parameter});
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+std::string FoundPersonLine(const Database& db, SubjectIndex index) {
+  SubjectRecord record;
+  ReadSubject(db, record, index);
+  std::string line = std::to_string(RecordNumberOf(record).value);
+  line += '\t';
+  line += PrintableXref(XrefOf(db.cross_references, index));
+  line += '\t';
+  // Every character as its glyph: a control code in a name shows, and
+  // cannot end the line or a field.
+  for (char c : SubjectName(db, record)) AppendGlyphUtf8(line, static_cast<uint8_t>(c));
+  line += '\t';
+  const int16_t year = FirstPersonYear(record, db.header.DoubleDateYear);
+  if (year != 0) line += std::to_string(year);
+  return line;
+}
+
+bool NameHolds(const Database& db, SubjectIndex index, const std::u32string& folded_text) {
+  SubjectRecord record;
+  ReadSubject(db, record, index);
+  return FoldedCp437(SubjectName(db, record)).find(folded_text) != std::u32string::npos;
+}
+
+int FindPersons(int argc, char** argv, std::FILE* out, std::FILE* err) {
+  // argv[0] the program, argv[1] the option, argv[2] the text.
+  if (argc < 3) {
+    WriteLines(err, {kUsage});
+    return kStatusBadSetting;
+  }
+  const std::u32string text = FoldedUtf8(argv[2]);
+  // The parameters after the text, split as the command line's are.
+  const std::vector<std::string> parameters = SplitCommandTail(argc - 2, argv + 2);
+
+  Settings settings;
+  bool help_asked = false;
+  if (!GatherSettings(parameters, settings, out, err, help_asked)) {
+    std::fflush(out);
+    return help_asked ? 0 : kStatusBadSetting;
+  }
+  if (settings.DatabaseName.empty()) {
+    WriteLines(err, {"No database given.", kUsage});
+    return kStatusBadSetting;
+  }
+
+  Database db;
+  int status = 1;
+  try {
+    const std::string name = DatabaseFileName(settings.DatabaseName);
+    const DatabaseOpening opening = OpenDatabaseFile(name, db);
+    if (!opening.opened) {
+      WriteLines(err, {"Can't open " + name + (opening.problem.empty() ? "" : ": " + opening.problem)});
+      return kStatusBadSetting;
+    }
+    for (uint32_t i = 0; i < db.header.SubjectCount; ++i) {
+      const SubjectIndex index{static_cast<uint16_t>(i)};
+      if (!NameHolds(db, index, text)) continue;
+      WriteLines(out, {FoundPersonLine(db, index)});
+      status = 0;
+    }
+  } catch (const ProgramEnd& end) {
+    std::fflush(out);
+    if (!end.message.empty()) WriteLines(err, {end.message});
+    return end.status;
+  } catch (const std::bad_alloc&) {
+    std::fflush(out);
+    WriteLines(err, {"Runtime error 203: out of memory"});
+    return kStatusOutOfMemory;
+  }
+  if (std::fflush(out) != 0 || std::ferror(out)) {
+    WriteLines(err, {"Runtime error 101: standard output cannot be written"});
+    return kStatusWriteError;
+  }
+  return status;
+}
