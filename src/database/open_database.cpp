@@ -1,11 +1,14 @@
 #include "database/open_database.h"
 
+#include <algorithm>
 #include <string_view>
 #include <utility>
 #include <vector>
 
+#include "database/family_files.h"
 #include "database/gedcom_database.h"
 #include "database/gedcom_import.h"
+#include "platform/interrupt.h"
 #include "settings/settings.h"
 
 namespace {
@@ -29,9 +32,18 @@ DatabaseOpening OpenDatabaseFile(const std::string& file_name, Database& db) {
                                db.contents.size());
   if (IsGedcomDatabase(file_name, start)) {
     std::vector<uint8_t> image;
-    if (!ConvertGedcomFile(db.path, image, opening.problem)) return opening;
+    CheckInterrupt();
+    const bool converted = ConvertGedcomFile(db.path, image, opening.problem);
+    // A Ctrl-C during the conversion ends the program before anything else.
+    CheckInterrupt();
+    if (!converted) return opening;
     HoldImage(db, std::move(image));
     db.gedcom = true;
+  } else {
+    // The header is not trusted: the areas its counts lay out must be there.
+    opening.problem = DatabaseLayoutProblem(db.contents.first(std::min<size_t>(db.contents.size(), 1024)),
+                                            db.file_size);
+    if (!opening.problem.empty()) return opening;
   }
   ReadHeaderAndAreas(db);
   opening.opened = true;

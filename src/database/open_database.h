@@ -14,7 +14,9 @@ std::string WithDefaultExtension(std::string name);
 struct DatabaseOpening {
   bool opened = false;
   // When not opened: empty when the file cannot be opened at all, else what
-  // is wrong with a GEDCOM file that opened but cannot be used.
+  // is wrong with a file that opened but cannot be used as a database (a
+  // GEDCOM file that cannot be converted, a file too short for the areas its
+  // header lays out, a chart).
   std::string problem;
 };
 

@@ -106,6 +106,7 @@ bool StartSpooler(OutputFile& out, const std::vector<std::string>& arguments, bo
   close(pipe_fds[0]);
   if (result != 0) {
     close(pipe_fds[1]);
+    errno = result;
     return false;
   }
 

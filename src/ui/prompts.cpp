@@ -1,6 +1,7 @@
 #include "ui/prompts.h"
 
 #include "chart/short_math.h"
+#include "database/family_files.h"
 #include "database/records.h"
 #include "platform/program_end.h"
 #include "settings/output_destination.h"
@@ -12,10 +13,12 @@ namespace {
 constexpr int kPromptColumn = 15;
 constexpr int kPromptRow = 22;
 constexpr int kSecondMessageRow = 23;
+constexpr int kThirdMessageRow = 24;
 constexpr int kPromptTextColor = 15;    // white
 constexpr int kPromptBackground = 1;    // blue
 constexpr int kFieldTextColor = 0;      // black
 constexpr int kFieldBackground = 7;     // light grey
+constexpr int kScreenBackground = 0;    // black
 constexpr int kNumberFieldWidth = 5;
 constexpr int kDestinationFieldWidth = 14;
 
@@ -116,11 +119,29 @@ void OpenOutput(Console& console, const Database& db, const Settings& settings,
                  kDestinationFieldWidth);
       destination = ReadLine(console);
     }
-    if (OpenDestination(destination, settings, FileIdentity{db.device, db.inode}, out)) break;
+    // A family-history file is never overwritten by a chart, whatever its
+    // name: it is looked at before anything is opened for writing.
+    std::string reason;
+    if (std::optional<std::string> existing = ExistingDestinationFile(destination)) {
+      const std::string kind = FamilyFileKind(*existing);
+      if (!kind.empty()) reason = "it is " + kind;
+    }
+    if (reason.empty() &&
+        OpenDestination(destination, settings, FileIdentity{db.device, db.inode}, out, &reason))
+      break;
     ShowPromptMessage(console, "Cannot write to " + destination + " as called for.");
     GotoXY(screen, kPromptColumn, kSecondMessageRow);
+    ClearToEndOfLine(screen);
+    WriteText(screen, reason);
+    GotoXY(screen, kPromptColumn, kThirdMessageRow);
+    ClearToEndOfLine(screen);
     WriteText(screen, "\aPress any key to enter output destination manually.");
     WaitForKey(console);
+    // Row 24 goes back to the black of the screen, row 23 is left in the
+    // prompt's colours, which stay current.
+    SetBackground(screen, kScreenBackground);
+    GotoXY(screen, kPromptColumn, kThirdMessageRow);
+    ClearToEndOfLine(screen);
     SetTextColor(screen, kPromptTextColor);
     SetBackground(screen, kPromptBackground);
     GotoXY(screen, kPromptColumn, kSecondMessageRow);

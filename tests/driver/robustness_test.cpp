@@ -132,9 +132,77 @@ std::string Shown(const KorvaRun& run) {
 const std::vector<std::string> kChartArgs = {"d=DB", "o=CHART.TXT", "f=1", "s=2000"};
 
 // ---------------------------------------------------------------------------
-// Damaged databases: every read that reaches past the end of the file ends
-// the program with the disk read error; the chart file keeps what had been
-// written before, and the database is only read.
+// Damaged databases. A file shorter than its header, or than the areas the
+// header's counts lay out, is no database: it is refused when it is opened,
+// before any output is, with the sizes, and another name is asked for.
+// Every read that still reaches past the end of the file (a record that
+// points beyond it) ends the program with the disk read error; the chart
+// file keeps what had been written before, and the database is only read.
+
+// 1234567 as "1,234,567".
+std::string WithThousands(uint64_t n) {
+  std::string digits = std::to_string(n);
+  for (size_t at = digits.size(); at > 3; at -= 3) digits.insert(at - 3, ",");
+  return digits;
+}
+
+TEST(DamagedDatabaseTest, FileShorterThanItsHeaderSaysIsRefusedWhenOpened) {
+  struct Case {
+    const char* what;
+    std::function<void(EdbDatabase&)> damage;
+    uint64_t needed;  // bytes the header lays out; 0: as the undamaged file
+  };
+  const uint64_t whole = BuildEdb(Family()).size();
+  const std::vector<Case> cases = {
+      {"0 bytes", [](EdbDatabase& db) { db.truncate_to = 0; }, 272},
+      {"half a header", [](EdbDatabase& db) { db.truncate_to = 136; }, 272},
+      {"271 bytes", [](EdbDatabase& db) { db.truncate_to = 271; }, 272},
+      {"only the header", [](EdbDatabase& db) { db.truncate_to = 272; }, 0},
+      {"subject count past the end", [](EdbDatabase& db) { db.subject_count = 40; },
+       whole + 36 * 75},
+      {"last subject record cut short",
+       [](EdbDatabase& db) {
+         db.persons.resize(4);
+         db.marriages.clear();
+         db.share_names = false;
+         db.truncate_to = 272 + 3 * 75 + 74;
+         db.name_count = 0;
+       },
+       272 + 4 * 75},
+      {"marriage count past the end", [](EdbDatabase& db) { db.marriage_count = 3; }, whole + 2 * 33},
+      {"name count moves the marriages past the end", [](EdbDatabase& db) { db.name_count = 60000; },
+       0},
+      {"last marriage record cut short", [](EdbDatabase& db) { db.truncate_to = BuildEdb(db).size() - 1; },
+       0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const ScopedDir dir("damaged-open");
+    EdbDatabase db = Family();
+    c.damage(db);
+    WriteEdb(dir + "/DB.EDB", db);
+    const FileState before = StateOf(dir + "/DB.EDB");
+    const uint64_t size = before.bytes.size();
+
+    const KorvaRun run = RunIn(dir, kChartArgs);
+    // Asked for another name, the input ends.
+    EXPECT_EQ(run.exit_status, 1) << Shown(run);
+    EXPECT_EQ(run.signal, 0);
+    EXPECT_EQ(Row(run, 24), kInputEnded) << Shown(run);
+    const std::string message = From(Row(run, 9), 2);
+    const std::string has = " bytes and the file has " + WithThousands(size);
+    EXPECT_EQ(message.rfind("Can't open DB.EDB: the header needs ", 0), 0u) << Shown(run);
+    ASSERT_GT(message.size(), has.size());
+    EXPECT_EQ(message.substr(message.size() - has.size()), has) << message;
+    if (c.needed != 0) {
+      EXPECT_EQ(message, "Can't open DB.EDB: the header needs " + WithThousands(c.needed) + has);
+    }
+    EXPECT_EQ(Row(run, 13).find("Please enter path\\filename"), 21u) << Shown(run);
+    EXPECT_EQ(run.errors, "");
+    ExpectUnchanged(before, dir + "/DB.EDB");
+    EXPECT_FALSE(Exists(dir + "/CHART.TXT"));
+  }
+}
 
 TEST(DamagedDatabaseTest, ReadPastTheEndIsTheDiskReadErrorAndKeepsTheChartSoFar) {
   // The heading and the top scale, then William's line (John, William,
@@ -142,33 +210,13 @@ TEST(DamagedDatabaseTest, ReadPastTheEndIsTheDiskReadErrorAndKeepsTheChartSoFar)
   struct Case {
     const char* what;
     std::function<void(EdbDatabase&)> damage;
-    int chart_lines;  // lines in the chart file; -1: no chart file at all
+    int chart_lines;  // lines in the chart file
   };
   const auto name_reference_past_the_end = [](EdbPerson& person) {
     person.poke = {{47, 0xFF}, {48, 0xFF}};  // name part 1 refers to unit 65535
   };
   const std::vector<Case> cases = {
-      // The header cannot be read: the chart output is never opened.
-      {"0 bytes", [](EdbDatabase& db) { db.truncate_to = 0; }, -1},
-      {"half a header", [](EdbDatabase& db) { db.truncate_to = 136; }, -1},
-      {"271 bytes", [](EdbDatabase& db) { db.truncate_to = 271; }, -1},
-      // The root search reads every subject record the header counts.
-      {"only the header", [](EdbDatabase& db) { db.truncate_to = 272; }, 0},
-      {"subject count past the end", [](EdbDatabase& db) { db.subject_count = 40; }, 0},
-      {"last subject record cut short",
-       [](EdbDatabase& db) {
-         db.persons.resize(4);
-         db.marriages.clear();
-         db.share_names = false;
-         db.truncate_to = 272 + 3 * 75 + 74;  // names then lie past the end too
-         db.name_count = 0;
-       },
-       0},
-      // The marriages are collected before the heading is written.
-      {"marriage count past the end", [](EdbDatabase& db) { db.marriage_count = 3; }, 0},
-      {"name count moves the marriages past the end", [](EdbDatabase& db) { db.name_count = 60000; }, 0},
-      {"last marriage record cut short",
-       [](EdbDatabase& db) { db.truncate_to = BuildEdb(db).size() - 1; }, 0},
+      // Before the heading is written.
       {"root's name past the end",
        [&](EdbDatabase& db) { name_reference_past_the_end(db.persons[0]); }, 0},
       // In the chart loop.
@@ -197,10 +245,6 @@ TEST(DamagedDatabaseTest, ReadPastTheEndIsTheDiskReadErrorAndKeepsTheChartSoFar)
     EXPECT_EQ(run.errors, "");
     ExpectUnchanged(before, dir + "/DB.EDB");
 
-    if (c.chart_lines < 0) {
-      EXPECT_FALSE(Exists(dir + "/CHART.TXT"));
-      continue;
-    }
     const std::string chart = ReadFile(dir + "/CHART.TXT");
     const std::vector<std::string> lines = ChartLines(chart);
     ASSERT_EQ(static_cast<int>(lines.size()), c.chart_lines) << chart;

@@ -22,7 +22,6 @@ constexpr int kPromptRow = 22;
 constexpr int kPromptColumn = 15;
 constexpr int kBoxColumn = 60;
 
-const std::string kPressAnyKey = "Press any key to enter output destination manually.";
 const std::string kHeading = "  KORVA 1.2    FAM.EDB    Starting with John SMITH";
 
 // The arguments the chart's settings need besides the destination.
@@ -31,12 +30,18 @@ std::vector<std::string> With(std::vector<std::string> args) {
   return args;
 }
 
-void ExpectRefused(const KorvaRun& run, const std::string& name) {
-  EXPECT_EQ(run.exit_status, 1) << Shown(run);  // the input ends at the key
+// The destination refused: the message, the reason on the line below it;
+// the input then ends at the key asked for on row 24, whose message takes
+// that row.
+void ExpectRefused(const KorvaRun& run, const std::string& name, const std::string& reason) {
+  EXPECT_EQ(run.exit_status, 1) << Shown(run);
   EXPECT_EQ(ScreenText(run, kPromptRow, kPromptColumn), "Cannot write to " + name + " as called for.")
       << Shown(run);
-  EXPECT_EQ(ScreenText(run, kPromptRow + 1, kPromptColumn), kPressAnyKey);
+  EXPECT_EQ(ScreenText(run, kPromptRow + 1, kPromptColumn), reason) << Shown(run);
+  EXPECT_EQ(ScreenText(run, kPromptRow + 2, 1), "Input ended while waiting for an answer.");
 }
+
+const std::string kNoSuchFile = "No such file or directory";
 
 bool Exists(const std::string& path) {
   struct stat info;
@@ -70,14 +75,14 @@ TEST(OutputDestinationTest, ExistingFileIsFoundInAnyCaseAndEmptied) {
 TEST(OutputDestinationTest, ConfiguredDestinationInAMissingDirectory) {
   const std::string dir = DirectoryWithDatabase("missing-dir");
   KorvaRun run = RunIn(dir, With({"o=nodir\\chart.txt"}));
-  ExpectRefused(run, "NODIR\\CHART.TXT");
+  ExpectRefused(run, "NODIR\\CHART.TXT", kNoSuchFile);
   EXPECT_FALSE(Exists(dir + "/NODIR"));
 }
 
 TEST(OutputDestinationTest, TypedDestinationThatFailsToo) {
   const std::string dir = DirectoryWithDatabase("typed-fails");
   KorvaRun run = RunIn(dir, With({"o=nodir\\chart.txt"}), "\ngone/chart.txt\n");
-  ExpectRefused(run, "gone/chart.txt");  // the typed name, as typed
+  ExpectRefused(run, "gone/chart.txt", kNoSuchFile);  // the typed name, as typed
 }
 
 TEST(OutputDestinationTest, AfterAFailureTheTypedDestinationIsUsed) {
@@ -111,7 +116,7 @@ TEST(OutputDestinationTest, DirectoriesCannotBeWritten) {
   mkdir((dir + "/charts").c_str(), 0755);
   for (const std::string name : {"charts", ".", ".."}) {
     SCOPED_TRACE(name);
-    ExpectRefused(RunIn(dir, With({}), name + "\n"), name);
+    ExpectRefused(RunIn(dir, With({}), name + "\n"), name, "Is a directory");
   }
 }
 
@@ -119,7 +124,7 @@ TEST(OutputDestinationTest, DirectoriesCannotBeWritten) {
 TEST(OutputDestinationTest, PipeWithoutAReaderCannotBeWritten) {
   const std::string dir = DirectoryWithDatabase("fifo");
   ASSERT_EQ(mkfifo((dir + "/pipe").c_str(), 0644), 0);
-  ExpectRefused(RunIn(dir, With({}), "pipe\n"), "pipe");
+  ExpectRefused(RunIn(dir, With({}), "pipe\n"), "pipe", "No such device or address");
 }
 
 // A device file is written like a file; a full one is run-time error 101.
@@ -153,7 +158,7 @@ TEST(OutputDestinationTest, FileWithoutWriteAccessCannotBeWritten) {
   const std::string dir = DirectoryWithDatabase("read-only");
   WriteFile(dir + "/chart.txt", "keep me");
   chmod((dir + "/chart.txt").c_str(), 0444);
-  ExpectRefused(RunIn(dir, With({}), "chart.txt\n"), "chart.txt");
+  ExpectRefused(RunIn(dir, With({}), "chart.txt\n"), "chart.txt", "Permission denied");
   EXPECT_EQ(ReadFile(dir + "/chart.txt"), "keep me");
 }
 
@@ -167,11 +172,11 @@ TEST(OutputDestinationTest, TheDatabaseItselfIsRefused) {
                                   std::string("./Fam.Edb"), std::string(".\\fam.EDB"),
                                   std::string("link.txt"), std::string("hard.txt")}) {
     SCOPED_TRACE(name);
-    ExpectRefused(RunIn(dir, With({}), name + "\n"), name);
+    ExpectRefused(RunIn(dir, With({}), name + "\n"), name, "it is a database");
     EXPECT_EQ(ReadFile(dir + "/FAM.EDB"), before);
   }
   // Configured on the command line as well.
-  ExpectRefused(RunIn(dir, With({"o=fam.edb"})), "FAM.EDB");
+  ExpectRefused(RunIn(dir, With({"o=fam.edb"})), "FAM.EDB", "it is a database");
   EXPECT_EQ(ReadFile(dir + "/FAM.EDB"), before);
 }
 
@@ -190,7 +195,7 @@ TEST(OutputDestinationTest, DevicesThatAreNoPrinterCannotBeWritten) {
   const std::string dir = DirectoryWithDatabase("devices");
   for (const char* name : {"CON", "con:", "AUX", "com1", "COM2", "Com3:", "COM4"}) {
     SCOPED_TRACE(name);
-    ExpectRefused(RunIn(dir, With({}), name + std::string("\n")), name);
+    ExpectRefused(RunIn(dir, With({}), name + std::string("\n")), name, "it is a device that takes no chart");
     EXPECT_FALSE(Exists(dir + "/" + name));
   }
 }
@@ -262,7 +267,8 @@ TEST(OutputDestinationTest, SpoolerThatCannotBeStartedIsADestinationThatCannotBe
   const std::string dir = DirectoryWithDatabase("no-lp");
   const std::string empty = dir + "/empty";
   mkdir(empty.c_str(), 0755);
-  ExpectRefused(RunIn(dir, With({"o=prn"}), "", {{"PATH", empty}}), "PRN");
+  ExpectRefused(RunIn(dir, With({"o=prn"}), "", {{"PATH", empty}}), "PRN",
+                "lp cannot be started: No such file or directory");
 }
 
 TEST(OutputDestinationTest, SpoolerThatFailsIsAFailedClose) {
