@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <memory>
 #include <new>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -39,19 +40,20 @@ struct ProgramState {
 };
 
 // `--help` and `--version` alone follow the Linux convention: they answer on
-// standard output before the console starts. Returns true when it answered.
-bool AnswerLinuxOption(int argc, char** argv) {
-  if (argc != 2) return false;
+// standard output before the console starts. Returns the exit status when it
+// answered: 0, or 101 when standard output could not take the answer.
+std::optional<int> AnswerLinuxOption(int argc, char** argv) {
+  if (argc != 2) return std::nullopt;
   std::string_view option = argv[1];
   if (option == "--version") {
     std::printf("%s %s\n", ProgramName, ProgramVersion);
   } else if (option == "--help") {
     for (const char* line : HelpText) std::printf("%s\n", line);
   } else {
-    return false;
+    return std::nullopt;
   }
-  std::fflush(stdout);
-  return true;
+  const bool written = std::fflush(stdout) == 0 && !std::ferror(stdout);
+  return written ? 0 : kStatusWriteError;
 }
 
 void RunMainSequence(ProgramState& p, int argc, char** argv) {
@@ -128,8 +130,9 @@ void WriteChartHeading(OutputFile& out, const Settings& settings, const Database
 
 ProgramEnd RunProgram(int argc, char** argv) {
   EnsureStandardStreams();
-  if (AnswerLinuxOption(argc, argv)) return ProgramEnd{};
+  // From the start: a standard output closed on us is then a failed write.
   InstallInterruptHandlers();
+  if (std::optional<int> status = AnswerLinuxOption(argc, argv)) return ProgramEnd{*status, {}, 0};
 
   auto p = std::make_unique<ProgramState>();
   TerminalGuard guard(p->console, p->out);

@@ -56,14 +56,13 @@ void InstallWakeHandlers() {
 }
 
 // Waits until `fd` can be read or `timeout_ms` passes (-1: no limit), or
-// another signal cuts the wait short. Ctrl-C and SIGTERM are blocked but
-// for the wait itself, so that one that comes just before the wait still
-// ends it; either ends the program.
+// another signal cuts the wait short. Ctrl-C and the other ending signals
+// are blocked but for the wait itself, so that one that comes just before
+// the wait still ends it; any of them ends the program.
 WaitResult WaitForInput(int fd, int timeout_ms) {
   sigset_t signals, old_mask;
   sigemptyset(&signals);
-  sigaddset(&signals, SIGINT);
-  sigaddset(&signals, SIGTERM);
+  AddEndingSignals(signals);
   sigprocmask(SIG_BLOCK, &signals, &old_mask);
   int ready = 0;
   int wait_errno = 0;

@@ -3,7 +3,7 @@
 // line mode and echo (the signal keys stay on, so Ctrl-C stays a signal);
 // otherwise lines come from standard input and are echoed as if typed.
 // Typed text becomes CP437. Every wait draws the screen first, ends the
-// program when Ctrl-C (or SIGTERM) comes, and ends it with "Input ended
+// program when Ctrl-C (or another ending signal) comes, and ends it with "Input ended
 // while waiting for an answer." (status 1) at the end of input.
 #pragma once
 

@@ -731,8 +731,10 @@ TEST(EndOfInputTest, EveryPromptEndsWithStatus1) {
 // terminal's side is in terminal_session_test): the program ends by SIGINT,
 // the screen is written out, and the chart file keeps what was written.
 
-TEST(InterruptTest, CtrlCOrSigtermDuringALongChartEndsByTheSignalAndKeepsTheChart) {
-  for (const int signal_number : {SIGINT, SIGTERM}) {
+// SIGHUP (the terminal hung up) and SIGQUIT (Ctrl-\) end it as SIGTERM does,
+// SIGQUIT without a core dump.
+TEST(InterruptTest, EndingSignalDuringALongChartEndsByTheSignalAndKeepsTheChart) {
+  for (const int signal_number : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) {
     SCOPED_TRACE(strsignal(signal_number));
     const ScopedDir dir("signal-chart");
     WriteEdb(dir + "/DB.EDB", CollapseFamily(21));  // 2^21 lines: seconds of work
@@ -750,6 +752,7 @@ TEST(InterruptTest, CtrlCOrSigtermDuringALongChartEndsByTheSignalAndKeepsTheChar
     ASSERT_GT(size_when_interrupted, 0) << "the chart never reached its file";
     EXPECT_FALSE(end.timed_out);
     EXPECT_EQ(end.signal, signal_number) << "exit status " << end.exit_status;
+    EXPECT_FALSE(end.core_dumped);
     EXPECT_EQ(ReadFile(process.errors_path), "");
     ExpectUnchanged(before, dir + "/DB.EDB");
 
@@ -791,6 +794,100 @@ TEST(InterruptTest, CtrlCWhileTheChartOutputWaitsInAWrite) {
   EXPECT_EQ(ReadFile(process.errors_path), "");
   const std::string screen = ReadFile(process.screen_path);
   EXPECT_EQ(screen.rfind("Building chart * ", 0), 0u) << screen;
+}
+
+// A GEDCOM file of `count` individuals, each the child of the family of
+// the next two: a long import (megabytes of text).
+std::string LargeGedcom(int count) {
+  std::string file = "0 HEAD\r\n1 CHAR UTF-8\r\n";
+  for (int i = 1; i <= count; ++i) {
+    const std::string n = std::to_string(i);
+    file += "0 @I" + n + "@ INDI\r\n1 NAME Person" + n + " /Family" + std::to_string(i % 100) +
+            "/\r\n1 SEX " + (i % 2 != 0 ? "M" : "F") + "\r\n1 BIRT\r\n2 DATE 12 MAR " +
+            std::to_string(1900 - i % 500) + "\r\n";
+    if (2 * i + 1 <= count) file += "1 FAMC @F" + n + "@\r\n";
+  }
+  for (int i = 1; 2 * i + 1 <= count; ++i) {
+    file += "0 @F" + std::to_string(i) + "@ FAM\r\n1 HUSB @I" + std::to_string(2 * i) +
+            "@\r\n1 WIFE @I" + std::to_string(2 * i + 1) + "@\r\n1 MARR\r\n2 DATE 1880\r\n";
+  }
+  return file + "0 TRLR\r\n";
+}
+
+// A signal while a large GEDCOM file is read and converted ends the program
+// before the chart output is opened: an earlier chart under the output's
+// name is left as it was, a new one is not created.
+TEST(InterruptTest, SignalDuringTheGedcomImportEndsBeforeTheOutputIsOpened) {
+  const std::string gedcom = LargeGedcom(20000);
+  for (const int signal_number : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) {
+    SCOPED_TRACE(strsignal(signal_number));
+    const ScopedDir dir("signal-import");
+    WriteFile(dir + "/BIG.GED", gedcom);
+    WriteFile(dir + "/OLD.TXT", "an earlier chart\r\n");
+    const FileState database = StateOf(dir + "/BIG.GED");
+    const FileState earlier = StateOf(dir + "/OLD.TXT");
+    for (const char* output : {"o=OLD.TXT", "o=NEW.TXT"}) {
+      SCOPED_TRACE(output);
+      const KorvaProcess process = StartKorva(dir, {"d=BIG.GED", output, "f=1", "s=2000"});
+      std::this_thread::sleep_for(std::chrono::milliseconds(30));
+      kill(process.pid, signal_number);
+      const KorvaEnd end = WaitForKorva(process, 60);
+      EXPECT_FALSE(end.timed_out);
+      EXPECT_EQ(end.signal, signal_number) << "exit status " << end.exit_status;
+      EXPECT_FALSE(end.core_dumped);
+      EXPECT_EQ(ReadFile(process.errors_path), "");
+      ExpectUnchanged(earlier, dir + "/OLD.TXT");
+      EXPECT_FALSE(Exists(dir + "/NEW.TXT"));
+      ExpectUnchanged(database, dir + "/BIG.GED");
+    }
+  }
+}
+
+// SIGPIPE is ignored from the start: a standard output whose reader has gone
+// is a failed write with its status, never a silent kill. The screen is
+// then lost, but the chart is drawn; the help text ends with status 101.
+TEST(BrokenPipeTest, StandardOutputWithoutAReaderIsNoSilentEnd) {
+  const ScopedDir dir("broken-pipe");
+  WriteEdb(dir + "/DB.EDB", Family());
+  ASSERT_EQ(RunIn(dir, {"d=DB", "o=REFERENCE.TXT", "f=1", "s=2000"}).exit_status, 0);
+  struct Case {
+    std::vector<std::string> args;
+    int status;
+  };
+  const std::vector<Case> cases = {
+      {{"--help"}, 101},
+      {{"--version"}, 101},
+      {{"d=DB", "o=CHART.TXT", "f=1", "s=2000"}, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.args[0]);
+    int fds[2];
+    ASSERT_EQ(pipe(fds), 0);
+    close(fds[0]);  // nobody reads
+    const pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+      signal(SIGPIPE, SIG_DFL);
+      const int in = open("/dev/null", O_RDONLY);
+      if (in < 0 || chdir(std::string(dir).c_str()) != 0) _exit(127);
+      dup2(in, 0);
+      dup2(fds[1], 1);
+      std::vector<std::string> text = {KORVA_BINARY};
+      text.insert(text.end(), c.args.begin(), c.args.end());
+      std::vector<char*> argv;
+      for (std::string& arg : text) argv.push_back(arg.data());
+      argv.push_back(nullptr);
+      setenv("TERM", "dumb", 1);
+      execv(KORVA_BINARY, argv.data());
+      _exit(127);
+    }
+    close(fds[1]);
+    int status = 0;
+    ASSERT_EQ(waitpid(pid, &status, 0), pid);
+    ASSERT_FALSE(WIFSIGNALED(status)) << "ended by signal " << WTERMSIG(status);
+    EXPECT_EQ(WEXITSTATUS(status), c.status);
+  }
+  EXPECT_TRUE(ReadFile(dir + "/CHART.TXT") == ReadFile(dir + "/REFERENCE.TXT"));
 }
 
 }  // namespace
