@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "settings/small_family.h"
+#include "support/pedigree_databases.h"
 
 namespace {
 
@@ -271,15 +272,55 @@ TEST(OutputDestinationTest, SpoolerThatCannotBeStartedIsADestinationThatCannotBe
                 "lp cannot be started: No such file or directory");
 }
 
-TEST(OutputDestinationTest, SpoolerThatFailsIsAFailedClose) {
+// A spooler that fails shows its own message (the first line it wrote on
+// its standard error) after the run-time error.
+TEST(OutputDestinationTest, SpoolerThatFailsIsAFailedCloseWithItsMessage) {
   if (access("/bin/sh", X_OK) != 0) GTEST_SKIP() << "no /bin/sh for the stand-in lp";
   const std::string dir = DirectoryWithDatabase("lp-fails");
   const std::string bin = MakeStandInSpooler(dir);
   KorvaRun run = RunIn(dir, With({"o=prn"}), "", SpoolerEnv(dir, bin, "1"));
   EXPECT_EQ(run.exit_status, 101) << Shown(run);
-  EXPECT_NE(run.screen.find("Runtime error 101"), std::string::npos) << Shown(run);
+  EXPECT_EQ(ScreenText(run, 24), "Runtime error 101: the print spooler (lp) failed: spooler chatter")
+      << Shown(run);
   // It was given the whole chart all the same.
   EXPECT_EQ(ReadFile(dir + "/stdin").rfind(kHeading, 0), 0u);
+}
+
+// A spooler that ends at once, before it has read the chart: the chart's
+// writes find no reader, and the spooler's message says why, whether the
+// chart fits in the pipe or not. A spooler that says nothing gets the
+// words of the run-time error alone.
+TEST(OutputDestinationTest, SpoolerThatEndsBeforeReadingShowsItsMessage) {
+  if (access("/bin/sh", X_OK) != 0) GTEST_SKIP() << "no /bin/sh for the stand-in lp";
+  const EdbDatabase large = FullPedigree(10);  // 512 chart lines: more than a pipe holds
+  struct Case {
+    const char* what;
+    EdbDatabase db;
+    std::string script;
+    std::string shown;
+  };
+  const std::vector<Case> cases = {
+      {"a short chart", SmallFamily(), "echo 'lp: Error - no default destination' >&2; exit 1",
+       "Runtime error 101: the print spooler (lp) failed: lp: Error - no default destination"},
+      {"a long chart", large, "printf '\\n  lp: Error - scheduler not responding  \\n' >&2; exit 1",
+       "Runtime error 101: the print spooler (lp) failed: lp: Error - scheduler not responding"},
+      {"no message", SmallFamily(), "exit 3", "Runtime error 101: the print spooler (lp) failed"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string dir = DirectoryWithDatabase("lp-early", c.db);
+    const std::string bin = dir + "/bin";
+    mkdir(bin.c_str(), 0755);
+    WriteFile(bin + "/lp", "#!/bin/sh\n" + c.script + "\n");
+    chmod((bin + "/lp").c_str(), 0755);
+    KorvaRun run = RunIn(dir, With({"o=prn"}), "", SpoolerEnv(dir, bin));
+    EXPECT_EQ(run.exit_status, 101) << Shown(run);
+    EXPECT_EQ(run.signal, 0);
+    // A message that wraps has scrolled the screen by a row: rows 23 and 24.
+    std::string shown = ScreenText(run, 24);
+    if (ScreenText(run, 23).size() == 80) shown = ScreenText(run, 23) + shown;
+    EXPECT_EQ(shown, c.shown) << Shown(run);
+  }
 }
 
 // In the program's own process: the file refused is known by its identity
