@@ -8,6 +8,7 @@
 #include "database/family_files.h"
 #include "database/gedcom_database.h"
 #include "database/gedcom_import.h"
+#include "platform/cp437.h"
 #include "platform/interrupt.h"
 #include "settings/settings.h"
 
@@ -18,15 +19,21 @@ constexpr char kDefaultExtension[] = ".EDB";
 }  // namespace
 
 std::string WithDefaultExtension(std::string name) {
-  if (name.find('.') == std::string::npos) {
-    name += kDefaultExtension;
-    if (name.size() > kMaxTextLength) name.resize(kMaxTextLength);
-  }
+  if (name.find('.') == std::string::npos) name += kDefaultExtension;
   return name;
 }
 
 DatabaseOpening OpenDatabaseFile(const std::string& file_name, Database& db) {
   DatabaseOpening opening;
+  // A name is never cut short: the file it would name is another one.
+  if (file_name.find('\0') != std::string::npos) {
+    opening.problem = "the name holds a NUL character";
+    return opening;
+  }
+  if (NameAsCp437(file_name).size() > kMaxTextLength) {
+    opening.problem = "the name is longer than 255 characters";
+    return opening;
+  }
   if (!MapDatabaseFile(file_name, db)) return opening;
   const std::string_view start(reinterpret_cast<const char*>(db.contents.data()),
                                db.contents.size());

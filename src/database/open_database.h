@@ -7,8 +7,7 @@
 
 #include "database/database_file.h"
 
-// The name as opened: ".EDB" added when it has no dot (and cut to the
-// longest text a setting holds).
+// The name as opened: ".EDB" added when it has no dot.
 std::string WithDefaultExtension(std::string name);
 
 struct DatabaseOpening {
@@ -21,4 +20,5 @@ struct DatabaseOpening {
 };
 
 // Opens `file_name` (taken as it is) into `db`, header and area starts read.
+// A name holding a NUL character, or of more than 255 characters, is refused.
 DatabaseOpening OpenDatabaseFile(const std::string& file_name, Database& db);

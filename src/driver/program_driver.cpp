@@ -15,6 +15,7 @@
 #include "driver/terminal_guard.h"
 #include "database/database_file.h"
 #include "database/names.h"
+#include "platform/cp437.h"
 #include "platform/interrupt.h"
 #include "platform/output_file.h"
 #include "platform/terminal.h"
@@ -122,7 +123,7 @@ void WriteChartHeading(OutputFile& out, const Settings& settings, const Database
   heading += ' ';
   heading += ProgramVersion;
   heading += "    ";
-  heading += settings.DatabaseName;
+  heading += NameAsCp437(settings.DatabaseName);
   heading += "    Starting with ";
   heading += SubjectName(db, root);
   WriteOutputLine(out, heading);

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "platform/cp437.h"
+
 namespace {
 
 // The room to the 16-bit limit of a count.
@@ -80,7 +82,7 @@ void ShowDatabaseInfo(Console& console, const Database& db, const std::string& d
   ClearWindow(screen);
 
   SetTextColor(screen, palette.HighlightColor);
-  WriteTitle(screen, TitleOf(database_name));
+  WriteTitle(screen, NameAsCp437(TitleOf(database_name)));
 
   SetTextColor(screen, palette.NormalColor);
   int line = 2;

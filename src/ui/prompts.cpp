@@ -3,6 +3,7 @@
 #include "chart/short_math.h"
 #include "database/family_files.h"
 #include "database/records.h"
+#include "platform/cp437.h"
 #include "platform/program_end.h"
 #include "settings/output_destination.h"
 #include "settings/parse_integer.h"
@@ -117,7 +118,8 @@ void OpenOutput(Console& console, const Database& db, const Settings& settings,
     while (destination.empty()) {
       ShowPrompt(console, "Please enter output destination:(PRN or file name) ",
                  kDestinationFieldWidth);
-      destination = ReadLine(console);
+      // Typed in CP437, held as the file system names files: in UTF-8.
+      destination = Cp437ToUtf8Text(ReadLine(console));
     }
     // A family-history file is never overwritten by a chart, whatever its
     // name: it is looked at before anything is opened for writing.
@@ -129,7 +131,7 @@ void OpenOutput(Console& console, const Database& db, const Settings& settings,
     if (reason.empty() &&
         OpenDestination(destination, settings, FileIdentity{db.device, db.inode}, out, &reason))
       break;
-    ShowPromptMessage(console, "Cannot write to " + destination + " as called for.");
+    ShowPromptMessage(console, "Cannot write to " + NameAsCp437(destination) + " as called for.");
     GotoXY(screen, kPromptColumn, kSecondMessageRow);
     ClearToEndOfLine(screen);
     WriteText(screen, reason);
@@ -148,7 +150,7 @@ void OpenOutput(Console& console, const Database& db, const Settings& settings,
     ClearToEndOfLine(screen);
     destination.clear();
   }
-  ShowResultBox(console, kOutputBoxTop, kOutputBoxBottom, "Output to " + destination);
+  ShowResultBox(console, kOutputBoxTop, kOutputBoxBottom, "Output to " + NameAsCp437(destination));
 }
 
 void AskFirstPerson(Console& console, const Database& db, Settings& settings,
