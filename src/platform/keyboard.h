@@ -27,6 +27,7 @@ struct Keyboard {
   std::string line_rest;     // what is left of the last line after a word was taken
   bool have_line_rest = false;
   bool input_ended = false;
+  bool skip_line_feed = false;  // a line ended at a CR: an LF next goes with it
 };
 
 // Looks at standard input and, on a terminal, switches it to raw mode. Also

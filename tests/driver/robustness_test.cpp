@@ -573,6 +573,102 @@ TEST(InstallationFileRobustnessTest, RandomBytesEndWithTheErrorScreenOrRunNormal
   }
 }
 
+// KORVA.INS that is no regular file, or far larger than any installation
+// file: it counts as none, and the run goes on with the defaults (a pipe
+// without a writer would have held it up, /dev/zero never ends).
+TEST(InstallationFileRobustnessTest, OnlyARegularFileOfReasonableSizeIsRead) {
+  struct Case {
+    const char* what;
+    std::function<bool(const std::string&)> make;  // false: cannot be made here
+  };
+  const std::vector<Case> cases = {
+      {"a named pipe", [](const std::string& path) { return mkfifo(path.c_str(), 0644) == 0; }},
+      {"/dev/zero", [](const std::string& path) {
+         return access("/dev/zero", R_OK) == 0 && symlink("/dev/zero", path.c_str()) == 0;
+       }},
+      {"a directory", [](const std::string& path) { return mkdir(path.c_str(), 0755) == 0; }},
+      {"more than a megabyte", [](const std::string& path) {
+         std::string lines;
+         while (lines.size() <= (1u << 20)) lines += "MODE=R\r\n";
+         WriteFile(path, lines + "no equals sign\r\n");
+         return true;
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const ScopedDir dir("ins-kind");
+    WriteEdb(dir + "/DB.EDB", Family());
+    if (!c.make(dir + "/KORVA.INS")) {
+      ADD_FAILURE() << "cannot make " << c.what;
+      continue;
+    }
+    KorvaOptions options;
+    options.directory = dir;
+    options.args = kChartArgs;
+    options.timeout_seconds = 20;
+    const KorvaRun run = RunKorva(options);
+    EXPECT_EQ(run.exit_status, 0) << Shown(run);
+    EXPECT_EQ(From(Row(run, 12), 60), "Mode: Normal") << Shown(run);
+    EXPECT_EQ(ChartLines(ReadFile(dir + "/CHART.TXT")).at(0),
+              "  KORVA 1.2    DB.EDB    Starting with John SMITH");
+  }
+}
+
+// A file name holding a NUL character, from KORVA.INS or typed, is refused:
+// cut at the NUL it would name another file, here one that would be opened
+// as the database or emptied as the chart.
+TEST(NulInNamesTest, NamesHoldingNulAreRefusedNotCut) {
+  const std::string nul(1, '\0');
+  struct Case {
+    const char* what;
+    std::string installation_file;
+    std::vector<std::string> args;
+    std::string input;
+    std::string message;  // row 9 from column 2, or row 22 from column 15
+    int row;
+  };
+  const std::vector<Case> cases = {
+      {"database in KORVA.INS", "DATABASENAME=CUT" + nul + "X\r\n", {"o=CHART.TXT", "f=1", "s=2000"}, "",
+       "Can't open CUT X.EDB: the name holds a NUL character", 9},
+      {"output in KORVA.INS", "OUTFILENAME=KEEP" + nul + ".TXT\r\n", {"d=DB", "f=1", "s=2000"}, "",
+       "Cannot write to KEEP .TXT as called for.", 22},
+      {"output typed", "", {"d=DB", "f=1", "s=2000"}, "KEEP" + nul + ".TXT\n",
+       "Cannot write to KEEP .TXT as called for.", 22},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const ScopedDir dir("nul-names");
+    WriteEdb(dir + "/DB.EDB", Family());
+    WriteEdb(dir + "/CUT", Family());
+    WriteFile(dir + "/KEEP", "keep me");
+    const FileState keep = StateOf(dir + "/KEEP");
+    if (!c.installation_file.empty()) WriteFile(dir + "/KORVA.INS", c.installation_file);
+    const KorvaRun run = RunIn(dir, c.args, c.input);
+    EXPECT_EQ(run.exit_status, 1) << Shown(run);
+    EXPECT_EQ(c.row == 9 ? From(Row(run, 9), 2) : From(Row(run, 22), 15), c.message) << Shown(run);
+    if (c.row == 22) {
+      EXPECT_EQ(From(Row(run, 23), 15), "the name holds a NUL character");
+    }
+    ExpectUnchanged(keep, dir + "/KEEP");
+  }
+}
+
+// Answers from a pipe may end with CR alone, as lines of KORVA.INS may, or
+// with CR LF.
+TEST(PipedAnswersTest, LinesMayEndWithCarriageReturnAlone) {
+  for (const std::string input : {"DB\rCHART.TXT\r1\r2000\r", "DB\r\nCHART.TXT\r\n1\r\n2000\r\n",
+                                  "DB\rCHART.TXT\n1\r\n2000"}) {
+    SCOPED_TRACE(input);
+    const ScopedDir dir("cr-answers");
+    WriteEdb(dir + "/DB.EDB", Family());
+    const KorvaRun run = RunIn(dir, {}, input);
+    EXPECT_EQ(run.exit_status, 0) << Shown(run);
+    EXPECT_EQ(From(Row(run, 16), 60), "Start Year: 2000") << Shown(run);
+    EXPECT_EQ(ChartLines(ReadFile(dir + "/CHART.TXT")).at(0),
+              "  KORVA 1.2    DB.EDB    Starting with John SMITH");
+  }
+}
+
 // ---------------------------------------------------------------------------
 // Started with standard streams closed, the program stands the null device in
 // for them: no file it opens is taken for the screen, so the final screen
