@@ -67,10 +67,13 @@ bool ReadsAsChart(std::string_view text) {
 // is written in spells 0 HEAD in one of these forms.
 std::string FirstLineAsAscii(std::string_view bytes) {
   if (bytes.substr(0, 3) == "\xEF\xBB\xBF") bytes.remove_prefix(3);
-  const bool little = bytes.substr(0, 2) == "\xFF\xFE" || (bytes.size() >= 2 && bytes[0] != '\0' && bytes[1] == '\0');
-  const bool big = bytes.substr(0, 2) == "\xFE\xFF" || (bytes.size() >= 2 && bytes[0] == '\0' && bytes[1] != '\0');
+  const bool little_mark = bytes.substr(0, 2) == "\xFF\xFE";
+  const bool big_mark = bytes.substr(0, 2) == "\xFE\xFF";
+  const bool two = bytes.size() >= 2;
+  const bool little = little_mark || (two && bytes[0] != '\0' && bytes[1] == '\0');
+  const bool big = big_mark || (two && bytes[0] == '\0' && bytes[1] != '\0');
   if (!little && !big) return std::string(FirstLine(bytes));
-  if (bytes.substr(0, 2) == "\xFF\xFE" || bytes.substr(0, 2) == "\xFE\xFF") bytes.remove_prefix(2);
+  if (little_mark || big_mark) bytes.remove_prefix(2);
   std::string ascii;
   for (size_t at = 0; at + 1 < bytes.size(); at += 2) {
     const char low = little ? bytes[at] : bytes[at + 1];
@@ -131,6 +134,7 @@ std::string FamilyFileKind(const std::string& path) {
   const std::string_view text(reinterpret_cast<const char*>(bytes.data()), got);
   if (EndsWithIgnoringCase(path, kGedcomExtension) || StartsAsGedcom(text)) return "a GEDCOM file";
   if (EndsWithIgnoringCase(path, kDatabaseExtension)) return "a database";
-  if (DatabaseLayoutProblem(start, static_cast<uint64_t>(info.st_size)).empty()) return "a database";
+  const uint64_t size = static_cast<uint64_t>(info.st_size);
+  if (DatabaseLayoutProblem(start, size).empty()) return "a database";
   return {};
 }

@@ -48,8 +48,8 @@ DatabaseOpening OpenDatabaseFile(const std::string& file_name, Database& db) {
     db.gedcom = true;
   } else {
     // The header is not trusted: the areas its counts lay out must be there.
-    opening.problem = DatabaseLayoutProblem(db.contents.first(std::min<size_t>(db.contents.size(), 1024)),
-                                            db.file_size);
+    const size_t looked_at = std::min<size_t>(db.contents.size(), 1024);
+    opening.problem = DatabaseLayoutProblem(db.contents.first(looked_at), db.file_size);
     if (!opening.problem.empty()) return opening;
   }
   ReadHeaderAndAreas(db);

@@ -33,8 +33,8 @@ constexpr size_t kOutputChunkSize = 256 * 1024;
 void AttachOutputFile(OutputFile& out, int fd);
 // Starts the print spooler: `arguments` (the program name first, found on
 // PATH) run without a shell, the chart on its standard input, its own output
-// to the null device; its errors are kept, and shown when it fails. False when it cannot be started (errno
-// then says why).
+// to the null device; its errors are kept, and shown when it fails. False
+// when it cannot be started (errno then says why).
 bool StartSpooler(OutputFile& out, const std::vector<std::string>& arguments, bool to_utf8);
 // Everything written is dropped (the NUL device).
 void OpenDiscard(OutputFile& out);

@@ -116,7 +116,8 @@ std::optional<InstallationFault> ReadInstallationFile(Settings& settings) {
   // pipe could keep the program waiting, a device such as /dev/zero never
   // ends, and neither is a file of settings.
   struct stat info;
-  if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || static_cast<size_t>(info.st_size) > kLargestInstallationFile) {
+  if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) ||
+      static_cast<size_t>(info.st_size) > kLargestInstallationFile) {
     close(fd);
     return std::nullopt;
   }

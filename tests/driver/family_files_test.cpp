@@ -77,7 +77,8 @@ std::string Shown(const KorvaRun& run) {
 // Where the areas that the header at the start of `bytes` lays out end.
 uint64_t LaidOutEnd(const std::string& bytes) {
   const auto word = [&](size_t at) {
-    return uint64_t{static_cast<uint8_t>(bytes[at])} | uint64_t{static_cast<uint8_t>(bytes[at + 1])} << 8;
+    return uint64_t{static_cast<uint8_t>(bytes[at])} |
+           uint64_t{static_cast<uint8_t>(bytes[at + 1])} << 8;
   };
   return 272 + word(8) * 75 + word(10) * 8 + word(12) * 16 + word(14) * 33 + word(16) * 8;
 }
@@ -131,7 +132,8 @@ TEST(FamilyFileOutputTest, GedcomFilesAndDatabasesAreRefusedAsTheOutputUnderAnyN
     // The input ends at the key asked for after the message.
     const KorvaRun run = RunIn(dir, args, input);
     EXPECT_EQ(run.exit_status, 1) << Shown(run);
-    EXPECT_EQ(ScreenText(run, kPromptRow, kPromptColumn), "Cannot write to " + c.shown + " as called for.")
+    EXPECT_EQ(ScreenText(run, kPromptRow, kPromptColumn),
+              "Cannot write to " + c.shown + " as called for.")
         << Shown(run);
     EXPECT_EQ(ScreenText(run, kPromptRow + 1, kPromptColumn), c.reason) << Shown(run);
     ExpectUnchanged(before, path);
@@ -139,7 +141,8 @@ TEST(FamilyFileOutputTest, GedcomFilesAndDatabasesAreRefusedAsTheOutputUnderAnyN
     // A key, and another destination is taken.
     const KorvaRun again = RunIn(dir, args, input + "\nCHART.TXT\n");
     EXPECT_EQ(again.exit_status, 0) << Shown(again);
-    EXPECT_EQ(ChartLines(ReadFile(dir + "/CHART.TXT")).at(0), "  KORVA 1.2    DB.EDB    Starting with John SMITH");
+    EXPECT_EQ(ChartLines(ReadFile(dir + "/CHART.TXT")).at(0),
+              "  KORVA 1.2    DB.EDB    Starting with John SMITH");
     ExpectUnchanged(before, path);
   }
 }
@@ -156,7 +159,8 @@ TEST(FamilyFileOutputTest, ChartGivenAsTheDatabaseIsRefusedAndChartsCanBeDrawnAg
   const FileState gedcom = StateOf(dir + "/kennedy.ged");
   ASSERT_EQ(RunIn(dir, {"d=DB", "o=CHART.TXT", "f=1", "s=2000"}).exit_status, 0);
   const std::string chart = ReadFile(dir + "/CHART.TXT");
-  ASSERT_GE(chart.size(), LaidOutEnd(chart)) << "the chart's heading would not read as a header that fits";
+  ASSERT_GE(chart.size(), LaidOutEnd(chart))
+      << "the chart's heading would not read as a header that fits";
   WriteFile(dir + "/SMALL.TXT", chart.substr(0, 2000));
 
   for (const std::string name : {"CHART.TXT", "SMALL.TXT"}) {
