@@ -1,5 +1,5 @@
 // libFuzzer target: arbitrary bytes as the program's arguments (split at NUL
-// bytes into argv, then into parameters as the command tail is), applied to
+// bytes into argv, each argument one parameter), applied to
 // fresh default settings on a screen in memory. A faulty parameter or /?
 // ends the run; the settings that come out stay in range.
 #include <cstddef>
@@ -41,10 +41,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   LoadDefaults(settings);
   const std::vector<std::string> parameters =
       SplitCommandTail(static_cast<int>(arguments.size()), argv.data());
+  // One parameter an argument, nothing split: blanks only at neither end.
+  if (parameters.size() > arguments.size() - 1) std::abort();
   for (const std::string& parameter : parameters) {
     if (parameter.empty()) std::abort();
-    for (char c : parameter)
-      if (static_cast<unsigned char>(c) <= 32) std::abort();  // not split there
+    if (static_cast<unsigned char>(parameter.front()) <= 32 ||
+        static_cast<unsigned char>(parameter.back()) <= 32)
+      std::abort();
   }
   try {
     ApplyCommandLine(*console, settings, parameters);

@@ -108,6 +108,7 @@ bool MapDatabaseFile(const std::string& name, Database& db) {
   db.path = std::move(path);
   db.device = static_cast<uint64_t>(info.st_dev);
   db.inode = static_cast<uint64_t>(info.st_ino);
+  db.file_size = static_cast<uint64_t>(info.st_size);
   return true;
 }
 
@@ -127,6 +128,7 @@ void HoldImage(Database& db, std::vector<uint8_t> bytes) {
 void OpenDatabaseImage(Database& db, std::vector<uint8_t> bytes) {
   db.path.clear();
   db.device = db.inode = 0;
+  db.file_size = bytes.size();
   HoldImage(db, std::move(bytes));
   ReadHeaderAndAreas(db);
 }

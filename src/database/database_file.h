@@ -45,6 +45,7 @@ struct Database {
   MappedFile mapping;
   std::vector<uint8_t> image;
   uint64_t device = 0, inode = 0; // to refuse the database as chart output
+  uint64_t file_size = 0;         // the file's size when it was opened
   bool gedcom = false;            // contents: the image converted from a GEDCOM file
   SubjectXrefs cross_references;  // a GEDCOM file's: each subject's
   size_t lines_passed_over = 0;   // a GEDCOM file's lines that could not be read

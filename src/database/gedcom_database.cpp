@@ -4,25 +4,45 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <fstream>
-#include <iterator>
+#include <cerrno>
 #include <string_view>
 #include <utility>
 #include <vector>
 
 #include "database/gedcom_import.h"
+#include "platform/interrupt.h"
 
 namespace {
 
 constexpr char kUnreadable[] = "it cannot be read";
 
+// A GEDCOM file is read a part at a time, so that a Ctrl-C ends even the
+// reading of a file of hundreds of megabytes at once.
+constexpr size_t kReadPart = 1 << 20;
+
 // The whole file: the copy made on opening stops where database reads end,
 // and a GEDCOM file may be longer than any database.
 bool ReadWholeFile(const std::string& path, std::string& bytes) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
-  bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  return !in.bad();
+  const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY);
+  if (fd < 0) return false;
+  bytes.clear();
+  bool ok = true;
+  for (;;) {
+    if (PendingInterrupt() != 0) {
+      close(fd);
+      CheckInterrupt();
+    }
+    const size_t had = bytes.size();
+    bytes.resize(had + kReadPart);
+    const ssize_t n = read(fd, bytes.data() + had, kReadPart);
+    bytes.resize(had + (n > 0 ? static_cast<size_t>(n) : 0));
+    if (n > 0) continue;
+    if (n < 0 && errno == EINTR) continue;
+    ok = n == 0;
+    break;
+  }
+  close(fd);
+  return ok;
 }
 
 // Maps the whole file when the mapping made on opening holds only its start.

@@ -16,6 +16,7 @@
 #include "database/gedcom_xrefs.h"
 #include "database/record_layout.h"
 #include "platform/ascii_case.h"
+#include "platform/interrupt.h"
 
 namespace {
 
@@ -434,6 +435,9 @@ void Importer::Resolve() {
   PutLittle(image_.data() + kMarriageCountAt, static_cast<uint16_t>(families_.size()));
 }
 
+// One check for a pending signal every this many lines (plus one).
+constexpr uint32_t kLinesBetweenInterruptChecks = 0x3FFF;
+
 bool Importer::Run() {
   charset_ = ChooseGedcomCharset(file_);
   image_.clear();
@@ -453,7 +457,10 @@ bool Importer::Run() {
   image_.resize(kHeaderSize, 0);
   GedcomLineReader reader(file_);
   GedcomLine line;
+  uint32_t lines = 0;
   while (reader.Next(line)) {
+    // A large file takes a while: a Ctrl-C meanwhile ends the program here.
+    if ((++lines & kLinesBetweenInterruptChecks) == 0) CheckInterrupt();
     if (line.level == 0) {
       if (!EndRecord() || !StartRecord(line)) return false;
       context_ = Context::kOther;

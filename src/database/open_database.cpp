@@ -1,12 +1,16 @@
 #include "database/open_database.h"
 
+#include <algorithm>
 #include <string_view>
 #include <utility>
 #include <vector>
 
+#include "database/family_files.h"
 #include "database/gedcom_database.h"
 #include "database/gedcom_import.h"
+#include "platform/cp437.h"
 #include "platform/dos_files.h"
+#include "platform/interrupt.h"
 #include "settings/settings.h"
 
 namespace {
@@ -18,10 +22,7 @@ constexpr char kGedcomExtension[] = ".GED";
 }  // namespace
 
 std::string WithDefaultExtension(std::string name) {
-  if (name.find('.') == std::string::npos) {
-    name += kDefaultExtension;
-    if (name.size() > kMaxTextLength) name.resize(kMaxTextLength);
-  }
+  if (name.find('.') == std::string::npos) name += kDefaultExtension;
   return name;
 }
 
@@ -35,6 +36,15 @@ std::string DatabaseFileName(const std::string& name) {
 
 DatabaseOpening OpenDatabaseFile(const std::string& file_name, Database& db) {
   DatabaseOpening opening;
+  // A name is never cut short: the file it would name is another one.
+  if (file_name.find('\0') != std::string::npos) {
+    opening.problem = "the name holds a NUL character";
+    return opening;
+  }
+  if (NameAsCp437(file_name).size() > kMaxTextLength) {
+    opening.problem = "the name is longer than 255 characters";
+    return opening;
+  }
   if (!MapDatabaseFile(file_name, db)) return opening;
   db.gedcom = false;
   db.cross_references = {};
@@ -42,7 +52,16 @@ DatabaseOpening OpenDatabaseFile(const std::string& file_name, Database& db) {
   const std::string_view start(reinterpret_cast<const char*>(db.contents.data()),
                                db.contents.size());
   if (IsGedcomDatabase(file_name, start)) {
-    if (!ConvertGedcomDatabase(db, opening.problem)) return opening;
+    // A Ctrl-C during the conversion ends the program before anything else.
+    CheckInterrupt();
+    const bool converted = ConvertGedcomDatabase(db, opening.problem);
+    CheckInterrupt();
+    if (!converted) return opening;
+  } else {
+    // The header is not trusted: the areas its counts lay out must be there.
+    const size_t looked_at = std::min<size_t>(db.contents.size(), 1024);
+    opening.problem = DatabaseLayoutProblem(db.contents.first(looked_at), db.file_size);
+    if (!opening.problem.empty()) return opening;
   }
   ReadHeaderAndAreas(db);
   opening.opened = true;

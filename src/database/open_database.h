@@ -7,8 +7,7 @@
 
 #include "database/database_file.h"
 
-// The name as opened: ".EDB" added when it has no dot (and cut to the
-// longest text a setting holds).
+// The name as opened: ".EDB" added when it has no dot.
 std::string WithDefaultExtension(std::string name);
 
 // The name a database given as `name` is opened under: WithDefaultExtension,
@@ -19,9 +18,12 @@ std::string DatabaseFileName(const std::string& name);
 struct DatabaseOpening {
   bool opened = false;
   // When not opened: empty when the file cannot be opened at all, else what
-  // is wrong with a GEDCOM file that opened but cannot be used.
+  // is wrong with a file that opened but cannot be used as a database (a
+  // GEDCOM file that cannot be converted, a file too short for the areas its
+  // header lays out, a chart).
   std::string problem;
 };
 
 // Opens `file_name` (taken as it is) into `db`, header and area starts read.
+// A name holding a NUL character, or of more than 255 characters, is refused.
 DatabaseOpening OpenDatabaseFile(const std::string& file_name, Database& db);

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <memory>
 #include <new>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -17,6 +18,7 @@
 #include "driver/terminal_guard.h"
 #include "database/database_file.h"
 #include "database/names.h"
+#include "platform/cp437.h"
 #include "platform/interrupt.h"
 #include "platform/output_file.h"
 #include "platform/terminal.h"
@@ -43,9 +45,10 @@ struct ProgramState {
 };
 
 // `--help` and `--version` alone follow the Linux convention: they answer on
-// standard output before the console starts. Returns true when it answered.
-bool AnswerLinuxOption(int argc, char** argv) {
-  if (argc != 2) return false;
+// standard output before the console starts. Returns the exit status when it
+// answered: 0, or 101 when standard output could not take the answer.
+std::optional<int> AnswerLinuxOption(int argc, char** argv) {
+  if (argc != 2) return std::nullopt;
   std::string_view option = argv[1];
   if (option == "--version") {
     std::printf("%s %s\n", ProgramName, ProgramVersion);
@@ -55,10 +58,10 @@ bool AnswerLinuxOption(int argc, char** argv) {
     for (const char* line : kLinuxHelpLines) std::printf("%s\n", line);
     std::printf("%s\n", HelpText.back());
   } else {
-    return false;
+    return std::nullopt;
   }
-  std::fflush(stdout);
-  return true;
+  const bool written = std::fflush(stdout) == 0 && !std::ferror(stdout);
+  return written ? 0 : kStatusWriteError;
 }
 
 // A cross-reference names a person only in a GEDCOM database: with an
@@ -154,7 +157,7 @@ void WriteChartHeading(OutputFile& out, const Settings& settings, const Database
   heading += ' ';
   heading += ProgramVersion;
   heading += "    ";
-  heading += settings.DatabaseName;
+  heading += NameAsCp437(settings.DatabaseName);
   heading += "    Starting with ";
   heading += SubjectName(db, root);
   WriteOutputLine(out, heading);
@@ -162,13 +165,14 @@ void WriteChartHeading(OutputFile& out, const Settings& settings, const Database
 
 ProgramEnd RunProgram(int argc, char** argv) {
   EnsureStandardStreams();
+  // From the start: a standard output closed on us is then a failed write.
+  InstallInterruptHandlers();
   if (argc >= 2 && std::string_view(argv[1]) == kFindOption) {
     ProgramEnd found;
     found.status = FindPersons(argc, argv, stdout, stderr);
     return found;
   }
-  if (AnswerLinuxOption(argc, argv)) return ProgramEnd{};
-  InstallInterruptHandlers();
+  if (std::optional<int> status = AnswerLinuxOption(argc, argv)) return ProgramEnd{*status, {}, 0};
 
   auto p = std::make_unique<ProgramState>();
   TerminalGuard guard(p->console, p->out);

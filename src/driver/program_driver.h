@@ -15,5 +15,5 @@ void WriteChartHeading(OutputFile& out, const Settings& settings, const Database
                        const SubjectRecord& root);
 
 // Runs the program on its arguments; returns how it ended (the exit status,
-// and the signal to end by when Ctrl-C or SIGTERM stopped it).
+// and the signal to end by when Ctrl-C or another signal stopped it).
 ProgramEnd RunProgram(int argc, char** argv);

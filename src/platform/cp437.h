@@ -36,3 +36,9 @@ std::string Utf8ToCp437(std::string_view utf8);
 // CP437 codes to UTF-8, with CR, LF and the other controls kept as they are
 // (for the print spooler), not as glyphs.
 std::string Cp437ToUtf8Text(std::string_view cp437);
+
+// A file name as the screen and the chart show it: a name in UTF-8 (as the
+// command line gives names, and as typed names are held) as its CP437
+// letters ('?' for those CP437 lacks); any other name as the CP437 bytes it
+// is (an installation file written on DOS).
+std::string NameAsCp437(std::string_view name);

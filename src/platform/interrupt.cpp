@@ -6,18 +6,25 @@
 
 namespace {
 
+constexpr int kEndingSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
+
 volatile std::sig_atomic_t g_caught_signal = 0;
 
 extern "C" void NoteSignal(int signal_number) { g_caught_signal = signal_number; }
 
 }  // namespace
 
+void AddEndingSignals(sigset_t& set) {
+  for (int signal_number : kEndingSignals) sigaddset(&set, signal_number);
+}
+
 void InstallInterruptHandlers() {
+  signal(SIGPIPE, SIG_IGN);
   struct sigaction action {};
   action.sa_handler = NoteSignal;
   sigemptyset(&action.sa_mask);
   action.sa_flags = 0;  // no SA_RESTART: reads waiting for a key return EINTR
-  for (int signal_number : {SIGINT, SIGTERM}) {
+  for (int signal_number : kEndingSignals) {
     // A signal the program was started with ignored (a background job of a
     // shell without job control) stays ignored.
     struct sigaction current {};

@@ -56,14 +56,13 @@ void InstallWakeHandlers() {
 }
 
 // Waits until `fd` can be read or `timeout_ms` passes (-1: no limit), or
-// another signal cuts the wait short. Ctrl-C and SIGTERM are blocked but
-// for the wait itself, so that one that comes just before the wait still
-// ends it; either ends the program.
+// another signal cuts the wait short. Ctrl-C and the other ending signals
+// are blocked but for the wait itself, so that one that comes just before
+// the wait still ends it; any of them ends the program.
 WaitResult WaitForInput(int fd, int timeout_ms) {
   sigset_t signals, old_mask;
   sigemptyset(&signals);
-  sigaddset(&signals, SIGINT);
-  sigaddset(&signals, SIGTERM);
+  AddEndingSignals(signals);
   sigprocmask(SIG_BLOCK, &signals, &old_mask);
   int ready = 0;
   int wait_errno = 0;
@@ -183,13 +182,21 @@ Key NextKey(Keyboard& keyboard, TextScreen& screen, Terminal& terminal) {
 }
 
 // The next line of a pipe or file, without its line end; false at the end
-// of the input. A last line without a line end counts.
+// of the input. A line ends at LF, at CR LF, or at a CR alone (as lines of
+// KORVA.INS may); a last line without a line end counts.
 bool NextInputLine(Keyboard& keyboard, TextScreen& screen, Terminal& terminal, std::string& line) {
   for (;;) {
-    size_t end = keyboard.unread.find('\n');
+    if (keyboard.skip_line_feed && !keyboard.unread.empty()) {
+      if (keyboard.unread[0] == '\n') keyboard.unread.erase(0, 1);
+      keyboard.skip_line_feed = false;
+    }
+    size_t end = keyboard.unread.find_first_of("\r\n");
     if (end != std::string::npos) {
+      const bool carriage_return = keyboard.unread[end] == '\r';
       line.assign(keyboard.unread, 0, end);
       keyboard.unread.erase(0, end + 1);
+      // The LF of a CR LF may come with the next read.
+      if (carriage_return) keyboard.skip_line_feed = true;
       return true;
     }
     if (keyboard.input_ended) break;

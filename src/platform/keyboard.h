@@ -3,7 +3,7 @@
 // line mode and echo (the signal keys stay on, so Ctrl-C stays a signal);
 // otherwise lines come from standard input and are echoed as if typed.
 // Typed text becomes CP437. Every wait draws the screen first, ends the
-// program when Ctrl-C (or SIGTERM) comes, and ends it with "Input ended
+// program when Ctrl-C (or another ending signal) comes, and ends it with "Input ended
 // while waiting for an answer." (status 1) at the end of input.
 #pragma once
 
@@ -28,6 +28,7 @@ struct Keyboard {
   std::string line_rest;     // what is left of the last line after a word was taken
   bool have_line_rest = false;
   bool input_ended = false;
+  bool skip_line_feed = false;  // a line ended at a CR: an LF next goes with it
 };
 
 // Looks at standard input and, on a terminal, switches it to raw mode. Also

@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -32,6 +33,46 @@ bool WaitForSpooler(pid_t pid) {
 
 // Closes the descriptor; Linux releases it even when close reports EINTR.
 bool CloseDescriptor(int fd) { return close(fd) == 0 || errno == EINTR; }
+
+// The longest part of the spooler's message that is shown.
+constexpr size_t kSpoolerMessageLength = 160;
+
+// The first line the spooler wrote on its standard error, as CP437 text for
+// the screen; empty when it wrote none. The descriptor is closed.
+std::string TakeSpoolerMessage(int& fd) {
+  if (fd < 0) return {};
+  char bytes[1024];
+  ssize_t n;
+  do {
+    n = pread(fd, bytes, sizeof bytes, 0);
+  } while (n < 0 && errno == EINTR);
+  close(fd);
+  fd = -1;
+  std::string_view text(bytes, n > 0 ? static_cast<size_t>(n) : 0);
+  std::string line;
+  while (!text.empty() && line.empty()) {
+    const size_t end = text.find_first_of("\r\n");
+    line = std::string(text.substr(0, end));
+    text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
+    while (!line.empty() && (line.back() == ' ' || line.back() == '\t')) line.pop_back();
+    const size_t first = line.find_first_not_of(" \t");
+    line.erase(0, first == std::string::npos ? line.size() : first);
+  }
+  line = IsValidUtf8(line) ? Utf8ToCp437(line) : line;
+  for (char& c : line)
+    if (static_cast<unsigned char>(c) < 32) c = ' ';
+  if (line.size() > kSpoolerMessageLength) line.resize(kSpoolerMessageLength);
+  return line;
+}
+
+// The spooler failed: the program ends with its own message when it gave one.
+[[noreturn]] void SpoolerFailed(int& errors_fd) {
+  CheckInterrupt();
+  const std::string message = TakeSpoolerMessage(errors_fd);
+  RuntimeError(kStatusWriteError,
+               message.empty() ? "the print spooler (lp) failed"
+                               : "the print spooler (lp) failed: " + message);
+}
 
 // A Ctrl-C also stops the spooler (it is in the same process group), so a
 // failure that follows one is reported as the interrupt it is.
@@ -79,7 +120,14 @@ bool StartSpooler(OutputFile& out, const std::vector<std::string>& arguments, bo
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_adddup2(&actions, pipe_fds[0], 0);
   posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-  posix_spawn_file_actions_adddup2(&actions, 1, 2);
+  // Its errors go to a file in memory: a pipe could fill while the chart is
+  // still being written to it.
+  const int errors_fd = memfd_create("korva-spooler-errors", MFD_CLOEXEC);
+  if (errors_fd >= 0) {
+    posix_spawn_file_actions_adddup2(&actions, errors_fd, 2);
+  } else {
+    posix_spawn_file_actions_adddup2(&actions, 1, 2);
+  }
 
   // The spooler starts with the default signal actions and nothing blocked,
   // whatever this program ignores (SIGPIPE, below, and SIGXFSZ).
@@ -89,8 +137,7 @@ bool StartSpooler(OutputFile& out, const std::vector<std::string>& arguments, bo
   sigemptyset(&defaults);
   sigaddset(&defaults, SIGPIPE);
   sigaddset(&defaults, SIGXFSZ);
-  sigaddset(&defaults, SIGINT);
-  sigaddset(&defaults, SIGTERM);
+  AddEndingSignals(defaults);
   sigemptyset(&none);
   posix_spawnattr_setsigdefault(&attributes, &defaults);
   posix_spawnattr_setsigmask(&attributes, &none);
@@ -106,6 +153,8 @@ bool StartSpooler(OutputFile& out, const std::vector<std::string>& arguments, bo
   close(pipe_fds[0]);
   if (result != 0) {
     close(pipe_fds[1]);
+    if (errors_fd >= 0) close(errors_fd);
+    errno = result;
     return false;
   }
 
@@ -116,6 +165,7 @@ bool StartSpooler(OutputFile& out, const std::vector<std::string>& arguments, bo
   out.kind = OutputFile::Kind::kSpooler;
   out.fd = pipe_fds[1];
   out.spooler_pid = pid;
+  out.spooler_errors = errors_fd;
   out.to_utf8 = to_utf8;
   out.buffer.reserve(kOutputChunkSize);
   return true;
@@ -162,6 +212,16 @@ void FlushOutput(OutputFile& out) {
       // What went out is gone from the buffer, so that a salvage at the end
       // does not write it twice.
       out.buffer.erase(0, written);
+      if (!ok && out.kind == OutputFile::Kind::kSpooler && error == EPIPE) {
+        // The spooler has gone: what it said is the reason.
+        CloseDescriptor(out.fd);
+        WaitForSpooler(out.spooler_pid);
+        out.kind = OutputFile::Kind::kClosed;
+        out.fd = -1;
+        out.spooler_pid = -1;
+        out.buffer.clear();
+        SpoolerFailed(out.spooler_errors);
+      }
       if (!ok) WriteFailed("cannot write the chart output", error);
       break;
     }
@@ -193,10 +253,8 @@ void CloseOutput(OutputFile& out) {
     int error = errno;
     bool spooled = WaitForSpooler(pid);
     if (!closed) WriteFailed("cannot close the chart output", error);
-    if (!spooled) {
-      CheckInterrupt();
-      RuntimeError(kStatusWriteError, "the print spooler (lp) failed");
-    }
+    if (!spooled) SpoolerFailed(out.spooler_errors);
+    TakeSpoolerMessage(out.spooler_errors);
   }
 }
 
@@ -215,6 +273,7 @@ void SalvageOutput(OutputFile& out) noexcept {
         WriteAll(out.fd, out.buffer, written, {});
         close(out.fd);
         if (out.kind == OutputFile::Kind::kSpooler) WaitForSpooler(out.spooler_pid);
+        if (out.spooler_errors >= 0) close(out.spooler_errors);
         break;
       }
       case OutputFile::Kind::kMemory:
@@ -232,4 +291,5 @@ void SalvageOutput(OutputFile& out) noexcept {
   out.kind = OutputFile::Kind::kClosed;
   out.fd = -1;
   out.spooler_pid = -1;
+  out.spooler_errors = -1;
 }

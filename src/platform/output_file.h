@@ -17,6 +17,7 @@ struct OutputFile {
   enum class Kind { kClosed, kFile, kSpooler, kDiscard, kMemory } kind = Kind::kClosed;
   int fd = -1;
   pid_t spooler_pid = -1;
+  int spooler_errors = -1;     // what the spooler writes on its standard error
   bool to_utf8 = false;        // convert CP437 to UTF-8 on the way out (spooler)
   std::string buffer;          // bytes written and not yet passed on
   std::string* memory = nullptr;  // Kind::kMemory: where the bytes go
@@ -32,7 +33,8 @@ constexpr size_t kOutputChunkSize = 256 * 1024;
 void AttachOutputFile(OutputFile& out, int fd);
 // Starts the print spooler: `arguments` (the program name first, found on
 // PATH) run without a shell, the chart on its standard input, its own output
-// and errors to the null device. False when it cannot be started.
+// to the null device; its errors are kept, and shown when it fails. False
+// when it cannot be started (errno then says why).
 bool StartSpooler(OutputFile& out, const std::vector<std::string>& arguments, bool to_utf8);
 // Everything written is dropped (the NUL device).
 void OpenDiscard(OutputFile& out);
@@ -45,7 +47,8 @@ void WriteOutput(OutputFile& out, std::string_view bytes);
 void WriteOutputLine(OutputFile& out, std::string_view bytes);
 // Passes the buffer on (error 101 on failure).
 void FlushOutput(OutputFile& out);
-// Flushes, closes, and waits for the spooler (error 101 when it fails).
+// Flushes, closes, and waits for the spooler (error 101 when it fails, with
+// the spooler's own message).
 void CloseOutput(OutputFile& out);
 // At an abnormal end: passes on what it can, without reporting errors.
 void SalvageOutput(OutputFile& out) noexcept;

@@ -1,5 +1,5 @@
 // The one way the program ends from anywhere below main: an exception that
-// carries the exit status (and, for Ctrl-C or SIGTERM, the signal) back to the
+// carries the exit status (and, for Ctrl-C or another signal, the signal) back to the
 // driver, which turns it into the process's end. Nothing below main calls
 // exit(), so tests and fuzz targets can observe every end.
 #pragma once
@@ -19,7 +19,7 @@ struct ProgramEnd {
   // Written by the driver in the full-screen window at column 1 of row 24,
   // in the current colours, followed by a line end; empty for none.
   std::string message;
-  // SIGINT or SIGTERM when a signal ended the program, else 0.
+  // SIGINT, SIGTERM, SIGHUP or SIGQUIT when a signal ended the program, else 0.
   int signal = 0;
 };
 

@@ -67,18 +67,13 @@ std::string ApplyParameter(Settings& settings, const std::string& parameter) {
 }  // namespace
 
 std::vector<std::string> SplitCommandTail(int argc, char** argv) {
+  const auto blank = [](char c) { return static_cast<unsigned char>(c) <= 32; };
   std::vector<std::string> parameters;
   for (int i = 1; i < argc; ++i) {
-    std::string current;
-    for (const char* p = argv[i]; *p != '\0'; ++p) {
-      if (static_cast<unsigned char>(*p) <= 32) {
-        if (!current.empty()) parameters.push_back(std::move(current));
-        current.clear();
-      } else {
-        current += *p;
-      }
-    }
-    if (!current.empty()) parameters.push_back(std::move(current));
+    std::string_view argument = argv[i];
+    while (!argument.empty() && blank(argument.front())) argument.remove_prefix(1);
+    while (!argument.empty() && blank(argument.back())) argument.remove_suffix(1);
+    if (!argument.empty()) parameters.emplace_back(argument);
   }
   return parameters;
 }

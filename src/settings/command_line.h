@@ -26,7 +26,10 @@ constexpr std::array<const char*, 12> HelpText = {
     " Please read the documentation in file KORVA.DOC",
 };
 
-// The program's arguments split further at characters of code 32 and below.
+// The program's arguments, each one parameter: a value quoted in the shell
+// may hold blanks ("d=my family.ged"). Characters of code 32 and below at
+// either end of an argument are dropped, and an argument of nothing else is
+// no parameter.
 std::vector<std::string> SplitCommandTail(int argc, char** argv);
 
 // How parsing the command line ended.

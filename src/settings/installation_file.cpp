@@ -1,6 +1,7 @@
 #include "settings/installation_file.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -18,6 +19,8 @@ constexpr char kInstallationFileName[] = "KORVA.INS";
 constexpr char kGraphicsTooShortMessage[] = "GRAPHICS must have five characters: ";
 constexpr char kCtrlZ = 26;
 constexpr std::string_view kUtf8ByteOrderMark = "\xEF\xBB\xBF";
+// Far more than the dozen lines of any installation file.
+constexpr size_t kLargestInstallationFile = 1 << 20;
 
 bool HoldsNonAscii(std::string_view bytes) {
   for (char c : bytes)
@@ -106,19 +109,34 @@ std::optional<InstallationFault> ApplyLine(Settings& settings, const std::string
 std::optional<InstallationFault> ReadInstallationFile(Settings& settings) {
   std::optional<std::string> path = ResolveExistingPath(kInstallationFileName);
   if (!path) return std::nullopt;
-  int fd = open(path->c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY);
+  // Without waiting for a writer: a named pipe would hold the program up.
+  int fd = open(path->c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
   if (fd < 0) return std::nullopt;
+  // Only a regular file of a size an installation file can have counts: a
+  // pipe could keep the program waiting, a device such as /dev/zero never
+  // ends, and neither is a file of settings.
+  struct stat info;
+  if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) ||
+      static_cast<size_t>(info.st_size) > kLargestInstallationFile) {
+    close(fd);
+    return std::nullopt;
+  }
   std::string contents;
   char chunk[65536];
   for (;;) {
     ssize_t n = read(fd, chunk, sizeof chunk);
     if (n > 0) {
       contents.append(chunk, static_cast<size_t>(n));
+      // A file that grows while it is read is no installation file either.
+      if (contents.size() > kLargestInstallationFile) {
+        close(fd);
+        return std::nullopt;
+      }
     } else if (n < 0 && errno == EINTR) {
       continue;
     } else {
-      // A read error (a directory, say) counts as no file at all, as a file
-      // that cannot be opened does.
+      // A read error counts as no file at all, as a file that cannot be
+      // opened does.
       if (n < 0) contents.clear();
       break;
     }

@@ -20,6 +20,8 @@ struct InstallationFault {
 };
 
 // Looks for KORVA.INS in the current directory (any case) and applies it.
+// Only a regular file of at most 1 MB counts; anything else (a pipe, a
+// device, a directory) is no installation file, as a missing one.
 std::optional<InstallationFault> ReadInstallationFile(Settings& settings);
 
 // Applies the contents of an installation file, the lines before a faulty

@@ -5,11 +5,14 @@
 #include <unistd.h>
 
 #include <array>
+#include <cerrno>
+#include <cstring>
 #include <optional>
 #include <string>
 
 #include "platform/ascii_case.h"
 #include "platform/dos_files.h"
+#include "platform/interrupt.h"
 
 namespace {
 
@@ -33,40 +36,63 @@ bool IsOneOf(const std::string& device, const std::array<std::string_view, N>& n
   return false;
 }
 
-bool OpenSpooler(const Settings& settings, OutputFile& out) {
+void SetReason(std::string* reason, std::string text) {
+  if (reason != nullptr) *reason = std::move(text);
+}
+
+bool OpenSpooler(const Settings& settings, OutputFile& out, std::string* reason) {
   // Today's spoolers print text as UTF-8. An initialisation string means a
   // printer that takes its own control codes: then the bytes go unchanged.
-  if (settings.PrinterInit.empty()) return StartSpooler(out, {"lp"}, /*to_utf8=*/true);
-  return StartSpooler(out, {"lp", "-o", "raw"}, /*to_utf8=*/false);
+  const bool started = settings.PrinterInit.empty()
+                           ? StartSpooler(out, {"lp"}, /*to_utf8=*/true)
+                           : StartSpooler(out, {"lp", "-o", "raw"}, /*to_utf8=*/false);
+  if (!started)
+    SetReason(reason, std::string("lp cannot be started: ") + std::strerror(errno));
+  return started;
 }
 
 // Opens the file for writing without emptying it, so that nothing is lost
 // before every check has passed; a pipe without a reader is refused rather
 // than waited for.
-bool OpenFile(std::string_view name, FileIdentity refused, OutputFile& out) {
+bool OpenFile(std::string_view name, FileIdentity refused, OutputFile& out, std::string* reason) {
   std::optional<std::string> path = ResolvePathForWriting(name);
-  if (!path) return false;
+  if (!path) {
+    SetReason(reason, std::strerror(ENOENT));
+    return false;
+  }
+  CheckInterrupt();
   int fd = open(path->c_str(), O_WRONLY | O_CREAT | O_NOCTTY | O_NONBLOCK | O_CLOEXEC, 0666);
-  if (fd < 0) return false;
+  if (fd < 0) {
+    SetReason(reason, std::strerror(errno));
+    return false;
+  }
   struct stat info;
-  bool usable = fstat(fd, &info) == 0;
-  // The database itself, under any name, would be destroyed.
-  if (usable && static_cast<uint64_t>(info.st_dev) == refused.device &&
-      static_cast<uint64_t>(info.st_ino) == refused.inode)
-    usable = false;
-  if (usable && !S_ISREG(info.st_mode) && !S_ISCHR(info.st_mode) && !S_ISFIFO(info.st_mode))
-    usable = false;
+  std::string why;
+  if (fstat(fd, &info) != 0) {
+    why = std::strerror(errno);
+  } else if (static_cast<uint64_t>(info.st_dev) == refused.device &&
+             static_cast<uint64_t>(info.st_ino) == refused.inode) {
+    // The database itself, under any name, would be destroyed.
+    why = "it is the database being read";
+  } else if (!S_ISREG(info.st_mode) && !S_ISCHR(info.st_mode) && !S_ISFIFO(info.st_mode)) {
+    why = "it is no file that a chart can be written to";
+  }
+  if (why.empty() && PendingInterrupt() != 0) {
+    close(fd);
+    CheckInterrupt();
+  }
   // A file that is empty already is left alone: emptying it anyway changes
   // nothing in it, but makes ext4 write the whole chart out when the file is
   // closed, as it does for a file replaced by truncating it.
-  if (usable && S_ISREG(info.st_mode) && info.st_size != 0 && ftruncate(fd, 0) != 0)
-    usable = false;
-  if (usable) {
+  if (why.empty() && S_ISREG(info.st_mode) && info.st_size != 0 && ftruncate(fd, 0) != 0)
+    why = std::strerror(errno);
+  if (why.empty()) {
     int flags = fcntl(fd, F_GETFL);
-    usable = flags >= 0 && fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) == 0;
+    if (flags < 0 || fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0) why = std::strerror(errno);
   }
-  if (!usable) {
+  if (!why.empty()) {
     close(fd);
+    SetReason(reason, std::move(why));
     return false;
   }
   AttachOutputFile(out, fd);
@@ -76,14 +102,33 @@ bool OpenFile(std::string_view name, FileIdentity refused, OutputFile& out) {
 }  // namespace
 
 bool OpenDestination(std::string_view name, const Settings& settings, FileIdentity refused,
-                     OutputFile& out) {
-  if (name.empty()) return false;
+                     OutputFile& out, std::string* reason) {
+  CheckInterrupt();
+  if (name.empty()) {
+    SetReason(reason, std::strerror(ENOENT));
+    return false;
+  }
+  if (name.find('\0') != std::string_view::npos) {
+    SetReason(reason, "the name holds a NUL character");
+    return false;
+  }
   const std::string device = DeviceNameOf(name);
-  if (IsOneOf(device, kPrinterDevices)) return OpenSpooler(settings, out);
+  if (IsOneOf(device, kPrinterDevices)) return OpenSpooler(settings, out, reason);
   if (device == kNullDevice) {
     OpenDiscard(out);
     return true;
   }
-  if (IsOneOf(device, kOtherDevices)) return false;
-  return OpenFile(name, refused, out);
+  if (IsOneOf(device, kOtherDevices)) {
+    SetReason(reason, "it is a device that takes no chart");
+    return false;
+  }
+  return OpenFile(name, refused, out, reason);
+}
+
+std::optional<std::string> ExistingDestinationFile(std::string_view name) {
+  if (name.empty() || name.find('\0') != std::string_view::npos) return std::nullopt;
+  const std::string device = DeviceNameOf(name);
+  if (IsOneOf(device, kPrinterDevices) || IsOneOf(device, kOtherDevices) || device == kNullDevice)
+    return std::nullopt;
+  return ResolveExistingPath(name);
 }

@@ -5,6 +5,8 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
+#include <string>
 #include <string_view>
 
 #include "platform/output_file.h"
@@ -17,6 +19,13 @@ struct FileIdentity {
 };
 
 // True when `name` could be opened for writing from its start, as `out`;
-// `refused` is the open database, which no name may overwrite.
+// `refused` is the open database, which no name may overwrite. When not,
+// `reason` (if given) says why, in the system's words where the system
+// refused ("Permission denied"). Nothing is opened or emptied once a Ctrl-C
+// or another ending signal has come: the program ends instead.
 bool OpenDestination(std::string_view name, const Settings& settings, FileIdentity refused,
-                     OutputFile& out);
+                     OutputFile& out, std::string* reason = nullptr);
+
+// The Linux path of the existing file that `name` would write, or nothing
+// when it names a device or no file that exists.
+std::optional<std::string> ExistingDestinationFile(std::string_view name);

@@ -1,6 +1,7 @@
 #include "ui/database_dialog.h"
 
 #include "database/open_database.h"
+#include "platform/cp437.h"
 
 namespace {
 
@@ -33,7 +34,8 @@ std::string AskDatabaseName(Console& console, bool first_pass) {
   GotoXY(screen, 3, 6);
   ClearToEndOfLine(screen);
   if (wide) SetTextColor(screen, console.palette.HighlightColor);
-  return ReadLine(console);
+  // Typed in CP437, held as the file system names files: in UTF-8.
+  return Cp437ToUtf8Text(ReadLine(console));
 }
 
 // Lines 9 and 10 of the current window: under the input line of the prompt
@@ -47,7 +49,7 @@ void ShowOpenFailure(Console& console, const std::string& name, const std::strin
   WriteChar(screen, 7);
   WriteText(screen, "Can't open ");
   SetTextColor(screen, console.palette.HighlightColor);
-  WriteText(screen, name);
+  WriteText(screen, NameAsCp437(name));
   if (!problem.empty()) {
     SetTextColor(screen, console.palette.ErrorColor);
     WriteText(screen, ": " + problem);

@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <string>
 
+#include "platform/cp437.h"
+
 namespace {
 
 // The first row below the statistics box (rows 9 to 19).
@@ -84,7 +86,7 @@ void ShowDatabaseInfo(Console& console, const Database& db, const std::string& d
   ClearWindow(screen);
 
   SetTextColor(screen, palette.HighlightColor);
-  WriteTitle(screen, TitleOf(database_name));
+  WriteTitle(screen, NameAsCp437(TitleOf(database_name)));
 
   SetTextColor(screen, palette.NormalColor);
   int line = 2;

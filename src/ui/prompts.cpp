@@ -9,7 +9,9 @@
 #include "chart/years_columns.h"
 #include "database/cross_references.h"
 #include "database/names.h"
+#include "database/family_files.h"
 #include "database/records.h"
+#include "platform/cp437.h"
 #include "platform/program_end.h"
 #include "settings/output_destination.h"
 #include "settings/parse_integer.h"
@@ -21,10 +23,12 @@ namespace {
 constexpr int kPromptColumn = 15;
 constexpr int kPromptRow = 22;
 constexpr int kSecondMessageRow = 23;
+constexpr int kThirdMessageRow = 24;
 constexpr int kPromptTextColor = 15;    // white
 constexpr int kPromptBackground = 1;    // blue
 constexpr int kFieldTextColor = 0;      // black
 constexpr int kFieldBackground = 7;     // light grey
+constexpr int kScreenBackground = 0;    // black
 constexpr int kNumberFieldWidth = 5;
 constexpr int kDestinationFieldWidth = 14;
 
@@ -210,20 +214,39 @@ void OpenOutput(Console& console, const Database& db, const Settings& settings,
     while (destination.empty()) {
       ShowPrompt(console, "Please enter output destination:(PRN or file name) ",
                  kDestinationFieldWidth);
-      destination = ReadLine(console);
+      // Typed in CP437, held as the file system names files: in UTF-8.
+      destination = Cp437ToUtf8Text(ReadLine(console));
     }
-    if (OpenDestination(destination, settings, FileIdentity{db.device, db.inode}, out)) break;
-    ShowPromptMessage(console, "Cannot write to " + destination + " as called for.");
+    // A family-history file is never overwritten by a chart, whatever its
+    // name: it is looked at before anything is opened for writing.
+    std::string reason;
+    if (std::optional<std::string> existing = ExistingDestinationFile(destination)) {
+      const std::string kind = FamilyFileKind(*existing);
+      if (!kind.empty()) reason = "it is " + kind;
+    }
+    if (reason.empty() &&
+        OpenDestination(destination, settings, FileIdentity{db.device, db.inode}, out, &reason))
+      break;
+    ShowPromptMessage(console, "Cannot write to " + NameAsCp437(destination) + " as called for.");
     GotoXY(screen, kPromptColumn, kSecondMessageRow);
+    ClearToEndOfLine(screen);
+    WriteText(screen, reason);
+    GotoXY(screen, kPromptColumn, kThirdMessageRow);
+    ClearToEndOfLine(screen);
     WriteText(screen, "\aPress any key to enter output destination manually.");
     WaitForKey(console);
+    // Row 24 goes back to the black of the screen, row 23 is left in the
+    // prompt's colours, which stay current.
+    SetBackground(screen, kScreenBackground);
+    GotoXY(screen, kPromptColumn, kThirdMessageRow);
+    ClearToEndOfLine(screen);
     SetTextColor(screen, kPromptTextColor);
     SetBackground(screen, kPromptBackground);
     GotoXY(screen, kPromptColumn, kSecondMessageRow);
     ClearToEndOfLine(screen);
     destination.clear();
   }
-  ShowResultBox(console, kOutputBoxTop, kOutputBoxBottom, "Output to " + destination);
+  ShowResultBox(console, kOutputBoxTop, kOutputBoxBottom, "Output to " + NameAsCp437(destination));
 }
 
 void AskFirstPerson(Console& console, const Database& db, Settings& settings,

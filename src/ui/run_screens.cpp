@@ -20,6 +20,8 @@ void ShowMode(Console& console, uint8_t mode) {
 void ShowEndMessage(Console& console, const std::string& message) {
   FullScreenWindow(console);
   GotoXY(console.screen, 1, 24);
+  // Row 24 may still hold the request of a prompt.
+  ClearToEndOfLine(console.screen);
   WriteLine(console.screen, message);
 }
 

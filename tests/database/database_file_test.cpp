@@ -8,6 +8,7 @@
 #include <sys/stat.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
@@ -176,12 +177,47 @@ TEST(DatabaseNameTest, DefaultExtensionOnlyWithoutADot) {
       {"FAM.", "FAM."},
       {"..\\ROOTS\\FAM", "..\\ROOTS\\FAM"},  // a dot anywhere counts
       {"", ".EDB"},
-      {std::string(253, 'x'), std::string(253, 'x') + ".E"},
-      {long_name, long_name.substr(0, 255)},
+      // Never cut: a name too long is refused when opened (below).
+      {std::string(253, 'x'), std::string(253, 'x') + ".EDB"},
+      {long_name, long_name + ".EDB"},
   };
   for (const auto& [given, expected] : cases) {
     SCOPED_TRACE(given);
     EXPECT_EQ(WithDefaultExtension(given), expected);
+  }
+}
+
+// A name that the extension makes longer than 255 characters, or that holds
+// a NUL character, is refused rather than cut short: the name cut would be
+// another file's, which exists here.
+TEST(DatabaseNameTest, NamesTooLongOrHoldingNulAreRefusedNotCut) {
+  const std::string dir = MakeTempDir("long-names");
+  const std::string name251 = std::string(251, 'x');
+  EdbDatabase one;
+  one.persons = {NamedPerson("John", "SMITH", false, 0, 0, 1950)};
+  WriteEdb(dir + "/" + name251 + ".EDB", one);
+  WriteEdb(dir + "/" + std::string(252, 'y') + ".ED", one);  // 255 characters
+  WriteEdb(dir + "/CUT", one);
+  struct Case {
+    std::string name;  // without the directory
+    std::string problem;
+  };
+  const std::vector<Case> cases = {
+      {std::string(252, 'y'), "the name is longer than 255 characters"},
+      {std::string("CUT\0.EDB", 8), "the name holds a NUL character"},
+      {name251, ""},  // 255 characters with the extension
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Database db;
+    // The directory is reached as the current one, so that the name's own
+    // length counts.
+    const std::string previous = std::filesystem::current_path();
+    std::filesystem::current_path(dir);
+    const DatabaseOpening opening = OpenDatabaseFile(WithDefaultExtension(c.name), db);
+    std::filesystem::current_path(previous);
+    EXPECT_EQ(opening.opened, c.problem.empty());
+    EXPECT_EQ(opening.problem, c.problem);
   }
 }
 

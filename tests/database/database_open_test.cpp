@@ -261,22 +261,43 @@ TEST(OpenFailureTest, EmptyAnswerIsTriedAsDotEdb) {
   EXPECT_EQ(TitleRow(run), CenteredTitle(".EDB"));
 }
 
-TEST(ShortFileTest, FileShorterThanTheHeaderEndsWithStatus100) {
+// A file shorter than its header, or than the areas its header lays out, is
+// no database: "Can't open" with what is missing, and the question again,
+// under which another name is taken. The file is only read.
+TEST(ShortFileTest, FileShorterThanItsHeaderSaysIsRefusedWithTheSizes) {
   const std::string dir = MakeTempDir("short");
-  EdbDatabase description;
-  description.truncate_to = 271;
-  WriteDatabaseAt(dir, "short.edb", description);
+  EdbDatabase short_header;
+  short_header.truncate_to = 271;
+  WriteDatabaseAt(dir, "short.edb", short_header);
+  EdbDatabase counted;
+  counted.subject_count = 40;  // 272 + 40 * 75 bytes laid out
+  WriteDatabaseAt(dir, "counted.edb", counted);
+  WriteDatabaseAt(dir, "good.edb");
   struct Case {
     std::vector<std::string> args;
     std::string input;
+    std::string name;    // as the message shows it (the command line's upper-cased)
+    std::string reason;  // after the name
   };
-  const std::vector<Case> cases = {{{"d=short.edb"}, ""}, {{}, "short.edb\n"}};
+  const std::vector<Case> cases = {
+      {{"d=short.edb"}, "", "SHORT.EDB", "the header needs 272 bytes and the file has 271"},
+      {{}, "short.edb\n", "short.edb", "the header needs 272 bytes and the file has 271"},
+      {{"d=counted.edb"}, "", "COUNTED.EDB",
+       "the header needs 3,272 bytes and the file has " +
+           std::to_string(BuildEdb(counted).size())},
+  };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.input);
-    KorvaRun run = RunIn(dir, c.args, c.input);
-    EXPECT_EQ(run.exit_status, 100);
-    EXPECT_EQ(Line(run, 24), "Runtime error 100: Disk read error");
-    EXPECT_EQ(run.screen.find("Can't open"), std::string::npos);
+    SCOPED_TRACE(c.name + " " + c.input);
+    // The input ends at the question asked again, the message above it.
+    KorvaRun refused = RunIn(dir, c.args, c.input);
+    EXPECT_EQ(refused.exit_status, 1) << refused.screen;
+    EXPECT_NE(refused.screen.find("Can't open " + c.name + ": " + c.reason), std::string::npos)
+        << refused.screen;
+    EXPECT_EQ(refused.screen.find("Runtime error"), std::string::npos);
+    // Another name is taken.
+    KorvaRun run = RunIn(dir, c.args, c.input + "good.edb\n");
+    EXPECT_TRUE(Opened(run)) << run.screen;
+    EXPECT_EQ(TitleRow(run), CenteredTitle("good.edb"));
   }
 }
 

@@ -132,9 +132,81 @@ std::string Shown(const KorvaRun& run) {
 const std::vector<std::string> kChartArgs = {"d=DB", "o=CHART.TXT", "f=1", "s=2000"};
 
 // ---------------------------------------------------------------------------
-// Damaged databases: every read that reaches past the end of the file ends
-// the program with the disk read error; the chart file keeps what had been
-// written before, and the database is only read.
+// Damaged databases. A file shorter than its header, or than the areas the
+// header's counts lay out, is no database: it is refused when it is opened,
+// before any output is, with the sizes, and another name is asked for.
+// Every read that still reaches past the end of the file (a record that
+// points beyond it) ends the program with the disk read error; the chart
+// file keeps what had been written before, and the database is only read.
+
+// 1234567 as "1,234,567".
+std::string WithThousands(uint64_t n) {
+  const std::string digits = std::to_string(n);
+  std::string grouped;
+  for (size_t i = 0; i < digits.size(); ++i) {
+    if (i > 0 && (digits.size() - i) % 3 == 0) grouped += ',';
+    grouped += digits[i];
+  }
+  return grouped;
+}
+
+TEST(DamagedDatabaseTest, FileShorterThanItsHeaderSaysIsRefusedWhenOpened) {
+  struct Case {
+    const char* what;
+    std::function<void(EdbDatabase&)> damage;
+    uint64_t needed;  // bytes the header lays out; 0: as the undamaged file
+  };
+  const uint64_t whole = BuildEdb(Family()).size();
+  const std::vector<Case> cases = {
+      {"0 bytes", [](EdbDatabase& db) { db.truncate_to = 0; }, 272},
+      {"half a header", [](EdbDatabase& db) { db.truncate_to = 136; }, 272},
+      {"271 bytes", [](EdbDatabase& db) { db.truncate_to = 271; }, 272},
+      {"only the header", [](EdbDatabase& db) { db.truncate_to = 272; }, 0},
+      {"subject count past the end", [](EdbDatabase& db) { db.subject_count = 40; },
+       whole + 36 * 75},
+      {"last subject record cut short",
+       [](EdbDatabase& db) {
+         db.persons.resize(4);
+         db.marriages.clear();
+         db.share_names = false;
+         db.truncate_to = 272 + 3 * 75 + 74;
+         db.name_count = 0;
+       },
+       272 + 4 * 75},
+      {"marriage count past the end", [](EdbDatabase& db) { db.marriage_count = 3; }, whole + 2 * 33},
+      {"name count moves the marriages past the end", [](EdbDatabase& db) { db.name_count = 60000; },
+       0},
+      {"last marriage record cut short", [](EdbDatabase& db) { db.truncate_to = BuildEdb(db).size() - 1; },
+       0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const ScopedDir dir("damaged-open");
+    EdbDatabase db = Family();
+    c.damage(db);
+    WriteEdb(dir + "/DB.EDB", db);
+    const FileState before = StateOf(dir + "/DB.EDB");
+    const uint64_t size = before.bytes.size();
+
+    const KorvaRun run = RunIn(dir, kChartArgs);
+    // Asked for another name, the input ends.
+    EXPECT_EQ(run.exit_status, 1) << Shown(run);
+    EXPECT_EQ(run.signal, 0);
+    EXPECT_EQ(Row(run, 24), kInputEnded) << Shown(run);
+    const std::string message = From(Row(run, 9), 2);
+    const std::string has = " bytes and the file has " + WithThousands(size);
+    EXPECT_EQ(message.rfind("Can't open DB.EDB: the header needs ", 0), 0u) << Shown(run);
+    ASSERT_GT(message.size(), has.size());
+    EXPECT_EQ(message.substr(message.size() - has.size()), has) << message;
+    if (c.needed != 0) {
+      EXPECT_EQ(message, "Can't open DB.EDB: the header needs " + WithThousands(c.needed) + has);
+    }
+    EXPECT_EQ(Row(run, 13).find("Please enter path\\filename"), 21u) << Shown(run);
+    EXPECT_EQ(run.errors, "");
+    ExpectUnchanged(before, dir + "/DB.EDB");
+    EXPECT_FALSE(Exists(dir + "/CHART.TXT"));
+  }
+}
 
 TEST(DamagedDatabaseTest, ReadPastTheEndIsTheDiskReadErrorAndKeepsTheChartSoFar) {
   // The heading and the top scale, then William's line (John, William,
@@ -142,33 +214,13 @@ TEST(DamagedDatabaseTest, ReadPastTheEndIsTheDiskReadErrorAndKeepsTheChartSoFar)
   struct Case {
     const char* what;
     std::function<void(EdbDatabase&)> damage;
-    int chart_lines;  // lines in the chart file; -1: no chart file at all
+    int chart_lines;  // lines in the chart file
   };
   const auto name_reference_past_the_end = [](EdbPerson& person) {
     person.poke = {{47, 0xFF}, {48, 0xFF}};  // name part 1 refers to unit 65535
   };
   const std::vector<Case> cases = {
-      // The header cannot be read: the chart output is never opened.
-      {"0 bytes", [](EdbDatabase& db) { db.truncate_to = 0; }, -1},
-      {"half a header", [](EdbDatabase& db) { db.truncate_to = 136; }, -1},
-      {"271 bytes", [](EdbDatabase& db) { db.truncate_to = 271; }, -1},
-      // The root search reads every subject record the header counts.
-      {"only the header", [](EdbDatabase& db) { db.truncate_to = 272; }, 0},
-      {"subject count past the end", [](EdbDatabase& db) { db.subject_count = 40; }, 0},
-      {"last subject record cut short",
-       [](EdbDatabase& db) {
-         db.persons.resize(4);
-         db.marriages.clear();
-         db.share_names = false;
-         db.truncate_to = 272 + 3 * 75 + 74;  // names then lie past the end too
-         db.name_count = 0;
-       },
-       0},
-      // The marriages are collected before the heading is written.
-      {"marriage count past the end", [](EdbDatabase& db) { db.marriage_count = 3; }, 0},
-      {"name count moves the marriages past the end", [](EdbDatabase& db) { db.name_count = 60000; }, 0},
-      {"last marriage record cut short",
-       [](EdbDatabase& db) { db.truncate_to = BuildEdb(db).size() - 1; }, 0},
+      // Before the heading is written.
       {"root's name past the end",
        [&](EdbDatabase& db) { name_reference_past_the_end(db.persons[0]); }, 0},
       // In the chart loop.
@@ -197,10 +249,6 @@ TEST(DamagedDatabaseTest, ReadPastTheEndIsTheDiskReadErrorAndKeepsTheChartSoFar)
     EXPECT_EQ(run.errors, "");
     ExpectUnchanged(before, dir + "/DB.EDB");
 
-    if (c.chart_lines < 0) {
-      EXPECT_FALSE(Exists(dir + "/CHART.TXT"));
-      continue;
-    }
     const std::string chart = ReadFile(dir + "/CHART.TXT");
     const std::vector<std::string> lines = ChartLines(chart);
     ASSERT_EQ(static_cast<int>(lines.size()), c.chart_lines) << chart;
@@ -529,6 +577,102 @@ TEST(InstallationFileRobustnessTest, RandomBytesEndWithTheErrorScreenOrRunNormal
   }
 }
 
+// KORVA.INS that is no regular file, or far larger than any installation
+// file: it counts as none, and the run goes on with the defaults (a pipe
+// without a writer would have held it up, /dev/zero never ends).
+TEST(InstallationFileRobustnessTest, OnlyARegularFileOfReasonableSizeIsRead) {
+  struct Case {
+    const char* what;
+    std::function<bool(const std::string&)> make;  // false: cannot be made here
+  };
+  const std::vector<Case> cases = {
+      {"a named pipe", [](const std::string& path) { return mkfifo(path.c_str(), 0644) == 0; }},
+      {"/dev/zero", [](const std::string& path) {
+         return access("/dev/zero", R_OK) == 0 && symlink("/dev/zero", path.c_str()) == 0;
+       }},
+      {"a directory", [](const std::string& path) { return mkdir(path.c_str(), 0755) == 0; }},
+      {"more than a megabyte", [](const std::string& path) {
+         std::string lines;
+         while (lines.size() <= (1u << 20)) lines += "MODE=R\r\n";
+         WriteFile(path, lines + "no equals sign\r\n");
+         return true;
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const ScopedDir dir("ins-kind");
+    WriteEdb(dir + "/DB.EDB", Family());
+    if (!c.make(dir + "/KORVA.INS")) {
+      ADD_FAILURE() << "cannot make " << c.what;
+      continue;
+    }
+    KorvaOptions options;
+    options.directory = dir;
+    options.args = kChartArgs;
+    options.timeout_seconds = 20;
+    const KorvaRun run = RunKorva(options);
+    EXPECT_EQ(run.exit_status, 0) << Shown(run);
+    EXPECT_EQ(From(Row(run, 12), 60), "Mode: Normal") << Shown(run);
+    EXPECT_EQ(ChartLines(ReadFile(dir + "/CHART.TXT")).at(0),
+              "  KORVA 1.2    DB.EDB    Starting with John SMITH");
+  }
+}
+
+// A file name holding a NUL character, from KORVA.INS or typed, is refused:
+// cut at the NUL it would name another file, here one that would be opened
+// as the database or emptied as the chart.
+TEST(NulInNamesTest, NamesHoldingNulAreRefusedNotCut) {
+  const std::string nul(1, '\0');
+  struct Case {
+    const char* what;
+    std::string installation_file;
+    std::vector<std::string> args;
+    std::string input;
+    std::string message;  // row 9 from column 2, or row 22 from column 15
+    int row;
+  };
+  const std::vector<Case> cases = {
+      {"database in KORVA.INS", "DATABASENAME=CUT" + nul + "X\r\n", {"o=CHART.TXT", "f=1", "s=2000"}, "",
+       "Can't open CUT X.EDB: the name holds a NUL character", 9},
+      {"output in KORVA.INS", "OUTFILENAME=KEEP" + nul + ".TXT\r\n", {"d=DB", "f=1", "s=2000"}, "",
+       "Cannot write to KEEP .TXT as called for.", 22},
+      {"output typed", "", {"d=DB", "f=1", "s=2000"}, "KEEP" + nul + ".TXT\n",
+       "Cannot write to KEEP .TXT as called for.", 22},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const ScopedDir dir("nul-names");
+    WriteEdb(dir + "/DB.EDB", Family());
+    WriteEdb(dir + "/CUT", Family());
+    WriteFile(dir + "/KEEP", "keep me");
+    const FileState keep = StateOf(dir + "/KEEP");
+    if (!c.installation_file.empty()) WriteFile(dir + "/KORVA.INS", c.installation_file);
+    const KorvaRun run = RunIn(dir, c.args, c.input);
+    EXPECT_EQ(run.exit_status, 1) << Shown(run);
+    EXPECT_EQ(c.row == 9 ? From(Row(run, 9), 2) : From(Row(run, 22), 15), c.message) << Shown(run);
+    if (c.row == 22) {
+      EXPECT_EQ(From(Row(run, 23), 15), "the name holds a NUL character");
+    }
+    ExpectUnchanged(keep, dir + "/KEEP");
+  }
+}
+
+// Answers from a pipe may end with CR alone, as lines of KORVA.INS may, or
+// with CR LF.
+TEST(PipedAnswersTest, LinesMayEndWithCarriageReturnAlone) {
+  for (const std::string input : {"DB\rCHART.TXT\r1\r2000\r", "DB\r\nCHART.TXT\r\n1\r\n2000\r\n",
+                                  "DB\rCHART.TXT\n1\r\n2000"}) {
+    SCOPED_TRACE(input);
+    const ScopedDir dir("cr-answers");
+    WriteEdb(dir + "/DB.EDB", Family());
+    const KorvaRun run = RunIn(dir, {}, input);
+    EXPECT_EQ(run.exit_status, 0) << Shown(run);
+    EXPECT_EQ(From(Row(run, 16), 60), "Start Year: 2000") << Shown(run);
+    EXPECT_EQ(ChartLines(ReadFile(dir + "/CHART.TXT")).at(0),
+              "  KORVA 1.2    DB.EDB    Starting with John SMITH");
+  }
+}
+
 // ---------------------------------------------------------------------------
 // Started with standard streams closed, the program stands the null device in
 // for them: no file it opens is taken for the screen, so the final screen
@@ -688,8 +832,10 @@ TEST(EndOfInputTest, EveryPromptEndsWithStatus1) {
 // terminal's side is in terminal_session_test): the program ends by SIGINT,
 // the screen is written out, and the chart file keeps what was written.
 
-TEST(InterruptTest, CtrlCOrSigtermDuringALongChartEndsByTheSignalAndKeepsTheChart) {
-  for (const int signal_number : {SIGINT, SIGTERM}) {
+// SIGHUP (the terminal hung up) and SIGQUIT (Ctrl-\) end it as SIGTERM does,
+// SIGQUIT without a core dump.
+TEST(InterruptTest, EndingSignalDuringALongChartEndsByTheSignalAndKeepsTheChart) {
+  for (const int signal_number : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) {
     SCOPED_TRACE(strsignal(signal_number));
     const ScopedDir dir("signal-chart");
     WriteEdb(dir + "/DB.EDB", CollapseFamily(21));  // 2^21 lines: seconds of work
@@ -707,6 +853,7 @@ TEST(InterruptTest, CtrlCOrSigtermDuringALongChartEndsByTheSignalAndKeepsTheChar
     ASSERT_GT(size_when_interrupted, 0) << "the chart never reached its file";
     EXPECT_FALSE(end.timed_out);
     EXPECT_EQ(end.signal, signal_number) << "exit status " << end.exit_status;
+    EXPECT_FALSE(end.core_dumped);
     EXPECT_EQ(ReadFile(process.errors_path), "");
     ExpectUnchanged(before, dir + "/DB.EDB");
 
@@ -748,6 +895,106 @@ TEST(InterruptTest, CtrlCWhileTheChartOutputWaitsInAWrite) {
   EXPECT_EQ(ReadFile(process.errors_path), "");
   const std::string screen = ReadFile(process.screen_path);
   EXPECT_EQ(screen.rfind("Building chart * ", 0), 0u) << screen;
+}
+
+// A GEDCOM file of `count` individuals, each the child of the family of
+// the next two: a long import (megabytes of text).
+std::string LargeGedcom(int count) {
+  std::string file = "0 HEAD\r\n1 CHAR UTF-8\r\n";
+  for (int i = 1; i <= count; ++i) {
+    const std::string n = std::to_string(i);
+    file += "0 @I" + n + "@ INDI\r\n1 NAME Person" + n + " /Family" + std::to_string(i % 100) +
+            "/\r\n1 SEX " + (i % 2 != 0 ? "M" : "F") + "\r\n1 BIRT\r\n2 DATE 12 MAR " +
+            std::to_string(1900 - i % 500) + "\r\n";
+    if (2 * i + 1 <= count) file += "1 FAMC @F" + n + "@\r\n";
+  }
+  for (int i = 1; 2 * i + 1 <= count; ++i) {
+    file += "0 @F" + std::to_string(i) + "@ FAM\r\n1 HUSB @I" + std::to_string(2 * i) +
+            "@\r\n1 WIFE @I" + std::to_string(2 * i + 1) + "@\r\n1 MARR\r\n2 DATE 1880\r\n";
+  }
+  return file + "0 TRLR\r\n";
+}
+
+// A signal while a large GEDCOM file is read and converted ends the program
+// before the chart output is opened: an earlier chart under the output's
+// name is left as it was, a new one is not created.
+TEST(InterruptTest, SignalDuringTheGedcomImportEndsBeforeTheOutputIsOpened) {
+  // A long note under the first person makes the import take long enough
+  // for the signal to find it running.
+  const std::string people = LargeGedcom(20000);
+  const size_t first_name = people.find("1 NAME Person1 ");
+  std::string gedcom = people.substr(0, first_name) + "1 NOTE a long story\r\n";
+  for (int i = 0; i < 1500000; ++i) gedcom += "2 CONT of the family and of its lands\r\n";
+  gedcom += people.substr(first_name);
+  for (const int signal_number : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) {
+    SCOPED_TRACE(strsignal(signal_number));
+    const ScopedDir dir("signal-import");
+    WriteFile(dir + "/BIG.GED", gedcom);
+    WriteFile(dir + "/OLD.TXT", "an earlier chart\r\n");
+    const FileState database = StateOf(dir + "/BIG.GED");
+    const FileState earlier = StateOf(dir + "/OLD.TXT");
+    for (const char* output : {"o=OLD.TXT", "o=NEW.TXT"}) {
+      SCOPED_TRACE(output);
+      const KorvaProcess process = StartKorva(dir, {"d=BIG.GED", output, "f=1", "s=2000"});
+      std::this_thread::sleep_for(std::chrono::milliseconds(30));
+      kill(process.pid, signal_number);
+      const KorvaEnd end = WaitForKorva(process, 60);
+      EXPECT_FALSE(end.timed_out);
+      EXPECT_EQ(end.signal, signal_number) << "exit status " << end.exit_status;
+      EXPECT_FALSE(end.core_dumped);
+      EXPECT_EQ(ReadFile(process.errors_path), "");
+      ExpectUnchanged(earlier, dir + "/OLD.TXT");
+      EXPECT_FALSE(Exists(dir + "/NEW.TXT"));
+      ExpectUnchanged(database, dir + "/BIG.GED");
+    }
+  }
+}
+
+// SIGPIPE is ignored from the start: a standard output whose reader has gone
+// is a failed write with its status, never a silent kill. The screen is
+// then lost, but the chart is drawn; the help text ends with status 101.
+TEST(BrokenPipeTest, StandardOutputWithoutAReaderIsNoSilentEnd) {
+  const ScopedDir dir("broken-pipe");
+  WriteEdb(dir + "/DB.EDB", Family());
+  ASSERT_EQ(RunIn(dir, {"d=DB", "o=REFERENCE.TXT", "f=1", "s=2000"}).exit_status, 0);
+  struct Case {
+    std::vector<std::string> args;
+    int status;
+  };
+  const std::vector<Case> cases = {
+      {{"--help"}, 101},
+      {{"--version"}, 101},
+      {{"d=DB", "o=CHART.TXT", "f=1", "s=2000"}, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.args[0]);
+    int fds[2];
+    ASSERT_EQ(pipe(fds), 0);
+    close(fds[0]);  // nobody reads
+    const pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+      signal(SIGPIPE, SIG_DFL);
+      const int in = open("/dev/null", O_RDONLY);
+      if (in < 0 || chdir(std::string(dir).c_str()) != 0) _exit(127);
+      dup2(in, 0);
+      dup2(fds[1], 1);
+      std::vector<std::string> text = {KORVA_BINARY};
+      text.insert(text.end(), c.args.begin(), c.args.end());
+      std::vector<char*> argv;
+      for (std::string& arg : text) argv.push_back(arg.data());
+      argv.push_back(nullptr);
+      setenv("TERM", "dumb", 1);
+      execv(KORVA_BINARY, argv.data());
+      _exit(127);
+    }
+    close(fds[1]);
+    int status = 0;
+    ASSERT_EQ(waitpid(pid, &status, 0), pid);
+    ASSERT_FALSE(WIFSIGNALED(status)) << "ended by signal " << WTERMSIG(status);
+    EXPECT_EQ(WEXITSTATUS(status), c.status);
+  }
+  EXPECT_TRUE(ReadFile(dir + "/CHART.TXT") == ReadFile(dir + "/REFERENCE.TXT"));
 }
 
 }  // namespace

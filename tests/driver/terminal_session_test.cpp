@@ -96,9 +96,10 @@ TEST_F(TerminalSessionTest, InteractiveRunWithAWrongAnswerAtEveryPrompt) {
   ASSERT_TRUE(WaitForRow(pane, 22, 15, output_prompt)) << PaneText(pane.Capture());
   pane.Type("NODIR\\OUT.TXT");
   pane.SendKeys("Enter");
-  ASSERT_TRUE(WaitForRow(pane, 23, 15, "Press any key to enter output destination manually."))
+  ASSERT_TRUE(WaitForRow(pane, 24, 15, "Press any key to enter output destination manually."))
       << PaneText(pane.Capture());
   EXPECT_EQ(RowFrom(pane.Capture(), 22, 15), "Cannot write to NODIR\\OUT.TXT as called for.");
+  EXPECT_EQ(RowFrom(pane.Capture(), 23, 15), "No such file or directory");
   pane.Type("x");
   ASSERT_TRUE(WaitForRow(pane, 22, 15, output_prompt));
   ASSERT_TRUE(pane.WaitForCursor(66, 22)) << pane.Cursor();
@@ -246,7 +247,7 @@ TEST_F(TerminalSessionTest, CtrlCAtEachLaterPromptAndAtAKeyWait) {
   };
   const std::vector<Case> cases = {
       {"output destination", "d=FAMILY", 22, "Please enter output destination:(PRN or file name)", 66, "12"},
-      {"key after an unwritable destination", "d=FAMILY 'o=NODIR\\OUT.TXT'", 23,
+      {"key after an unwritable destination", "d=FAMILY 'o=NODIR\\OUT.TXT'", 24,
        "Press any key to enter output destination manually.", 66, ""},
       {"record number", "d=FAMILY o=CHART.TXT", 22, "Please enter record number of initial individual:", 65, "12"},
       {"start year", "d=FAMILY o=CHART.TXT f=1", 22, "Please enter year for left edge of chart:", 57, "12"},

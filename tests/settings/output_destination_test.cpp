@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "settings/small_family.h"
+#include "support/pedigree_databases.h"
 
 namespace {
 
@@ -22,7 +23,6 @@ constexpr int kPromptRow = 22;
 constexpr int kPromptColumn = 15;
 constexpr int kBoxColumn = 60;
 
-const std::string kPressAnyKey = "Press any key to enter output destination manually.";
 const std::string kHeading = "  KORVA 1.2    FAM.EDB    Starting with John SMITH";
 
 // The arguments the chart's settings need besides the destination.
@@ -31,12 +31,18 @@ std::vector<std::string> With(std::vector<std::string> args) {
   return args;
 }
 
-void ExpectRefused(const KorvaRun& run, const std::string& name) {
-  EXPECT_EQ(run.exit_status, 1) << Shown(run);  // the input ends at the key
+// The destination refused: the message, the reason on the line below it;
+// the input then ends at the key asked for on row 24, whose message takes
+// that row.
+void ExpectRefused(const KorvaRun& run, const std::string& name, const std::string& reason) {
+  EXPECT_EQ(run.exit_status, 1) << Shown(run);
   EXPECT_EQ(ScreenText(run, kPromptRow, kPromptColumn), "Cannot write to " + name + " as called for.")
       << Shown(run);
-  EXPECT_EQ(ScreenText(run, kPromptRow + 1, kPromptColumn), kPressAnyKey);
+  EXPECT_EQ(ScreenText(run, kPromptRow + 1, kPromptColumn), reason) << Shown(run);
+  EXPECT_EQ(ScreenText(run, kPromptRow + 2, 1), "Input ended while waiting for an answer.");
 }
+
+const std::string kNoSuchFile = "No such file or directory";
 
 bool Exists(const std::string& path) {
   struct stat info;
@@ -70,14 +76,14 @@ TEST(OutputDestinationTest, ExistingFileIsFoundInAnyCaseAndEmptied) {
 TEST(OutputDestinationTest, ConfiguredDestinationInAMissingDirectory) {
   const std::string dir = DirectoryWithDatabase("missing-dir");
   KorvaRun run = RunIn(dir, With({"o=nodir\\chart.txt"}));
-  ExpectRefused(run, "NODIR\\CHART.TXT");
+  ExpectRefused(run, "NODIR\\CHART.TXT", kNoSuchFile);
   EXPECT_FALSE(Exists(dir + "/NODIR"));
 }
 
 TEST(OutputDestinationTest, TypedDestinationThatFailsToo) {
   const std::string dir = DirectoryWithDatabase("typed-fails");
   KorvaRun run = RunIn(dir, With({"o=nodir\\chart.txt"}), "\ngone/chart.txt\n");
-  ExpectRefused(run, "gone/chart.txt");  // the typed name, as typed
+  ExpectRefused(run, "gone/chart.txt", kNoSuchFile);  // the typed name, as typed
 }
 
 TEST(OutputDestinationTest, AfterAFailureTheTypedDestinationIsUsed) {
@@ -111,7 +117,7 @@ TEST(OutputDestinationTest, DirectoriesCannotBeWritten) {
   mkdir((dir + "/charts").c_str(), 0755);
   for (const std::string name : {"charts", ".", ".."}) {
     SCOPED_TRACE(name);
-    ExpectRefused(RunIn(dir, With({}), name + "\n"), name);
+    ExpectRefused(RunIn(dir, With({}), name + "\n"), name, "Is a directory");
   }
 }
 
@@ -119,7 +125,7 @@ TEST(OutputDestinationTest, DirectoriesCannotBeWritten) {
 TEST(OutputDestinationTest, PipeWithoutAReaderCannotBeWritten) {
   const std::string dir = DirectoryWithDatabase("fifo");
   ASSERT_EQ(mkfifo((dir + "/pipe").c_str(), 0644), 0);
-  ExpectRefused(RunIn(dir, With({}), "pipe\n"), "pipe");
+  ExpectRefused(RunIn(dir, With({}), "pipe\n"), "pipe", "No such device or address");
 }
 
 // A device file is written like a file; a full one is run-time error 101.
@@ -153,7 +159,7 @@ TEST(OutputDestinationTest, FileWithoutWriteAccessCannotBeWritten) {
   const std::string dir = DirectoryWithDatabase("read-only");
   WriteFile(dir + "/chart.txt", "keep me");
   chmod((dir + "/chart.txt").c_str(), 0444);
-  ExpectRefused(RunIn(dir, With({}), "chart.txt\n"), "chart.txt");
+  ExpectRefused(RunIn(dir, With({}), "chart.txt\n"), "chart.txt", "Permission denied");
   EXPECT_EQ(ReadFile(dir + "/chart.txt"), "keep me");
 }
 
@@ -167,11 +173,11 @@ TEST(OutputDestinationTest, TheDatabaseItselfIsRefused) {
                                   std::string("./Fam.Edb"), std::string(".\\fam.EDB"),
                                   std::string("link.txt"), std::string("hard.txt")}) {
     SCOPED_TRACE(name);
-    ExpectRefused(RunIn(dir, With({}), name + "\n"), name);
+    ExpectRefused(RunIn(dir, With({}), name + "\n"), name, "it is a database");
     EXPECT_EQ(ReadFile(dir + "/FAM.EDB"), before);
   }
   // Configured on the command line as well.
-  ExpectRefused(RunIn(dir, With({"o=fam.edb"})), "FAM.EDB");
+  ExpectRefused(RunIn(dir, With({"o=fam.edb"})), "FAM.EDB", "it is a database");
   EXPECT_EQ(ReadFile(dir + "/FAM.EDB"), before);
 }
 
@@ -190,7 +196,7 @@ TEST(OutputDestinationTest, DevicesThatAreNoPrinterCannotBeWritten) {
   const std::string dir = DirectoryWithDatabase("devices");
   for (const char* name : {"CON", "con:", "AUX", "com1", "COM2", "Com3:", "COM4"}) {
     SCOPED_TRACE(name);
-    ExpectRefused(RunIn(dir, With({}), name + std::string("\n")), name);
+    ExpectRefused(RunIn(dir, With({}), name + std::string("\n")), name, "it is a device that takes no chart");
     EXPECT_FALSE(Exists(dir + "/" + name));
   }
 }
@@ -262,18 +268,59 @@ TEST(OutputDestinationTest, SpoolerThatCannotBeStartedIsADestinationThatCannotBe
   const std::string dir = DirectoryWithDatabase("no-lp");
   const std::string empty = dir + "/empty";
   mkdir(empty.c_str(), 0755);
-  ExpectRefused(RunIn(dir, With({"o=prn"}), "", {{"PATH", empty}}), "PRN");
+  ExpectRefused(RunIn(dir, With({"o=prn"}), "", {{"PATH", empty}}), "PRN",
+                "lp cannot be started: No such file or directory");
 }
 
-TEST(OutputDestinationTest, SpoolerThatFailsIsAFailedClose) {
+// A spooler that fails shows its own message (the first line it wrote on
+// its standard error) after the run-time error.
+TEST(OutputDestinationTest, SpoolerThatFailsIsAFailedCloseWithItsMessage) {
   if (access("/bin/sh", X_OK) != 0) GTEST_SKIP() << "no /bin/sh for the stand-in lp";
   const std::string dir = DirectoryWithDatabase("lp-fails");
   const std::string bin = MakeStandInSpooler(dir);
   KorvaRun run = RunIn(dir, With({"o=prn"}), "", SpoolerEnv(dir, bin, "1"));
   EXPECT_EQ(run.exit_status, 101) << Shown(run);
-  EXPECT_NE(run.screen.find("Runtime error 101"), std::string::npos) << Shown(run);
+  EXPECT_EQ(ScreenText(run, 24), "Runtime error 101: the print spooler (lp) failed: spooler chatter")
+      << Shown(run);
   // It was given the whole chart all the same.
   EXPECT_EQ(ReadFile(dir + "/stdin").rfind(kHeading, 0), 0u);
+}
+
+// A spooler that ends at once, before it has read the chart: the chart's
+// writes find no reader, and the spooler's message says why, whether the
+// chart fits in the pipe or not. A spooler that says nothing gets the
+// words of the run-time error alone.
+TEST(OutputDestinationTest, SpoolerThatEndsBeforeReadingShowsItsMessage) {
+  if (access("/bin/sh", X_OK) != 0) GTEST_SKIP() << "no /bin/sh for the stand-in lp";
+  const EdbDatabase large = FullPedigree(10);  // 512 chart lines: more than a pipe holds
+  struct Case {
+    const char* what;
+    EdbDatabase db;
+    std::string script;
+    std::string shown;
+  };
+  const std::vector<Case> cases = {
+      {"a short chart", SmallFamily(), "echo 'lp: Error - no default destination' >&2; exit 1",
+       "Runtime error 101: the print spooler (lp) failed: lp: Error - no default destination"},
+      {"a long chart", large, "printf '\\n  lp: Error - scheduler not responding  \\n' >&2; exit 1",
+       "Runtime error 101: the print spooler (lp) failed: lp: Error - scheduler not responding"},
+      {"no message", SmallFamily(), "exit 3", "Runtime error 101: the print spooler (lp) failed"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string dir = DirectoryWithDatabase("lp-early", c.db);
+    const std::string bin = dir + "/bin";
+    mkdir(bin.c_str(), 0755);
+    WriteFile(bin + "/lp", "#!/bin/sh\n" + c.script + "\n");
+    chmod((bin + "/lp").c_str(), 0755);
+    KorvaRun run = RunIn(dir, With({"o=prn"}), "", SpoolerEnv(dir, bin));
+    EXPECT_EQ(run.exit_status, 101) << Shown(run);
+    EXPECT_EQ(run.signal, 0);
+    // A message that wraps has scrolled the screen by a row: rows 23 and 24.
+    std::string shown = ScreenText(run, 24);
+    if (ScreenText(run, 23).size() == 80) shown = ScreenText(run, 23) + shown;
+    EXPECT_EQ(shown, c.shown) << Shown(run);
+  }
 }
 
 // In the program's own process: the file refused is known by its identity

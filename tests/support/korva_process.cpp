@@ -30,9 +30,7 @@ KorvaProcess StartKorva(const std::string& directory, const std::vector<std::str
     dup2(out, 1);
     dup2(err, 2);
     // The default actions, whatever the test program set up.
-    signal(SIGINT, SIG_DFL);
-    signal(SIGTERM, SIG_DFL);
-    signal(SIGPIPE, SIG_DFL);
+    for (int signal_number : {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGPIPE}) signal(signal_number, SIG_DFL);
     unsetenv("NO_COLOR");
     unsetenv("KORVA_DRIVE_C");
     setenv("TERM", "dumb", 1);
@@ -56,6 +54,9 @@ KorvaEnd WaitForKorva(const KorvaProcess& process, int timeout_seconds) {
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
   }
   if (WIFEXITED(status)) end.exit_status = WEXITSTATUS(status);
-  if (WIFSIGNALED(status)) end.signal = WTERMSIG(status);
+  if (WIFSIGNALED(status)) {
+    end.signal = WTERMSIG(status);
+    end.core_dumped = WCOREDUMP(status);
+  }
   return end;
 }

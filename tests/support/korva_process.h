@@ -21,6 +21,7 @@ KorvaProcess StartKorva(const std::string& directory, const std::vector<std::str
 struct KorvaEnd {
   int exit_status = -1;  // when it exited
   int signal = 0;        // when a signal ended it
+  bool core_dumped = false;  // when that signal left a core dump
   bool timed_out = false;  // killed after the deadline
 };
 

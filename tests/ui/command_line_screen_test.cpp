@@ -27,12 +27,16 @@ Parsed Parse(const std::vector<std::string>& parameters) {
   });
 }
 
-TEST(SplitCommandTailTest, SplitsEveryArgumentAtControlCodesAndBlanks) {
-  std::vector<std::string> args = {"korva", "m=r", "s=1800 o=x", "\t", "y=2\x01p=9", "", "  a=y  "};
+// Each argument is one parameter, blanks inside it too (a value quoted in
+// the shell); blanks and control codes at its ends are dropped, and an
+// argument of nothing else is passed over.
+TEST(SplitCommandTailTest, EveryArgumentIsOneParameter) {
+  std::vector<std::string> args = {"korva", "m=r", "d=my family.ged", "\t", "o=a\x01" "b", "", "  a=y  ",
+                                   "s=1800 o=x"};
   std::vector<char*> argv;
   for (std::string& arg : args) argv.push_back(arg.data());
   EXPECT_EQ(SplitCommandTail(static_cast<int>(argv.size()), argv.data()),
-            (std::vector<std::string>{"m=r", "s=1800", "o=x", "y=2", "p=9", "a=y"}));
+            (std::vector<std::string>{"m=r", "d=my family.ged", "o=a\x01" "b", "a=y", "s=1800 o=x"}));
   // Characters above 127 are no separators.
   std::string program = "korva", wide = "o=ch\xC3\xA4rt";
   char* two[] = {program.data(), wide.data()};

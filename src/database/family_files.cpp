@@ -1,0 +1,140 @@
+#include "database/family_files.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <array>
+#include <cerrno>
+#include <string_view>
+
+#include "database/database_file.h"
+#include "database/record_layout.h"
+
+namespace {
+
+constexpr uint32_t kPlaceRecordSize = 16;
+constexpr uint32_t kTextUnitSize = 8;
+
+// As much of a file as the checks look at.
+constexpr size_t kLookedAt = 1024;
+
+constexpr std::string_view kGedcomHeader = "0 HEAD";
+constexpr std::string_view kGedcomExtension = ".GED";
+constexpr std::string_view kDatabaseExtension = ".EDB";
+
+// The heading that starts every chart (after the printer's initialisation):
+// two blanks and the program's name, then the database and "Starting with".
+constexpr std::string_view kChartHeadingStart = "  KORVA ";
+constexpr std::string_view kChartHeadingRoot = "    Starting with ";
+
+// 1234567 as "1,234,567".
+std::string WithThousands(uint64_t n) {
+  std::string digits = std::to_string(n);
+  for (size_t at = digits.size(); at > 3; at -= 3) digits.insert(at - 3, ",");
+  return digits;
+}
+
+uint32_t WordAt(std::span<const uint8_t> bytes, size_t at) {
+  return static_cast<uint32_t>(bytes[at] | bytes[at + 1] << 8);
+}
+
+// Where the areas that the header's counts lay out end: the start of the
+// footnote area, whose size no count gives.
+uint64_t LaidOutEnd(std::span<const uint8_t> header) {
+  return uint64_t{kHeaderSize} + uint64_t{WordAt(header, kSubjectCountAt)} * SubjectRecordSize +
+         uint64_t{WordAt(header, kNameCountAt)} * kNameUnitSize +
+         uint64_t{WordAt(header, kPlaceCountAt)} * kPlaceRecordSize +
+         uint64_t{WordAt(header, kMarriageCountAt)} * MarriageRecordSize +
+         uint64_t{WordAt(header, kTextCountAt)} * kTextUnitSize;
+}
+
+std::string_view FirstLine(std::string_view text) {
+  return text.substr(0, text.find_first_of("\r\n"));
+}
+
+// A chart this program wrote: its first line is the chart heading.
+bool ReadsAsChart(std::string_view text) {
+  const std::string_view line = FirstLine(text);
+  const size_t heading = line.find(kChartHeadingStart);
+  return heading != std::string_view::npos &&
+         line.find(kChartHeadingRoot, heading) != std::string_view::npos;
+}
+
+// The first line as ASCII, read as UTF-8 (with or without its byte-order
+// mark) or as UTF-16 of either byte order (a byte-order mark, or the zero
+// bytes of ASCII letters, tells which). Every character set a GEDCOM file
+// is written in spells 0 HEAD in one of these forms.
+std::string FirstLineAsAscii(std::string_view bytes) {
+  if (bytes.substr(0, 3) == "\xEF\xBB\xBF") bytes.remove_prefix(3);
+  const bool little_mark = bytes.substr(0, 2) == "\xFF\xFE";
+  const bool big_mark = bytes.substr(0, 2) == "\xFE\xFF";
+  const bool two = bytes.size() >= 2;
+  const bool little = little_mark || (two && bytes[0] != '\0' && bytes[1] == '\0');
+  const bool big = big_mark || (two && bytes[0] == '\0' && bytes[1] != '\0');
+  if (!little && !big) return std::string(FirstLine(bytes));
+  if (little_mark || big_mark) bytes.remove_prefix(2);
+  std::string ascii;
+  for (size_t at = 0; at + 1 < bytes.size(); at += 2) {
+    const char low = little ? bytes[at] : bytes[at + 1];
+    const char high = little ? bytes[at + 1] : bytes[at];
+    if (high != '\0' || low == '\r' || low == '\n') break;
+    ascii += low;
+  }
+  return ascii;
+}
+
+bool StartsAsGedcom(std::string_view bytes) {
+  std::string line = FirstLineAsAscii(bytes);
+  while (!line.empty() && (line.back() == ' ' || line.back() == '\t')) line.pop_back();
+  return line == kGedcomHeader;
+}
+
+bool EndsWithIgnoringCase(std::string_view name, std::string_view end) {
+  if (name.size() < end.size()) return false;
+  name = name.substr(name.size() - end.size());
+  for (size_t i = 0; i < end.size(); ++i) {
+    char c = name[i];
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    if (c != end[i]) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+std::string DatabaseLayoutProblem(std::span<const uint8_t> start, uint64_t file_size) {
+  const std::string_view text(reinterpret_cast<const char*>(start.data()), start.size());
+  if (ReadsAsChart(text)) return "it is a chart, not a database";
+  const uint64_t needed =
+      file_size < kHeaderSize || start.size() < kHeaderSize ? kHeaderSize : LaidOutEnd(start);
+  if (needed <= file_size) return {};
+  return "the header needs " + WithThousands(needed) + " bytes and the file has " +
+         WithThousands(file_size);
+}
+
+std::string FamilyFileKind(const std::string& path) {
+  const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+  if (fd < 0) return {};
+  struct stat info;
+  if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+    close(fd);
+    return {};
+  }
+  std::array<uint8_t, kLookedAt> bytes;
+  size_t got = 0;
+  while (got < bytes.size()) {
+    const ssize_t n = pread(fd, bytes.data() + got, bytes.size() - got, static_cast<off_t>(got));
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+    got += static_cast<size_t>(n);
+  }
+  close(fd);
+  const std::span<const uint8_t> start(bytes.data(), got);
+  const std::string_view text(reinterpret_cast<const char*>(bytes.data()), got);
+  if (EndsWithIgnoringCase(path, kGedcomExtension) || StartsAsGedcom(text)) return "a GEDCOM file";
+  if (EndsWithIgnoringCase(path, kDatabaseExtension)) return "a database";
+  const uint64_t size = static_cast<uint64_t>(info.st_size);
+  if (DatabaseLayoutProblem(start, size).empty()) return "a database";
+  return {};
+}
