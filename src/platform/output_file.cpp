@@ -4,6 +4,7 @@
 #include <signal.h>
 #include <spawn.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -130,6 +131,15 @@ void OpenMemoryOutput(OutputFile& out, std::string* memory) {
   out = OutputFile{};
   out.kind = OutputFile::Kind::kMemory;
   out.memory = memory;
+}
+
+std::optional<uint64_t> OutputRoom(const OutputFile& out) {
+  if (out.kind != OutputFile::Kind::kFile) return std::nullopt;
+  struct stat info;
+  struct statvfs space;
+  if (fstat(out.fd, &info) != 0 || !S_ISREG(info.st_mode) || fstatvfs(out.fd, &space) != 0)
+    return std::nullopt;
+  return uint64_t{space.f_bavail} * space.f_frsize + uint64_t(info.st_blocks) * 512;
 }
 
 void WriteOutput(OutputFile& out, std::string_view bytes) {
