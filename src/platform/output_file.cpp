@@ -161,6 +161,10 @@ void FlushOutput(OutputFile& out) {
   switch (out.kind) {
     case OutputFile::Kind::kFile:
     case OutputFile::Kind::kSpooler: {
+      if (out.empty_first && !out.buffer.empty()) {
+        if (ftruncate(out.fd, 0) != 0) WriteFailed("cannot empty the chart output", errno);
+        out.empty_first = false;
+      }
       if (out.writer != nullptr) {
         WaitForWriter(out);
         out.writer->Pass(out.buffer);
@@ -221,6 +225,7 @@ void SalvageOutput(OutputFile& out) noexcept {
         // After a Ctrl-C a pipe or the spooler still gets what it takes at
         // once, but nothing waits for a reader; a file takes it all.
         if (PendingInterrupt() != 0) fcntl(out.fd, F_SETFL, fcntl(out.fd, F_GETFL) | O_NONBLOCK);
+        if (out.empty_first && !out.buffer.empty() && ftruncate(out.fd, 0) != 0) out.buffer.clear();
         size_t written = 0;
         WriteAll(out.fd, out.buffer, written, {});
         close(out.fd);

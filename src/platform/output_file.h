@@ -20,6 +20,7 @@ struct OutputFile {
   int fd = -1;
   pid_t spooler_pid = -1;
   bool to_utf8 = false;        // convert CP437 to UTF-8 on the way out (spooler)
+  bool empty_first = false;    // a file to be emptied before the first bytes go out
   std::string buffer;          // bytes written and not yet passed on
   std::string* memory = nullptr;  // Kind::kMemory: where the bytes go
   // A regular file: the chunks are written by a second thread.
