@@ -10,6 +10,7 @@
 #include "chart/chart_families.h"
 #include "platform/cp437.h"
 #include "settings/command_line.h"
+#include "support/collapse_family.h"
 
 namespace {
 
@@ -124,6 +125,44 @@ TEST(Documentation, QuotesTheHelpTextWhole) {
     EXPECT_EQ(lines[first + i], RightTrimmed(std::string("  ") + HelpText[i]));
 }
 
+// --help: the help text with the lines of the size settings after its
+// parameter lines, as the document quotes them.
+TEST(Documentation, QuotesWhatHelpAddsAndHelpWritesIt) {
+  const std::vector<std::string> lines = DocumentLines();
+  size_t first = 0;
+  while (first < lines.size() && lines[first] != std::string("  ") + SizeHelpText[0]) ++first;
+  ASSERT_LT(first + SizeHelpText.size(), lines.size());
+  for (size_t i = 0; i < SizeHelpText.size(); ++i)
+    EXPECT_EQ(lines[first + i], RightTrimmed(std::string("  ") + SizeHelpText[i]));
+
+  KorvaOptions options;
+  options.args = {"--help"};
+  KorvaRun run = RunKorva(options);
+  ASSERT_EQ(run.exit_status, 0);
+  std::vector<std::string> expected(HelpText.begin(), HelpText.begin() + kSizeHelpTextAt);
+  expected.insert(expected.end(), SizeHelpText.begin(), SizeHelpText.end());
+  expected.insert(expected.end(), HelpText.begin() + kSizeHelpTextAt, HelpText.end());
+  EXPECT_EQ(run.lines, expected);
+}
+
+// The report of a chart too large, as the document shows it: a couple a
+// generation over ten generations, 1,024 chart lines, with l=1000.
+TEST(Documentation, TooLargeReportIsTheProgramsOwn) {
+  const std::string dir = MakeTempDir("doc");
+  WriteEdb(dir + "/FAMILY.EDB", CollapseFamily(10));
+  KorvaOptions options;
+  options.directory = dir;
+  options.args = {"d=FAMILY", "o=CHART.TXT", "f=1", "s=2000", "l=1000"};
+  KorvaRun run = RunKorva(options);
+  EXPECT_EQ(run.exit_status, 1);
+  std::string shown;
+  for (const std::string& line : run.lines) {
+    if (!shown.empty() && line.empty()) break;
+    if (!shown.empty() || line.rfind("The chart would need", 0) == 0) shown += "    " + line + "\n";
+  }
+  EXPECT_NE(Document().find(shown), std::string::npos) << shown;
+}
+
 TEST(Documentation, VersionLineIsTheProgramsOwn) {
   KorvaOptions options;
   options.args = {"--version"};
@@ -173,6 +212,18 @@ TEST(Documentation, MessagesOfFaultySettingsAreTheProgramsOwn) {
       {{}, "MAXCOLS=-1", "MaxCols must be 0 to 255: ", "MAXCOLS=-1"},
       {{}, "AHNENTAFEL=", "AHNENTAFEL must be followed by =Y: ", "AHNENTAFEL="},
       {{}, "GRAPHICS=|+-", "GRAPHICS must have five characters: ", "GRAPHICS=|+-"},
+      {{"r=x"}, "", "Parameter R must = A or O; you had ", "R=X"},
+      {{"g=x"}, "", "Non-numeric Generations: ", "G=X"},
+      {{"g=300"}, "", "Generations must be 0 to 255: ", "G=300"},
+      {{"l=x"}, "", "Non-numeric Max Lines: ", "L=X"},
+      {{"l=-5"}, "", "Max Lines must be 0 to 2147483647: ", "L=-5"},
+      {{"u=x"}, "", "Parameter U must = C or N; you had ", "U=X"},
+      {{}, "REPEATS=X", "REPEATS must be followed by =A or =O: ", "REPEATS=X"},
+      {{}, "GENERATIONS=x", "Non-numeric Generations: ", "GENERATIONS=x"},
+      {{}, "GENERATIONS=256", "Generations must be 0 to 255: ", "GENERATIONS=256"},
+      {{}, "MAXLINES=x", "Non-numeric Max Lines: ", "MAXLINES=x"},
+      {{}, "MAXLINES=-1", "Max Lines must be 0 to 2147483647: ", "MAXLINES=-1"},
+      {{}, "UNDATED=X", "UNDATED must be followed by =C or =N: ", "UNDATED=X"},
   };
   const std::string document = Document();
   for (const FaultySetting& c : cases) {
