@@ -19,11 +19,11 @@ constexpr auto kProgressEvery = std::chrono::milliseconds(250);
 std::string Number(uint64_t n) { return std::to_string(n); }
 
 std::string LinesText(const ChartSize& size) {
-  return (size.at_least ? "more than " : "") + Number(size.lines) + " lines";
+  return (size.at_least ? "at least " : "") + Number(size.lines) + " lines";
 }
 
 std::string BytesText(const ChartSize& size) {
-  return (size.at_least ? "more than " : "") + Number(size.bytes) + " bytes";
+  return (size.at_least ? "at least " : "") + Number(size.bytes) + " bytes";
 }
 
 }  // namespace

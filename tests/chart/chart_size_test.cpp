@@ -255,6 +255,39 @@ TEST(ChartSize, LinesToldAreTheLinesWritten) {
       EXPECT_EQ(LinesTold(chart), static_cast<long long>(chart.lines.size())) << chart.run.screen;
     }
   }
+
+  // Parents that lead round in a circle stop the chart with "Stack Full!";
+  // the lines told are the lines written before the stop.
+  const auto persons = [](std::vector<EdbPerson> list) {
+    EdbDatabase db;
+    db.persons = std::move(list);
+    return db;
+  };
+  EdbDatabase below_a_collapse = CollapseFamily(6);
+  below_a_collapse.persons.back().mother = 2;  // the last Eve's mother: the first Adam
+  const std::vector<Family> circles = {
+      {"his own father", persons({Born(Person("Adam", "CYCLE", kMan, 1, 0), 1950)})},
+      {"father, then mother", persons({Born(Person("Adam", "CYCLE", kMan, 2, 0), 1950),
+                                       Born(Person("Eve", "CYCLE", kWoman, 0, 1), 1920)})},
+      {"mothers with fathers of their own",
+       persons({Born(Person("Eve", "CYCLE", kWoman, 2, 3), 1950),
+                Born(Person("Abe", "CYCLE", kMan), 1920),
+                Born(Person("Ada", "CYCLE", kWoman, 2, 1), 1925)})},
+      {"below a collapse", below_a_collapse},
+  };
+  for (const Family& family : circles) {
+    for (const std::vector<std::string>& more : settings) {
+      std::string shown = family.what;
+      for (const std::string& s : more) shown += " " + s;
+      SCOPED_TRACE(shown);
+      ChartRun chart = RunChart(family.db, With(more));
+      if (chart.run.exit_status == 1)
+        EXPECT_NE(chart.run.screen.find("Stack Full!"), std::string::npos) << chart.run.screen;
+      else
+        EXPECT_EQ(chart.run.exit_status, 0) << chart.run.screen;
+      EXPECT_EQ(LinesTold(chart), static_cast<long long>(chart.lines.size())) << chart.run.screen;
+    }
+  }
 }
 
 // Collapse: a couple a generation, drawn 2^n times over n generations. The
@@ -371,6 +404,25 @@ TEST(ChartSizeLimit, ChartLargerThanTheFreeSpaceWritesNothing) {
   EXPECT_EQ(written, "");
   EXPECT_EQ(once.exit_status, 0) << once.screen;
   EXPECT_GT(ChartLines(once_written).size(), 9u);
+}
+
+// Mary is recorded as her own mother: the chart would go on for 65,535
+// lines and stop at "Stack Full!". It is not counted to its end: once it
+// has more lines than the limit allows, it is refused, as having at least
+// so many.
+TEST(ChartSizeLimit, AChartThatWouldStopUnfinishedIsCountedAsFarAsTheLimit) {
+  const std::string dir = MakeTempDir("cycle-limit");
+  EdbDatabase db;
+  db.persons.push_back(Person("Mary", "JONES", kWoman, 0, 1));
+  WriteEdb(dir + "/FAMILY.EDB", db);
+  WriteFile(dir + "/CHART.TXT", "old chart");
+  const KorvaRun run = RunWith(dir, {"o=CHART.TXT", "l=1000"});
+  EXPECT_EQ(run.exit_status, 1) << run.screen;
+  // 1,001 chart lines, the heading and the top scale: the bottom one is
+  // never reached.
+  EXPECT_TRUE(Shows(run, "The chart would need at least 1006 lines")) << run.screen;
+  EXPECT_FALSE(Shows(run, "Stack Full!")) << run.screen;
+  EXPECT_EQ(ReadFile(dir + "/CHART.TXT"), "old chart");
 }
 
 // The printer's paper is finite: PRN takes 5,000 lines unless l= says
