@@ -38,23 +38,29 @@ struct Above {
   uint32_t fathers = 0;
 };
 
-// The walk's results by person and by generations still to go; a flat
-// table without a generation limit (one entry a person), a map with one.
-class AboveTable {
+// The walk's results by person and by generations still to go: without a
+// generation limit one entry a person, in a flat table; with one, a map.
+class FlatAboveTable {
  public:
-  explicit AboveTable(bool limited) : limited_(limited) {
-    if (!limited_) flat_.resize(size_t{UINT16_MAX} + 1);
-  }
+  FlatAboveTable() : entries_(size_t{UINT16_MAX} + 1) {}
+  Above& At(SubjectNumber s, uint16_t) { return entries_[s.value]; }
+
+ private:
+  std::vector<Above> entries_;
+};
+
+class LimitedAboveTable {
+ public:
   Above& At(SubjectNumber s, uint16_t to_go) {
-    if (!limited_) return flat_[s.value];
-    return map_[(uint32_t{s.value} << 16) | to_go];
+    return entries_[(uint32_t{s.value} << 16) | to_go];
   }
 
  private:
-  bool limited_;
-  std::vector<Above> flat_;
-  std::unordered_map<uint32_t, Above> map_;
+  std::unordered_map<uint32_t, Above> entries_;
 };
+
+// A signal ends the count too, looked for after so many persons.
+constexpr uint32_t kPersonsBetweenInterruptChecks = 1024;
 
 uint16_t ToGoAbove(uint16_t to_go) {
   return to_go == kAllGenerations ? kAllGenerations : static_cast<uint16_t>(to_go - 1);
@@ -63,7 +69,8 @@ uint16_t ToGoAbove(uint16_t to_go) {
 // Works out table entries of `root` and everybody above him, depth-first
 // without recursion (a line of descent may be 65,535 persons long). False
 // when a person turns out to be his own ancestor.
-bool WalkAbove(const Database& db, AboveTable& table, SubjectNumber root, uint16_t to_go) {
+template <typename Table>
+bool WalkAbove(const Database& db, Table& table, SubjectNumber root, uint16_t to_go) {
   struct Frame {
     SubjectNumber subject;
     uint16_t to_go;
@@ -71,7 +78,9 @@ bool WalkAbove(const Database& db, AboveTable& table, SubjectNumber root, uint16
     Parents parents{};
   };
   std::vector<Frame> path;
+  path.reserve(AncestorStack::kCapacity);
   path.push_back({root, to_go});
+  uint32_t persons = 0;
   while (!path.empty()) {
     Frame& frame = path.back();
     Above& above = table.At(frame.subject, frame.to_go);
@@ -81,9 +90,16 @@ bool WalkAbove(const Database& db, AboveTable& table, SubjectNumber root, uint16
         continue;
       }
       if (above.state == Above::kOnPath) return false;
-      CheckInterrupt();
+      if (++persons % kPersonsBetweenInterruptChecks == 0) CheckInterrupt();
       above.state = Above::kOnPath;
-      if (frame.to_go > 0) frame.parents = ParentsOf(db, frame.subject);
+      if (frame.to_go > 0) {
+        frame.parents = ParentsOf(db, frame.subject);
+        // The records of a large database lie far apart in the order the
+        // walk reads them: both parents' are fetched while the father's
+        // line is walked.
+        if (!IsNobody(frame.parents.father)) PrefetchSubject(db, IndexOf(frame.parents.father));
+        if (!IsNobody(frame.parents.mother)) PrefetchSubject(db, IndexOf(frame.parents.mother));
+      }
       frame.step = 1;
       if (!IsNobody(frame.parents.father)) {
         const Frame father{frame.parents.father, ToGoAbove(frame.to_go)};
@@ -123,9 +139,10 @@ bool WalkAbove(const Database& db, AboveTable& table, SubjectNumber root, uint16
 // Counts by person: each root starts a line, and so does every mother met
 // above him. False when the chart would stop unfinished (a person his own
 // ancestor, or more fathers on a line of descent than the stack holds).
+template <typename Table>
 bool CountByPerson(const Database& db, const Settings& settings, const AncestorStack& roots,
                    uint64_t& chart_lines) {
-  AboveTable table(settings.Generations != 0);
+  Table table;
   const uint16_t to_go = GenerationsAbove(settings, 0);
   chart_lines = 0;
   for (int k = roots.count - 1; k >= 0; --k) {
@@ -135,6 +152,45 @@ bool CountByPerson(const Database& db, const Settings& settings, const AncestorS
     // The roots below him still wait on the stack.
     if (static_cast<uint32_t>(k) + above.fathers >= kStackRoomForParents) return false;
     chart_lines = SaturatingAdd(chart_lines, SaturatingAdd(above.line_starts, 1));
+  }
+  return true;
+}
+
+// The same count in one pass over the subject records, from the last to
+// the first, when every person's parents stand after him in the file (as
+// they do in many a pedigree file): each person's results are then known
+// before his child's. False, and nothing counted, when they do not.
+bool CountInFileOrder(const Database& db, const AncestorStack& roots, uint64_t& chart_lines) {
+  const uint32_t count = db.header.SubjectCount;
+  std::vector<uint64_t> line_starts(count + 1);
+  // Only compared with the stack's room (fewer than 255), so held at 255.
+  std::vector<uint8_t> fathers(count + 1);
+  SubjectRecord record;
+  for (uint32_t n = count; n >= 1; --n) {
+    if (n % kPersonsBetweenInterruptChecks == 0) CheckInterrupt();
+    ReadSubject(db, record, SubjectIndex{static_cast<uint16_t>(n - 1)});
+    const uint32_t father = FatherOf(record).value, mother = MotherOf(record).value;
+    if ((father != 0 && (father <= n || father > count)) ||
+        (mother != 0 && (mother <= n || mother > count)))
+      return false;
+    uint64_t starts = 0;
+    uint32_t most_fathers = 0;
+    if (father != 0) {
+      starts = line_starts[father];
+      most_fathers = std::min<uint32_t>(fathers[father] + 1u, UINT8_MAX);
+    }
+    if (mother != 0) {
+      starts = SaturatingAdd(starts, SaturatingAdd(line_starts[mother], 1));
+      most_fathers = std::max<uint32_t>(most_fathers, fathers[mother]);
+    }
+    line_starts[n] = starts;
+    fathers[n] = static_cast<uint8_t>(most_fathers);
+  }
+  chart_lines = 0;
+  for (int k = roots.count - 1; k >= 0; --k) {
+    const uint16_t root = roots.entries[k].Subject.value;
+    if (static_cast<uint32_t>(k) + fathers[root] >= kStackRoomForParents) return false;
+    chart_lines = SaturatingAdd(chart_lines, SaturatingAdd(line_starts[root], 1));
   }
   return true;
 }
@@ -200,8 +256,13 @@ ChartSize MeasureChart(const Database& db, const Settings& settings, const Ances
   // Repeats once has no count per person: whether a person is a repeat
   // depends on what was drawn before him. But such a chart draws each
   // person in full about once, so walking it is as quick.
-  if (settings.Repeats == kRepeatOnce ||
-      !CountByPerson(db, settings, roots, size.chart_lines))
+  const bool counted =
+      settings.Repeats != kRepeatOnce &&
+      (settings.Generations == 0
+           ? CountInFileOrder(db, roots, size.chart_lines) ||
+                 CountByPerson<FlatAboveTable>(db, settings, roots, size.chart_lines)
+           : CountByPerson<LimitedAboveTable>(db, settings, roots, size.chart_lines));
+  if (!counted)
     CountByWalk(db, settings, roots, most_chart_lines, size);
 
   const uint64_t scale_lines = size.finished ? 2 * kScaleLines : kScaleLines;

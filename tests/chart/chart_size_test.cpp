@@ -265,7 +265,20 @@ TEST(ChartSize, LinesToldAreTheLinesWritten) {
   };
   EdbDatabase below_a_collapse = CollapseFamily(6);
   below_a_collapse.persons.back().mother = 2;  // the last Eve's mother: the first Adam
+  // 300 generations of fathers, each after his son in the file and each
+  // before him: deeper than the stack holds.
+  EdbDatabase fathers_after, fathers_before;
+  for (int g = 0; g < 300; ++g) {
+    fathers_after.persons.push_back(
+        Born(Person("Adam", "DEEP", kMan, static_cast<uint16_t>(g + 2 <= 300 ? g + 2 : 0)), 1990));
+    fathers_before.persons.push_back(
+        Born(Person("Adam", "DEEP", kMan, static_cast<uint16_t>(g == 0 ? 0 : g)), 1990));
+  }
+  fathers_before.persons.front().record_number = 300;
+  fathers_before.persons.back().record_number = 1;
   const std::vector<Family> circles = {
+      {"300 fathers after their sons", fathers_after},
+      {"300 fathers before their sons", fathers_before},
       {"his own father", persons({Born(Person("Adam", "CYCLE", kMan, 1, 0), 1950)})},
       {"father, then mother", persons({Born(Person("Adam", "CYCLE", kMan, 2, 0), 1950),
                                        Born(Person("Eve", "CYCLE", kWoman, 0, 1), 1920)})},
