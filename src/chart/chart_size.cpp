@@ -159,10 +159,12 @@ bool CountByPerson(const Database& db, const Settings& settings, const AncestorS
 // The same count in one pass over the subject records, from the last to
 // the first, when every person's parents stand after him in the file (as
 // they do in many a pedigree file): each person's results are then known
-// before his child's. False, and nothing counted, when they do not.
+// before his child's. False, and nothing counted, when they do not, or
+// when a person has more line starts above him than 32 bits hold (the walk
+// counts in 64): the pass is for the common case, and kept small.
 bool CountInFileOrder(const Database& db, const AncestorStack& roots, uint64_t& chart_lines) {
   const uint32_t count = db.header.SubjectCount;
-  std::vector<uint64_t> line_starts(count + 1);
+  std::vector<uint32_t> line_starts(count + 1);
   // Only compared with the stack's room (fewer than 255), so held at 255.
   std::vector<uint8_t> fathers(count + 1);
   SubjectRecord record;
@@ -180,10 +182,11 @@ bool CountInFileOrder(const Database& db, const AncestorStack& roots, uint64_t& 
       most_fathers = std::min<uint32_t>(fathers[father] + 1u, UINT8_MAX);
     }
     if (mother != 0) {
-      starts = SaturatingAdd(starts, SaturatingAdd(line_starts[mother], 1));
+      starts += uint64_t{line_starts[mother]} + 1;
       most_fathers = std::max<uint32_t>(most_fathers, fathers[mother]);
     }
-    line_starts[n] = starts;
+    if (starts > UINT32_MAX) return false;
+    line_starts[n] = static_cast<uint32_t>(starts);
     fathers[n] = static_cast<uint8_t>(most_fathers);
   }
   chart_lines = 0;
