@@ -35,7 +35,7 @@ void ShowChartLines(Console& console, const ChartSize& size) {
   FullScreenWindow(console);
 }
 
-bool ReportChartTooLarge(Console& console, const ChartSize& size, const SizeLimits& limits,
+void ReportChartTooLarge(Console& console, const ChartSize& size, const SizeLimits& limits,
                          SizeVerdict verdict, const ChartSize* once) {
   FullScreenWindow(console);
   TextScreen& screen = console.screen;
@@ -58,8 +58,7 @@ bool ReportChartTooLarge(Console& console, const ChartSize& size, const SizeLimi
 
   WriteText(screen, "Draw repeated ancestors once instead (Y/N)? ");
   const std::string answer = ReadLine(console);
-  if (!answer.empty() && (answer[0] == 'Y' || answer[0] == 'y')) return true;
-  EndProgram(kStatusStopped);
+  if (answer.empty() || (answer[0] != 'Y' && answer[0] != 'y')) EndProgram(kStatusStopped);
 }
 
 void StartChartProgress(ChartProgress& progress) {

@@ -17,10 +17,10 @@ void ShowChartLines(Console& console, const ChartSize& size);
 // Reports that the chart does not fit: the lines and bytes it would need,
 // what its output allows, and the settings that make it smaller. `once` is
 // the chart with repeated ancestors drawn once, when that fits; then, when
-// the keyboard is a terminal, asks whether to draw that one instead.
-// Returns true for yes; otherwise the program ends with status 1, nothing
-// written.
-bool ReportChartTooLarge(Console& console, const ChartSize& size, const SizeLimits& limits,
+// the keyboard is a terminal, asks whether to draw that one instead, and
+// returns when the answer is yes. Otherwise the program ends with status 1,
+// nothing written.
+void ReportChartTooLarge(Console& console, const ChartSize& size, const SizeLimits& limits,
                          SizeVerdict verdict, const ChartSize* once);
 
 // The share of the chart written, on the status line, a few times a second
