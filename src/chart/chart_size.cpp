@@ -40,23 +40,16 @@ struct Above {
 
 // The walk's results by person and by generations still to go: without a
 // generation limit one entry a person, in a flat table; with one, a map.
-class FlatAboveTable {
- public:
-  FlatAboveTable() : entries_(size_t{UINT16_MAX} + 1) {}
-  Above& At(SubjectNumber s, uint16_t) { return entries_[s.value]; }
-
- private:
-  std::vector<Above> entries_;
+struct FlatAboveTable {
+  std::vector<Above> entries = std::vector<Above>(size_t{UINT16_MAX} + 1);
+  Above& At(SubjectNumber s, uint16_t) { return entries[s.value]; }
 };
 
-class LimitedAboveTable {
- public:
+struct LimitedAboveTable {
+  std::unordered_map<uint32_t, Above> entries;
   Above& At(SubjectNumber s, uint16_t to_go) {
-    return entries_[(uint32_t{s.value} << 16) | to_go];
+    return entries[(uint32_t{s.value} << 16) | to_go];
   }
-
- private:
-  std::unordered_map<uint32_t, Above> entries_;
 };
 
 // A signal ends the count too, looked for after so many persons.
@@ -74,7 +67,7 @@ bool WalkAbove(const Database& db, Table& table, SubjectNumber root, uint16_t to
   struct Frame {
     SubjectNumber subject;
     uint16_t to_go;
-    uint8_t step = 0;  // 0 new, 1 father done, 2 mother done
+    uint8_t step = 0;  // 0 new, 1 his father's side walked, 2 his mother's too
     Parents parents{};
   };
   std::vector<Frame> path;
