@@ -327,6 +327,14 @@ TEST(ChartSize, CollapseIsCountedWithoutDrawingIt) {
       << run.screen;
   EXPECT_EQ(ReadFile(dir + "/CHART.TXT"), "old chart");
 
+  // Counted per person and generation under a limit: 49 couples drawn,
+  // 2^49 chart lines.
+  options.args.push_back("g=50");
+  const KorvaRun limited = RunKorva(options);
+  EXPECT_EQ(limited.exit_status, 1) << limited.screen;
+  EXPECT_NE(limited.screen.find("The chart would need 562949953421321 lines"), std::string::npos)
+      << limited.screen;
+
   ChartRun once = RunChart(CollapseFamily(60), {"f=1", "s=2000", "r=O"});
   EXPECT_EQ(once.run.exit_status, 0) << once.run.screen;
   EXPECT_EQ(once.lines.size(), 129u);
