@@ -14,6 +14,9 @@ enum ChartFuzzFlag : uint8_t {
   kFuzzAhnentafel = 2,        // Ahnentafel numbers on (label area 23 wide)
   kFuzzRootByNumber = 4,      // `root` is FirstPerson itself, else a subject index
   kFuzzOwnLineChars = 8,      // the five line characters below, else the defaults
+  kFuzzRepeatsOnce = 16,      // repeated ancestors drawn once
+  kFuzzUndatedJoined = 32,    // mothers of undated marriages joined at the child's year
+  kFuzzGenerationLimit = 64,  // 1 to 8 generations (MaxCols modulo 8, plus 1)
 };
 
 struct ChartFuzzSettings {

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "chart/chart_size.h"
 #include "chart/chart_state.h"
 #include "chart/line_output.h"
 #include "chart/marriage_index.h"
@@ -51,6 +52,9 @@ void ApplyFuzzSettings(const ChartFuzzSettings& fuzz, Settings& settings) {
     settings.Chars.NormalCornerChar = fuzz.line_chars[3];
     settings.Chars.HorizontalChar = fuzz.line_chars[4];
   }
+  settings.Repeats = (fuzz.flags & kFuzzRepeatsOnce) ? kRepeatOnce : kRepeatAll;
+  settings.Undated = (fuzz.flags & kFuzzUndatedJoined) ? kUndatedJoined : kUndatedApart;
+  if (fuzz.flags & kFuzzGenerationLimit) settings.Generations = 1 + fuzz.max_cols % 8;
   // As the driver does after the command line.
   if (settings.Ahnentafel) settings.LabelWidth = 23;
 }
@@ -107,7 +111,16 @@ struct FuzzRun {
   std::string chart_bytes;
   SubjectIndex RootIndex;
   bool stack_full = false;  // the chart loop stopped at "Stack Full!"
+  ChartSize size;           // as counted before the chart
 };
+
+// The chart as counted before it was drawn: whether it stops at "Stack
+// Full!", and its bytes, which are the heading and the lines counted (of
+// MaxCols characters and a line end each).
+void CheckChartAsCounted(const FuzzRun& p) {
+  if (p.size.at_least || p.size.finished == p.stack_full || p.size.bytes != p.chart_bytes.size())
+    std::abort();
+}
 
 // The driver's main sequence from "Initializing" on. False when the input is
 // skipped.
@@ -142,6 +155,8 @@ bool RunChart(FuzzRun& p, const ChartFuzzSettings& fuzz) {
   CollectMarriages(p.chart, p.db);
 
   ReadSubject(p.db, p.chart.subject, p.RootIndex);
+  const std::string heading = ChartHeading(p.settings, p.db, p.chart.subject);
+  p.size = MeasureChart(p.db, p.settings, p.chart.stack, heading.size());
   WriteChartHeading(p.out, p.settings, p.db, p.chart.subject);
   WriteYearScale(p.chart, p.settings, p.out);
 
@@ -175,6 +190,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       SalvageOutput(p->out);
     else
       finished = true;
+    CheckChartAsCounted(*p);
   } catch (const ProgramEnd& end) {
     // The chart engine returns its one orderly stop; it ends the program
     // only by a database read past the end of the file.

@@ -11,6 +11,7 @@
 #include "chart/ancestor_stack.h"
 #include "chart/chart_memo.h"
 #include "chart/chart_layout.h"
+#include "chart/repeats.h"
 #include "database/event_dates.h"
 #include "database/records.h"
 
@@ -88,4 +89,7 @@ struct ChartState {
   MarriageRecord marriage;
   ChartLayout layout;  // what the settings fix for every line
   YearsPlaced placed;  // the years of the persons drawn so far
+  // Lines the chart loop has written; the pending one is number + 1.
+  uint64_t lines_written = 0;
+  RepeatTable repeats;  // the fullest drawing of each person (repeats once)
 };

@@ -59,6 +59,7 @@ void MakePersonText(ChartState& state, const Database& db, const PersonDrawn& pe
   std::memcpy(text.chars + text.length, first.chars, static_cast<size_t>(count));
   text.length += count;
   if (text.length == 0) text.chars[text.length++] = kNoGivenName;
+  AppendRepeatMark(person.repeat, text.chars, text.length, ChartLine::kMaxLength);
 }
 
 // The Normal clearing right of a text: everything but a line mark becomes a

@@ -18,6 +18,7 @@ struct PersonDrawn {
   SubjectNumber subject;
   int32_t ahnentafel = 0;  // his Ahnentafel number; 0 = none
   PersonDating dating;     // his PersonYear and YearMark
+  RepeatMark repeat;       // the drawing he repeats, when he is drawn again
 };
 
 // n right-aligned in 11 characters; 0 gives 11 blanks.

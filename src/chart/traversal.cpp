@@ -3,6 +3,7 @@
 #include "chart/line_composition.h"
 #include "chart/line_output.h"
 #include "chart/marriage_index.h"
+#include "chart/repeats.h"
 #include "chart/years_columns.h"
 #include "database/records.h"
 #include "platform/interrupt.h"
@@ -99,6 +100,8 @@ void ResetChart(ChartState& state) {
   state.connectors.scan_end = 0;
   state.generation.fill(0);
   state.placed = YearsPlaced{};
+  state.lines_written = 0;
+  state.repeats.by_subject.clear();
 }
 
 ParentNumbers ParentAhnentafel(int32_t n) {
@@ -107,27 +110,40 @@ ParentNumbers ParentAhnentafel(int32_t n) {
 }
 
 ChartLoopEnd RunChartLoop(ChartState& state, const Database& db, const Settings& settings,
-                          OutputFile& out) {
+                          OutputFile& out, uint64_t max_passes) {
   // The settings stay as they are while the chart is drawn.
   const ChartLayout& layout = LayoutFor(state.layout, settings);
-  while (!StackEmpty(state.stack)) {
+  for (uint64_t pass = 0; !StackEmpty(state.stack); ++pass) {
+    if (pass == max_passes) return ChartLoopEnd::kPaused;
     CheckInterrupt();
     const uint32_t generation = state.generation[state.stack.count - 1];
     const StackEntry entry = PopAncestor(state.stack);
     // A parent who is not recorded ends the line being built.
     if (IsNobody(entry.Subject)) {
+      if (state.LinePending) ++state.lines_written;
       FlushLineWith(layout, state, settings, out);
       continue;
     }
     if (generation >= kLongestLineOfDescent) return ChartLoopEnd::kStackFull;
     PersonDrawn person = ReadPerson(state, db, entry);
-    const Parents parents{FatherOf(state.subject), MotherOf(state.subject)};
+    // Beyond the generation limit, and above a repeat, nobody is drawn.
+    const ParentChoice choice = ChooseParents(state.repeats, settings, entry.Subject, generation,
+                                              static_cast<uint32_t>(state.lines_written + 1),
+                                              entry.AhnentafelNumber);
+    person.repeat = choice.repeat;
+    const Parents parents = choice.draw_parents
+                                ? Parents{FatherOf(state.subject), MotherOf(state.subject)}
+                                : Parents{};
     if (!PushParents(state, person, parents, generation)) return ChartLoopEnd::kStackFull;
     PrefetchParents(state, db, parents);
 
     ComposeLineWith(layout, state, db, settings, person);
-    const int16_t marriage_year = FindMarriageYear(state, db, parents.father, parents.mother,
-                                                   person.dating.PersonYear);
+    int16_t marriage_year = FindMarriageYear(state, db, parents.father, parents.mother,
+                                             person.dating.PersonYear);
+    // A marriage without a date (or without a record) gives no year: the
+    // mother's line is joined at her child's year when the user asked so.
+    if (marriage_year == 0 && settings.Undated == kUndatedJoined)
+      marriage_year = person.dating.PersonYear;
     if (!IsNobody(parents.mother)) OpenConnection(state, settings, marriage_year, parents.mother);
   }
   return ChartLoopEnd::kStackEmpty;

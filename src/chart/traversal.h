@@ -29,9 +29,13 @@ enum class ChartLoopEnd {
   // longer than there can be persons (parents leading round in a circle
   // through mothers alone, which does not fill the stack) ends it so too.
   kStackFull,
+  // The passes asked for are done and the chart goes on at the next call:
+  // the caller may show how far it is.
+  kPaused,
 };
 constexpr char kStackFullMessage[] = "Stack Full!";
 
-// Runs until the stack is empty or full.
+// Runs until the stack is empty or full, or after `max_passes` entries
+// taken off the stack.
 ChartLoopEnd RunChartLoop(ChartState& state, const Database& db, const Settings& settings,
-                          OutputFile& out);
+                          OutputFile& out, uint64_t max_passes = UINT64_MAX);

@@ -3,6 +3,9 @@
 #pragma once
 
 #include <array>
+#include <vector>
+
+#include "settings/command_line.h"
 
 constexpr std::array<const char*, 13> kLinuxHelpLines = {
     " Also:",
@@ -19,3 +22,15 @@ constexpr std::array<const char*, 13> kLinuxHelpLines = {
     "     korva --help  this text;  korva --version  the version",
     "",
 };
+
+// The lines of `korva --help` in order: the parameter lines of the help
+// text, the size settings, the rest of it but its last line, what Linux
+// adds, and the last line.
+inline std::vector<const char*> LinuxHelpText() {
+  std::vector<const char*> lines(HelpText.begin(), HelpText.begin() + kSizeHelpTextAt);
+  lines.insert(lines.end(), SizeHelpText.begin(), SizeHelpText.end());
+  lines.insert(lines.end(), HelpText.begin() + kSizeHelpTextAt, HelpText.end() - 1);
+  lines.insert(lines.end(), kLinuxHelpLines.begin(), kLinuxHelpLines.end());
+  lines.push_back(HelpText.back());
+  return lines;
+}

@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "chart/chart_size.h"
 #include "chart/chart_state.h"
 #include "chart/line_output.h"
 #include "chart/marriage_index.h"
@@ -25,6 +26,7 @@
 #include "settings/command_line.h"
 #include "settings/setting_values.h"
 #include "settings/settings.h"
+#include "ui/chart_size_screens.h"
 #include "ui/console.h"
 #include "ui/database_dialog.h"
 #include "ui/database_statistics.h"
@@ -53,10 +55,7 @@ std::optional<int> AnswerLinuxOption(int argc, char** argv) {
   if (option == "--version") {
     std::printf("%s %s\n", ProgramName, ProgramVersion);
   } else if (option == "--help") {
-    // The help text, what Linux adds to it, then its last line.
-    for (size_t i = 0; i + 1 < HelpText.size(); ++i) std::printf("%s\n", HelpText[i]);
-    for (const char* line : kLinuxHelpLines) std::printf("%s\n", line);
-    std::printf("%s\n", HelpText.back());
+    for (const char* line : LinuxHelpText()) std::printf("%s\n", line);
   } else {
     return std::nullopt;
   }
@@ -86,6 +85,41 @@ void SayWhenNobodyInChartYears(Console& console, const Settings& settings,
   const int16_t last = AxisYear(settings, settings.MaxCols);
   ShowEndMessage(console, NobodyInChartYearsMessage(first, last, placed.any_year,
                                                     placed.earliest, placed.latest));
+}
+
+// The chart loop stops to look at the clock after so many persons and
+// missing parents: often enough for the progress to show a few times a
+// second, seldom enough to cost nothing.
+constexpr uint64_t kPassesBetweenClockChecks = 8192;
+
+// Counts the chart and holds it against what its output allows. A chart
+// that does not fit is reported, nothing written; when the keyboard agrees,
+// the chart with repeated ancestors drawn once is drawn instead.
+ChartSize SizeUpChart(ProgramState& p, size_t heading_bytes) {
+  Settings& settings = p.settings;
+  SizeLimits limits;
+  limits.max_lines = static_cast<uint64_t>(
+      MaxLinesFor(settings, p.out.kind == OutputFile::Kind::kSpooler));
+  if (const std::optional<uint64_t> room = OutputRoom(p.out)) {
+    limits.has_room = true;
+    limits.room = *room;
+  }
+  const uint64_t most = MostChartLines(limits, settings.MaxCols);
+  const ChartSize size = MeasureChart(p.db, settings, p.chart.stack, heading_bytes, most);
+  const SizeVerdict verdict = JudgeSize(size, limits);
+  if (verdict == SizeVerdict::kFits) return size;
+
+  ChartSize once;
+  bool once_fits = false;
+  if (settings.Repeats != kRepeatOnce) {
+    Settings drawn_once = settings;
+    drawn_once.Repeats = kRepeatOnce;
+    once = MeasureChart(p.db, drawn_once, p.chart.stack, heading_bytes, most);
+    once_fits = JudgeSize(once, limits) == SizeVerdict::kFits;
+  }
+  ReportChartTooLarge(p.console, size, limits, verdict, once_fits ? &once : nullptr);
+  settings.Repeats = kRepeatOnce;
+  return once;
 }
 
 void RunMainSequence(ProgramState& p, int argc, char** argv) {
@@ -121,16 +155,27 @@ void RunMainSequence(ProgramState& p, int argc, char** argv) {
   ShowStatus(console, "Waiting for input of left edge year");
   AskStartYear(console, settings, OfferedStartYear(settings, root_year));
 
+  ShowStatus(console, "Measuring chart");
+  ReadSubject(p.db, p.chart.subject, p.RootIndex);
+  const std::string heading = ChartHeading(settings, p.db, p.chart.subject);
+  const ChartSize size = SizeUpChart(p, heading.size());
+  ShowChartLines(console, size);
+
   ShowStatus(console, "Collecting Marriage Info");
   CollectMarriages(p.chart, p.db);
 
   ShowStatus(console, "Labelling chart");
-  ReadSubject(p.db, p.chart.subject, p.RootIndex);
-  WriteChartHeading(p.out, settings, p.db, p.chart.subject);
+  WriteOutputLine(p.out, heading);
   WriteYearScale(p.chart, settings, p.out);
 
   ShowStatus(console, "Building chart");
-  if (RunChartLoop(p.chart, p.db, settings, p.out) == ChartLoopEnd::kStackFull) {
+  ChartProgress progress;
+  StartChartProgress(progress);
+  ChartLoopEnd end;
+  while ((end = RunChartLoop(p.chart, p.db, settings, p.out, kPassesBetweenClockChecks)) ==
+         ChartLoopEnd::kPaused)
+    ShowChartProgress(console, progress, p.chart.lines_written, size.chart_lines);
+  if (end == ChartLoopEnd::kStackFull) {
     // The chart stays unfinished: no further line and no bottom scale.
     WriteLine(console.screen, kStackFullMessage);
     EndProgram(kStatusStopped);
@@ -149,10 +194,9 @@ void RunMainSequence(ProgramState& p, int argc, char** argv) {
 
 }  // namespace
 
-void WriteChartHeading(OutputFile& out, const Settings& settings, const Database& db,
-                       const SubjectRecord& root) {
-  WriteOutput(out, settings.PrinterInit);
-  std::string heading = "  ";
+std::string ChartHeading(const Settings& settings, const Database& db, const SubjectRecord& root) {
+  std::string heading = settings.PrinterInit;
+  heading += "  ";
   heading += ProgramName;
   heading += ' ';
   heading += ProgramVersion;
@@ -160,7 +204,12 @@ void WriteChartHeading(OutputFile& out, const Settings& settings, const Database
   heading += NameAsCp437(settings.DatabaseName);
   heading += "    Starting with ";
   heading += SubjectName(db, root);
-  WriteOutputLine(out, heading);
+  return heading;
+}
+
+void WriteChartHeading(OutputFile& out, const Settings& settings, const Database& db,
+                       const SubjectRecord& root) {
+  WriteOutputLine(out, ChartHeading(settings, db, root));
 }
 
 ProgramEnd RunProgram(int argc, char** argv) {

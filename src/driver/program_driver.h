@@ -3,14 +3,18 @@
 // Every end of the program, orderly or not, comes back here as a ProgramEnd.
 #pragma once
 
+#include <string>
+
 #include "database/database_file.h"
 #include "database/records.h"
 #include "platform/output_file.h"
 #include "platform/program_end.h"
 #include "settings/settings.h"
 
-// The first line of every chart: the printer initialisation, then the
-// program, the database and the root person's whole name.
+// The first line of every chart, without its line end: the printer
+// initialisation, then the program, the database and the root person's
+// whole name.
+std::string ChartHeading(const Settings& settings, const Database& db, const SubjectRecord& root);
 void WriteChartHeading(OutputFile& out, const Settings& settings, const Database& db,
                        const SubjectRecord& root);
 

@@ -5,6 +5,7 @@
 #include <spawn.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -182,6 +183,15 @@ void OpenMemoryOutput(OutputFile& out, std::string* memory) {
   out.memory = memory;
 }
 
+std::optional<uint64_t> OutputRoom(const OutputFile& out) {
+  if (out.kind != OutputFile::Kind::kFile) return std::nullopt;
+  struct stat info;
+  struct statvfs space;
+  if (fstat(out.fd, &info) != 0 || !S_ISREG(info.st_mode) || fstatvfs(out.fd, &space) != 0)
+    return std::nullopt;
+  return uint64_t{space.f_bavail} * space.f_frsize + uint64_t(info.st_blocks) * 512;
+}
+
 void WriteOutput(OutputFile& out, std::string_view bytes) {
   if (out.kind == OutputFile::Kind::kDiscard) return;
   if (out.to_utf8) {
@@ -201,6 +211,10 @@ void FlushOutput(OutputFile& out) {
   switch (out.kind) {
     case OutputFile::Kind::kFile:
     case OutputFile::Kind::kSpooler: {
+      if (out.empty_first && !out.buffer.empty()) {
+        if (ftruncate(out.fd, 0) != 0) WriteFailed("cannot empty the chart output", errno);
+        out.empty_first = false;
+      }
       if (out.writer != nullptr) {
         WaitForWriter(out);
         out.writer->Pass(out.buffer);
@@ -269,6 +283,7 @@ void SalvageOutput(OutputFile& out) noexcept {
         // After a Ctrl-C a pipe or the spooler still gets what it takes at
         // once, but nothing waits for a reader; a file takes it all.
         if (PendingInterrupt() != 0) fcntl(out.fd, F_SETFL, fcntl(out.fd, F_GETFL) | O_NONBLOCK);
+        if (out.empty_first && !out.buffer.empty() && ftruncate(out.fd, 0) != 0) out.buffer.clear();
         size_t written = 0;
         WriteAll(out.fd, out.buffer, written, {});
         close(out.fd);

@@ -6,7 +6,9 @@
 
 #include <sys/types.h>
 
+#include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -19,6 +21,7 @@ struct OutputFile {
   pid_t spooler_pid = -1;
   int spooler_errors = -1;     // what the spooler writes on its standard error
   bool to_utf8 = false;        // convert CP437 to UTF-8 on the way out (spooler)
+  bool empty_first = false;    // a file to be emptied before the first bytes go out
   std::string buffer;          // bytes written and not yet passed on
   std::string* memory = nullptr;  // Kind::kMemory: where the bytes go
   // A regular file: the chunks are written by a second thread.
@@ -40,6 +43,11 @@ bool StartSpooler(OutputFile& out, const std::vector<std::string>& arguments, bo
 void OpenDiscard(OutputFile& out);
 // Everything written is appended to `*memory`.
 void OpenMemoryOutput(OutputFile& out, std::string* memory);
+
+// The bytes a chart may take in a regular file: what its file system has
+// free for the user, and what the file holds now (it is emptied before it
+// is written). None for a device, a pipe, the spooler or memory.
+std::optional<uint64_t> OutputRoom(const OutputFile& out);
 
 // Appends bytes; the buffer is passed on when it grows large.
 void WriteOutput(OutputFile& out, std::string_view bytes);

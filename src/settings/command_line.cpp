@@ -59,6 +59,17 @@ std::string ApplyParameter(Settings& settings, const std::string& parameter) {
     case 'A':
       return ParseYesNoValue(value, settings.Ahnentafel) ? ""
                                                          : "Parameter A must = Y or N; you had ";
+    // How large the chart may grow.
+    case 'R':
+      return ParseRepeatsValue(value, settings.Repeats) ? ""
+                                                        : "Parameter R must = A or O; you had ";
+    case 'G':
+      return NumberMessage(NumberSetting::kGenerations, value, settings);
+    case 'L':
+      return NumberMessage(NumberSetting::kMaxLines, value, settings);
+    case 'U':
+      return ParseUndatedValue(value, settings.Undated) ? ""
+                                                        : "Parameter U must = C or N; you had ";
     default:
       return "Unrecognized parameter: ";
   }

@@ -26,6 +26,18 @@ constexpr std::array<const char*, 12> HelpText = {
     " Please read the documentation in file KORVA.DOC",
 };
 
+// What `--help` adds to the help text, after its parameter lines: the
+// settings that keep a chart to a size the user chose.
+constexpr std::array<const char*, 5> SizeHelpText = {
+    "     r=A or O - repeated ancestors drawn every time (All) or Once",
+    "     g=<generations> drawn; 1 = the first person alone, 0 = all (default)",
+    "     l=<max lines> of the chart output; 0 = no limit (default; 5000 for PRN)",
+    "     u=N or C - a mother whose marriage has no date joined to her child's",
+    "                line at the child's year: No (default) or Child's year",
+};
+// Where `--help` puts it: after the parameter lines, before the empty line.
+constexpr size_t kSizeHelpTextAt = 10;
+
 // The program's arguments, each one parameter: a value quoted in the shell
 // may hold blanks ("d=my family.ged"). Characters of code 32 and below at
 // either end of an argument are dropped, and an argument of nothing else is

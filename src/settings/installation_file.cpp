@@ -98,6 +98,16 @@ std::optional<InstallationFault> ApplyLine(Settings& settings, const std::string
     chars.ReverseCornerChar = static_cast<uint8_t>(value[2]);
     chars.NormalCornerChar = static_cast<uint8_t>(value[3]);
     chars.HorizontalChar = static_cast<uint8_t>(value[4]);
+  } else if (key == "REPEATS") {
+    if (!ParseRepeatsValue(value, settings.Repeats))
+      return refuse("REPEATS must be followed by =A or =O: ");
+  } else if (key == "GENERATIONS") {
+    return NumberFault(NumberSetting::kGenerations, value, settings, line);
+  } else if (key == "MAXLINES") {
+    return NumberFault(NumberSetting::kMaxLines, value, settings, line);
+  } else if (key == "UNDATED") {
+    if (!ParseUndatedValue(value, settings.Undated))
+      return refuse("UNDATED must be followed by =C or =N: ");
   } else {
     return refuse("Unrecognized parameter: ");
   }

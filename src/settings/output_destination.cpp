@@ -52,7 +52,7 @@ bool OpenSpooler(const Settings& settings, OutputFile& out, std::string* reason)
 }
 
 // Opens the file for writing without emptying it, so that nothing is lost
-// before every check has passed; a pipe without a reader is refused rather
+// before the chart is written; a pipe without a reader is refused rather
 // than waited for.
 bool OpenFile(std::string_view name, FileIdentity refused, OutputFile& out, std::string* reason) {
   std::optional<std::string> path = ResolvePathForWriting(name);
@@ -81,11 +81,6 @@ bool OpenFile(std::string_view name, FileIdentity refused, OutputFile& out, std:
     close(fd);
     CheckInterrupt();
   }
-  // A file that is empty already is left alone: emptying it anyway changes
-  // nothing in it, but makes ext4 write the whole chart out when the file is
-  // closed, as it does for a file replaced by truncating it.
-  if (why.empty() && S_ISREG(info.st_mode) && info.st_size != 0 && ftruncate(fd, 0) != 0)
-    why = std::strerror(errno);
   if (why.empty()) {
     int flags = fcntl(fd, F_GETFL);
     if (flags < 0 || fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0) why = std::strerror(errno);
@@ -96,6 +91,12 @@ bool OpenFile(std::string_view name, FileIdentity refused, OutputFile& out, std:
     return false;
   }
   AttachOutputFile(out, fd);
+  // Emptied only when the chart's first bytes go out, so that a chart that
+  // is never written (too large, or the run ended before) leaves the file
+  // as it was. A file that is empty already is left alone: emptying it
+  // anyway changes nothing in it, but makes ext4 write the whole chart out
+  // when the file is closed, as it does for a file replaced by truncating it.
+  out.empty_first = S_ISREG(info.st_mode) && info.st_size != 0;
   return true;
 }
 

@@ -56,6 +56,28 @@ bool ParseCrossReference(std::string_view value, std::string& xref) {
   return true;
 }
 
+bool ParseRepeatsValue(std::string_view value, uint8_t& repeats) {
+  if (value == "A") {
+    repeats = kRepeatAll;
+  } else if (value == "O") {
+    repeats = kRepeatOnce;
+  } else {
+    return false;
+  }
+  return true;
+}
+
+bool ParseUndatedValue(std::string_view value, uint8_t& undated) {
+  if (value == "N") {
+    undated = kUndatedApart;
+  } else if (value == "C") {
+    undated = kUndatedJoined;
+  } else {
+    return false;
+  }
+  return true;
+}
+
 ValueFit ParseStartYear(std::string_view value, int16_t& year) {
   return StoreInRange(value, INT16_MIN, INT16_MAX, year);
 }
@@ -70,6 +92,14 @@ ValueFit ParseYearsPerCol(std::string_view value, uint8_t& years) {
 
 ValueFit ParseMaxCols(std::string_view value, uint8_t& columns) {
   return StoreInRange(value, 0, UINT8_MAX, columns);
+}
+
+ValueFit ParseGenerations(std::string_view value, uint8_t& generations) {
+  return StoreInRange(value, 0, UINT8_MAX, generations);
+}
+
+ValueFit ParseMaxLines(std::string_view value, int32_t& lines) {
+  return StoreInRange(value, 0, INT32_MAX, lines);
 }
 
 namespace {
@@ -92,6 +122,10 @@ constexpr FitMessages kFitMessages[] = {
      kYearsPerColRangeMessage, kYearsPerColRangeMessage},
     {"Non-numeric Max Cols: ", "Non-numeric Max Cols: ", kMaxColsNegativeMessage,
      kMaxColsTooLargeMessage},
+    {"Non-numeric Generations: ", "Non-numeric Generations: ", kGenerationsRangeMessage,
+     kGenerationsRangeMessage},
+    {"Non-numeric Max Lines: ", "Non-numeric Max Lines: ", kMaxLinesRangeMessage,
+     kMaxLinesRangeMessage},
 };
 
 }  // namespace
@@ -102,6 +136,8 @@ ValueFit ParseNumberSetting(NumberSetting setting, std::string_view value, Setti
     case NumberSetting::kFirstPerson: return ParseFirstPerson(value, settings.FirstPerson);
     case NumberSetting::kYearsPerCol: return ParseYearsPerCol(value, settings.YearsPerCol);
     case NumberSetting::kMaxCols: return ParseMaxCols(value, settings.MaxCols);
+    case NumberSetting::kGenerations: return ParseGenerations(value, settings.Generations);
+    case NumberSetting::kMaxLines: return ParseMaxLines(value, settings.MaxLines);
   }
   return ValueFit::kNotANumber;
 }

@@ -16,6 +16,8 @@ constexpr char kFirstPersonRangeMessage[] = "First Person must be 0 to 65535: ";
 constexpr char kYearsPerColRangeMessage[] = "Years Per Column must be 1 to 255: ";
 constexpr char kMaxColsTooLargeMessage[] = "MaxCols must be less than 256: ";
 constexpr char kMaxColsNegativeMessage[] = "MaxCols must be 0 to 255: ";
+constexpr char kGenerationsRangeMessage[] = "Generations must be 0 to 255: ";
+constexpr char kMaxLinesRangeMessage[] = "Max Lines must be 0 to 2147483647: ";
 
 // Exactly N or F: Normal; exactly R: Reverse. False for anything else.
 bool ParseModeValue(std::string_view value, uint8_t& mode);
@@ -24,11 +26,18 @@ bool ParseModeValue(std::string_view value, uint8_t& mode);
 // first character and for an empty value.
 bool ParseYesNoValue(std::string_view value, bool& flag);
 
+// Exactly A: every time; exactly O: once. False for anything else.
+bool ParseRepeatsValue(std::string_view value, uint8_t& repeats);
+// Exactly N: apart; exactly C: joined. False for anything else.
+bool ParseUndatedValue(std::string_view value, uint8_t& undated);
+
 // ParseInteger, then the field's range; the field changes only on kFits.
 ValueFit ParseStartYear(std::string_view value, int16_t& year);        // -32768..32767
 ValueFit ParseFirstPerson(std::string_view value, uint16_t& number);   // 0..65535
 ValueFit ParseYearsPerCol(std::string_view value, uint8_t& years);     // 1..255
 ValueFit ParseMaxCols(std::string_view value, uint8_t& columns);       // 0..255
+ValueFit ParseGenerations(std::string_view value, uint8_t& generations);  // 0..255
+ValueFit ParseMaxLines(std::string_view value, int32_t& lines);        // 0..2^31 - 1
 
 // A GEDCOM cross-reference as a user gives it, with its @ signs ("@I104@")
 // or without ("I104"): `xref` is the text between them. False for an empty
@@ -37,7 +46,7 @@ bool ParseCrossReference(std::string_view value, std::string& xref);
 
 // The numbers both readers set, and where a value comes from: the two differ
 // only in the words for a value that is no number at all.
-enum class NumberSetting { kStartYear, kFirstPerson, kYearsPerCol, kMaxCols };
+enum class NumberSetting { kStartYear, kFirstPerson, kYearsPerCol, kMaxCols, kGenerations, kMaxLines };
 enum class SettingSource { kCommandLine, kInstallationFile };
 
 struct Settings;

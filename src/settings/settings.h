@@ -9,6 +9,16 @@
 
 enum ChartMode : uint8_t { kNormal = 0, kReverse = 1 };
 
+// Whether an ancestor reached again is drawn again with all his ancestors,
+// or drawn once in full and after that marked as drawn before.
+enum RepeatMode : uint8_t { kRepeatAll = 0, kRepeatOnce = 1 };
+// Whether a mother whose marriage has no date is joined to her child's line.
+enum UndatedMode : uint8_t { kUndatedApart = 0, kUndatedJoined = 1 };
+// MaxLines when nobody set it: the destination decides (kPrinterMaxLines
+// for the printer, no limit otherwise).
+constexpr int32_t kMaxLinesUnset = -1;
+constexpr int32_t kPrinterMaxLines = 5000;
+
 // The five line-drawing characters of the chart (code page 437).
 struct LineChars {
   uint8_t VerticalChar = 179;       // │ a connection crossing a line
@@ -33,7 +43,20 @@ struct Settings {
   std::string PrinterInit;
   uint8_t LabelWidth = 11;
   bool Ahnentafel = false;  // print each person's Ahnentafel number in the label
+
+  // How large the chart may grow.
+  uint8_t Repeats = kRepeatAll;
+  uint8_t Generations = 0;           // generations drawn, the first person's one; 0 = all
+  int32_t MaxLines = kMaxLinesUnset;  // lines the output may take; 0 = no limit
+  uint8_t Undated = kUndatedApart;
 };
+
+// The lines the chart output may take (0 = no limit): MaxLines, or when it
+// was not set, what the destination allows (a printer's paper is finite).
+inline int32_t MaxLinesFor(const Settings& settings, bool to_printer) {
+  if (settings.MaxLines != kMaxLinesUnset) return settings.MaxLines;
+  return to_printer ? kPrinterMaxLines : 0;
+}
 
 // Every field to its default, in one step.
 void LoadDefaults(Settings& settings);

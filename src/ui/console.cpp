@@ -10,6 +10,7 @@ void ConsoleStartup(Console& console, int video_mode) {
   console.ScreenCols = video_mode < 2 ? 40 : 80;
   console.palette = PaletteForMode(video_mode);
   console.StatusHistory.clear();
+  console.StatusTrail.clear();
   ResetScreen(console.screen, console.ScreenCols);
   FullScreenWindow(console);
   SetBackground(console.screen, 0);
@@ -27,7 +28,11 @@ void CenteredWindow(Console& console, uint8_t top, uint8_t height, uint8_t width
   SetWindow(console.screen, (cols - width + 2) / 2, top, (width + cols) / 2, top + height - 1);
 }
 
-void ShowStatus(Console& console, std::string_view message) {
+namespace {
+
+// The status line: `message` blinking in the highlight colour, then `trail`
+// as far as it fits; cursor and colours are kept.
+void DrawStatusLine(Console& console, std::string_view message, std::string_view trail) {
   TextScreen& screen = console.screen;
   const int saved_x = screen.cursor_x, saved_y = screen.cursor_y;
   const uint8_t saved_attr = screen.attr;
@@ -40,21 +45,29 @@ void ShowStatus(Console& console, std::string_view message) {
   WriteText(screen, " * ");
   SetTextColor(screen, console.palette.NormalColor);
   int room = console.ScreenCols - static_cast<int>(message.size()) - 3;
-  if (room > 0)
-    WriteText(screen, std::string_view(console.StatusHistory)
-                          .substr(0, std::min<size_t>(room, console.StatusHistory.size())));
-
-  std::string history(message);
-  history += " * ";
-  history += console.StatusHistory;
-  history.resize(std::min<size_t>(history.size(), console.ScreenCols));
-  console.StatusHistory = std::move(history);
+  if (room > 0) WriteText(screen, trail.substr(0, std::min<size_t>(room, trail.size())));
 
   screen.cursor_x = saved_x;
   screen.cursor_y = saved_y;
   screen.attr = saved_attr;
   // Phases that take time wait for nothing; show their name now.
   DrawScreen(console.terminal, screen);
+}
+
+}  // namespace
+
+void ShowStatus(Console& console, std::string_view message) {
+  console.StatusTrail = console.StatusHistory;
+  std::string history(message);
+  history += " * ";
+  history += console.StatusHistory;
+  history.resize(std::min<size_t>(history.size(), console.ScreenCols));
+  console.StatusHistory = std::move(history);
+  DrawStatusLine(console, message, console.StatusTrail);
+}
+
+void ShowStatusProgress(Console& console, std::string_view message) {
+  DrawStatusLine(console, message, console.StatusTrail);
 }
 
 void ShowBanner(Console& console) {

@@ -32,6 +32,7 @@ struct Console {
   int ScreenCols = 80;
   Palette palette;
   std::string StatusHistory;
+  std::string StatusTrail;  // the history before the current phase
 };
 
 // The palette for a DOS video mode: the colour set for modes 1 and 3.
@@ -47,6 +48,11 @@ void CenteredWindow(Console& console, uint8_t top, uint8_t height, uint8_t width
 // Writes the status line (row 1): the message blinking in the highlight
 // colour, then the trail of earlier messages; cursor and colours are kept.
 void ShowStatus(Console& console, std::string_view message);
+
+// Writes the status line anew with `message` in place of the current phase,
+// the trail as it was: how far a long phase is. The trail keeps the phase's
+// own name.
+void ShowStatusProgress(Console& console, std::string_view message);
 
 void ShowBanner(Console& console);
 

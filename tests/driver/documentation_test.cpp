@@ -12,6 +12,7 @@
 #include "platform/cp437.h"
 #include "settings/command_line.h"
 #include "support/sample_family.h"
+#include "support/collapse_family.h"
 
 namespace {
 
@@ -126,17 +127,24 @@ TEST(Documentation, QuotesTheHelpTextWhole) {
     EXPECT_EQ(lines[first + i], RightTrimmed(std::string("  ") + HelpText[i]));
 }
 
-// --help: the help text, what Linux adds before its last line; the document
-// names both the options it adds.
-TEST(Documentation, LinuxHelpIsTheHelpTextAndMore) {
+// --help: the help text with the lines of the size settings after its
+// parameter lines, as the document quotes them, and what Linux adds before
+// its last line; the document names both the options it adds.
+TEST(Documentation, QuotesWhatHelpAddsAndHelpWritesIt) {
+  const std::vector<std::string> lines = DocumentLines();
+  size_t first = 0;
+  while (first < lines.size() && lines[first] != std::string("  ") + SizeHelpText[0]) ++first;
+  ASSERT_LT(first + SizeHelpText.size(), lines.size());
+  for (size_t i = 0; i < SizeHelpText.size(); ++i)
+    EXPECT_EQ(lines[first + i], RightTrimmed(std::string("  ") + SizeHelpText[i]));
+
   KorvaOptions options;
   options.args = {"--help"};
   KorvaRun run = RunKorva(options);
   ASSERT_EQ(run.exit_status, 0);
-  std::vector<std::string> expected(HelpText.begin(), HelpText.end() - 1);
-  expected.insert(expected.end(), kLinuxHelpLines.begin(), kLinuxHelpLines.end());
-  expected.push_back(HelpText.back());
-  EXPECT_EQ(run.lines, expected);
+  const std::vector<const char*> help = LinuxHelpText();
+  EXPECT_EQ(run.lines, std::vector<std::string>(help.begin(), help.end()));
+  EXPECT_EQ(help.size(), HelpText.size() + SizeHelpText.size() + kLinuxHelpLines.size());
   for (const std::string& line : run.lines) EXPECT_LE(line.size(), 79u) << line;
   const std::string document = Document();
   EXPECT_NE(document.find("korva --find TEXT d=DATABASE"), std::string::npos);
@@ -155,6 +163,24 @@ TEST(Documentation, NobodyInTheChartsYearsLineIsTheProgramsOwn) {
   const std::string line = RightTrimmed(run.lines[23]);
   EXPECT_EQ(line.rfind("Nobody falls in the chart's years ", 0), 0u) << run.screen;
   EXPECT_NE(Document().find("\n  " + line + "\n"), std::string::npos) << line;
+}
+
+// The report of a chart too large, as the document shows it: a couple a
+// generation over ten generations, 1,024 chart lines, with l=1000.
+TEST(Documentation, TooLargeReportIsTheProgramsOwn) {
+  const std::string dir = MakeTempDir("doc");
+  WriteEdb(dir + "/FAMILY.EDB", CollapseFamily(10));
+  KorvaOptions options;
+  options.directory = dir;
+  options.args = {"d=FAMILY", "o=CHART.TXT", "f=1", "s=2000", "l=1000"};
+  KorvaRun run = RunKorva(options);
+  EXPECT_EQ(run.exit_status, 1);
+  std::string shown;
+  for (const std::string& line : run.lines) {
+    if (!shown.empty() && line.empty()) break;
+    if (!shown.empty() || line.rfind("The chart would need", 0) == 0) shown += "    " + line + "\n";
+  }
+  EXPECT_NE(Document().find(shown), std::string::npos) << shown;
 }
 
 TEST(Documentation, VersionLineIsTheProgramsOwn) {
@@ -206,6 +232,18 @@ TEST(Documentation, MessagesOfFaultySettingsAreTheProgramsOwn) {
       {{}, "MAXCOLS=-1", "MaxCols must be 0 to 255: ", "MAXCOLS=-1"},
       {{}, "AHNENTAFEL=", "AHNENTAFEL must be followed by =Y: ", "AHNENTAFEL="},
       {{}, "GRAPHICS=|+-", "GRAPHICS must have five characters: ", "GRAPHICS=|+-"},
+      {{"r=x"}, "", "Parameter R must = A or O; you had ", "R=X"},
+      {{"g=x"}, "", "Non-numeric Generations: ", "G=X"},
+      {{"g=300"}, "", "Generations must be 0 to 255: ", "G=300"},
+      {{"l=x"}, "", "Non-numeric Max Lines: ", "L=X"},
+      {{"l=-5"}, "", "Max Lines must be 0 to 2147483647: ", "L=-5"},
+      {{"u=x"}, "", "Parameter U must = C or N; you had ", "U=X"},
+      {{}, "REPEATS=X", "REPEATS must be followed by =A or =O: ", "REPEATS=X"},
+      {{}, "GENERATIONS=x", "Non-numeric Generations: ", "GENERATIONS=x"},
+      {{}, "GENERATIONS=256", "Generations must be 0 to 255: ", "GENERATIONS=256"},
+      {{}, "MAXLINES=x", "Non-numeric Max Lines: ", "MAXLINES=x"},
+      {{}, "MAXLINES=-1", "Max Lines must be 0 to 2147483647: ", "MAXLINES=-1"},
+      {{}, "UNDATED=X", "UNDATED must be followed by =C or =N: ", "UNDATED=X"},
   };
   const std::string document = Document();
   for (const FaultySetting& c : cases) {

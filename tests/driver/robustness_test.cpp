@@ -223,12 +223,12 @@ TEST(DamagedDatabaseTest, ReadPastTheEndIsTheDiskReadErrorAndKeepsTheChartSoFar)
       // Before the heading is written.
       {"root's name past the end",
        [&](EdbDatabase& db) { name_reference_past_the_end(db.persons[0]); }, 0},
+      // The chart is measured before its heading is written: every parent
+      // drawn is read then.
+      {"father past the end", [](EdbDatabase& db) { db.persons[0].father = 9999; }, 0},
+      {"grandfather past the end", [](EdbDatabase& db) { db.persons[1].father = 9999; }, 0},
+      {"mother past the end", [](EdbDatabase& db) { db.persons[0].mother = 65535; }, 0},
       // In the chart loop.
-      {"father past the end", [](EdbDatabase& db) { db.persons[0].father = 9999; }, 1 + kScaleLines},
-      {"grandfather past the end", [](EdbDatabase& db) { db.persons[1].father = 9999; },
-       1 + kScaleLines},
-      {"mother past the end", [](EdbDatabase& db) { db.persons[0].mother = 65535; },
-       1 + kScaleLines + 1},
       {"father's name past the end",
        [&](EdbDatabase& db) { name_reference_past_the_end(db.persons[1]); }, 1 + kScaleLines},
       {"mother's name past the end",

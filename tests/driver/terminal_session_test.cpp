@@ -287,7 +287,10 @@ TEST_F(TerminalSessionTest, CtrlCDuringALongChart) {
 
   // The screen as the interrupt left it: the chart being built.
   const PaneRows rows = pane.Capture();
-  EXPECT_EQ(PaneRowText(rows, 1).rfind("Building chart * Labelling chart * ", 0), 0u) << PaneText(rows);
+  // (After a second it shows how far it is: "Building chart 12% * ...".)
+  const std::string status = PaneRowText(rows, 1);
+  EXPECT_EQ(status.rfind("Building chart", 0), 0u) << PaneText(rows);
+  EXPECT_NE(status.find(" * Labelling chart * "), std::string::npos) << PaneText(rows);
   EXPECT_TRUE(rows[0][0].blink);
 
   // What was written stays: whole lines from the heading on, not the whole

@@ -340,10 +340,17 @@ TEST(OpenDestinationTest, RefusedIdentityUnderAnyNameIsLeftWhole) {
     EXPECT_FALSE(OpenDestination(name, settings, kept, out));
   }
   EXPECT_EQ(ReadFile(dir + "/Kept.Txt"), "contents");
+  // Opened and closed with nothing written (a chart too large): as it was.
+  OutputFile unused;
+  ASSERT_TRUE(OpenDestination(dir + "/OTHER.TXT", settings, kept, unused));
+  CloseOutput(unused);
+  EXPECT_EQ(ReadFile(dir + "/other.txt"), "old chart");
+  // Emptied before the first bytes go out.
   OutputFile out;
   ASSERT_TRUE(OpenDestination(dir + "/OTHER.TXT", settings, kept, out));
+  WriteOutput(out, "new");
   CloseOutput(out);
-  EXPECT_EQ(ReadFile(dir + "/other.txt"), "");  // emptied from its start
+  EXPECT_EQ(ReadFile(dir + "/other.txt"), "new");
 }
 
 }  // namespace

@@ -1,0 +1,33 @@
+#include "chart/repeats.h"
+
+#include <cstdio>
+
+namespace {
+
+constexpr char kRepeatSign = '=';
+
+}  // namespace
+
+ParentChoice ChooseParents(RepeatTable& table, const Settings& settings, SubjectNumber subject,
+                           uint32_t generation, uint32_t line, int32_t ahnentafel) {
+  const uint16_t above = GenerationsAbove(settings, generation);
+  ParentChoice choice;
+  choice.draw_parents = above > 0;
+  if (settings.Repeats != kRepeatOnce) return choice;
+  if (table.by_subject.empty()) table.by_subject.resize(size_t{UINT16_MAX} + 1);
+  DrawnBefore& before = table.by_subject[subject.value];
+  if (before.line != 0 && before.shown_above >= above) {
+    choice.draw_parents = false;
+    choice.repeat = RepeatMark{before.line, before.ahnentafel};
+    return choice;
+  }
+  before = DrawnBefore{line, ahnentafel, above};
+  return choice;
+}
+
+void AppendRepeatMark(const RepeatMark& repeat, uint8_t* chars, int& length, int room) {
+  if (repeat.line == 0) return;
+  char mark[16];
+  const int count = std::snprintf(mark, sizeof mark, "%c%u", kRepeatSign, repeat.line);
+  for (int i = 0; i < count && length < room; ++i) chars[length++] = static_cast<uint8_t>(mark[i]);
+}

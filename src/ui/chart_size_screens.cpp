@@ -1,0 +1,80 @@
+#include "ui/chart_size_screens.h"
+
+#include <algorithm>
+#include <string>
+
+#include "platform/program_end.h"
+
+namespace {
+
+constexpr int kBoxLeft = 60;
+constexpr int kBoxRight = 79;
+constexpr int kLinesBoxRow = 17;  // below the start year, above the first person shown
+constexpr int kMessageRow = 24;
+
+// Progress shows once the chart has taken this long, and then this often.
+constexpr auto kProgressAfter = std::chrono::seconds(1);
+constexpr auto kProgressEvery = std::chrono::milliseconds(250);
+
+std::string Number(uint64_t n) { return std::to_string(n); }
+
+std::string LinesText(const ChartSize& size) {
+  return (size.at_least ? "at least " : "") + Number(size.lines) + " lines";
+}
+
+std::string BytesText(const ChartSize& size) {
+  return (size.at_least ? "at least " : "") + Number(size.bytes) + " bytes";
+}
+
+}  // namespace
+
+void ShowChartLines(Console& console, const ChartSize& size) {
+  SetWindow(console.screen, kBoxLeft, kLinesBoxRow, kBoxRight, kLinesBoxRow);
+  ClearWindow(console.screen);
+  WriteText(console.screen, "Lines: " + Number(size.lines));
+  FullScreenWindow(console);
+}
+
+void ReportChartTooLarge(Console& console, const ChartSize& size, const SizeLimits& limits,
+                         SizeVerdict verdict, const ChartSize* once) {
+  FullScreenWindow(console);
+  TextScreen& screen = console.screen;
+  GotoXY(screen, 1, kMessageRow);
+  WriteLine(screen);
+  WriteLine(screen, "\aThe chart would need " + LinesText(size) + ", " + BytesText(size) + ";");
+  if (verdict == SizeVerdict::kTooManyLines) {
+    WriteLine(screen, "  the limit is " + Number(limits.max_lines) + " lines (l=, MAXLINES).");
+  } else {
+    WriteLine(screen, "  the output's file system has " + Number(limits.room) + " bytes free.");
+  }
+  WriteLine(screen, "Nothing was written. Smaller charts:");
+  if (once != nullptr) {
+    WriteLine(screen, "  r=O draws repeated ancestors once: " + Number(once->lines) + " lines,");
+  } else {
+    WriteLine(screen, "  r=O draws repeated ancestors once,");
+  }
+  WriteLine(screen, "  g=N draws N generations, a larger l=N allows N lines.");
+  if (once == nullptr || !console.keyboard.raw) EndProgram(kStatusStopped);
+
+  WriteText(screen, "Draw repeated ancestors once instead (Y/N)? ");
+  const std::string answer = ReadLine(console);
+  if (answer.empty() || (answer[0] != 'Y' && answer[0] != 'y')) EndProgram(kStatusStopped);
+}
+
+void StartChartProgress(ChartProgress& progress) {
+  progress.started = std::chrono::steady_clock::now();
+  progress.shown = progress.started;
+  progress.showing = false;
+}
+
+void ShowChartProgress(Console& console, ChartProgress& progress, uint64_t lines_written,
+                       uint64_t chart_lines) {
+  const auto now = std::chrono::steady_clock::now();
+  if (now - progress.started < kProgressAfter) return;
+  if (progress.showing && now - progress.shown < kProgressEvery) return;
+  progress.showing = true;
+  progress.shown = now;
+  const double share = chart_lines == 0 ? 1.0 : static_cast<double>(lines_written) / chart_lines;
+  const int percent = static_cast<int>(std::min(share, 1.0) * 100);
+  ShowStatusProgress(console, "Building chart " + std::to_string(percent) + "%");
+}
