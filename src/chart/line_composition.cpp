@@ -130,6 +130,12 @@ bool StartLineWith(const ChartLayout& layout, ChartState& state, const Database&
   uint8_t buffer[kMaxJoinedLength];
   const NameChars surname = SubjectSurname(state.memo, db, state.subject, subject, buffer);
   Append(line, surname.chars, surname.length);
+  ChartLineContent& content = state.content;
+  content.persons.clear();
+  content.connectors.clear();
+  content.label_number = person.ahnentafel;
+  content.surname_length = std::min(surname.length, kMaxJoinedLength);
+  std::memcpy(content.surname.data(), surname.chars, static_cast<size_t>(content.surname_length));
 
   const int padded = std::min(settings.MaxCols + 1, ChartLine::kMaxLength);
   if (line.length < padded) {
@@ -148,7 +154,15 @@ bool StartLineWith(const ChartLayout& layout, ChartState& state, const Database&
     if (column == 0) continue;
     const bool in_area = InArea(settings, column);
     if (in_area) chars[column] = glyphs.VerticalChar;
-    if (slot.Target != subject) continue;
+    if (slot.Target != subject) {
+      if (in_area) content.connectors.push_back({slot.Column, ConnectorMark::kVertical});
+      continue;
+    }
+    if (in_area) {
+      const bool corner = IsCornerGround(layout, chars[column]);
+      content.connectors.push_back(
+          {slot.Column, corner ? ConnectorMark::kCorner : ConnectorMark::kVertical});
+    }
     if (in_area && IsCornerGround(layout, chars[column])) {
       if (settings.Mode == kReverse) {
         chars[column] = glyphs.ReverseCornerChar;
@@ -295,6 +309,23 @@ void CutToMaxCols(ChartLine& line, const Settings& settings) {
   line.length = std::min(line.length, static_cast<int>(settings.MaxCols));
 }
 
+// Hands the person to the line's content: his text at `col`, `length`
+// characters of it on the line (0 when he shows nowhere); `col` 0 when he
+// was not placed at all (no year, or beyond the far end of the chart).
+void NotePlaced(ChartState& state, const Database& db, const PersonDrawn& person, int col,
+                int length) {
+  PersonPlaced placed;
+  placed.subject = person.subject;
+  placed.ahnentafel = person.ahnentafel;
+  placed.year = person.dating.PersonYear;
+  placed.estimated = person.dating.YearMark == '*';
+  if (state.details) placed.qualifier = DatedYearQualifier(state.subject, db.header.DoubleDateYear);
+  placed.column = static_cast<int16_t>(col);
+  placed.length = static_cast<int16_t>(std::max(length, 0));
+  placed.drawing = ++state.drawings;
+  state.content.persons.push_back(placed);
+}
+
 }  // namespace
 
 void ComposeLineWith(const ChartLayout& layout, ChartState& state, const Database& db,
@@ -312,6 +343,7 @@ void ComposeLineWith(const ChartLayout& layout, ChartState& state, const Databas
   // Without a chart area nobody is drawn: the line is its label alone.
   if (!layout.has_chart_area) {
     CutToMaxCols(state.line, settings);
+    NotePlaced(state, db, person, 0, 0);
     return;
   }
 
@@ -324,7 +356,10 @@ void ComposeLineWith(const ChartLayout& layout, ChartState& state, const Databas
   // From here on col is at least the first chart column; positions are
   // plain ints and every loop over them stops at MaxCols.
   const int col = ClipAtLeftEdge(layout.first_column, year_col, text);
-  if (!IsVisible(layout, reverse, person_year)) return;
+  if (!IsVisible(layout, reverse, person_year)) {
+    NotePlaced(state, db, person, 0, 0);
+    return;
+  }
 
   MakeRoomForText(layout, state, settings, col, text);
   const int len = text.length;
@@ -343,4 +378,6 @@ void ComposeLineWith(const ChartLayout& layout, ChartState& state, const Databas
     DrawFathersRunReverse(layout, state.line, settings, run_start);
 
   CutToMaxCols(state.line, settings);
+  NotePlaced(state, db, person, col,
+             text.IsOffChartMark() ? 0 : std::min(len, max_cols - col + 1));
 }

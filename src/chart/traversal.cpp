@@ -3,6 +3,7 @@
 #include "chart/line_composition.h"
 #include "chart/line_output.h"
 #include "chart/marriage_index.h"
+#include "chart/text_chart_writer.h"
 #include "chart/years_columns.h"
 #include "database/records.h"
 #include "platform/interrupt.h"
@@ -48,7 +49,10 @@ void OpenConnection(ChartState& state, const Settings& settings, int16_t marriag
   const int column = slot.Column;
   if (settings.LabelWidth < column && column < settings.MaxCols) {
     uint8_t& ch = state.line.chars[column];
-    if (ch == ' ' || ch == '.') ch = settings.Chars.BranchChar;
+    if (ch == ' ' || ch == '.') {
+      ch = settings.Chars.BranchChar;
+      state.content.connectors.push_back({slot.Column, ConnectorMark::kBranch});
+    }
   }
   slot.Target = mother;
 }
@@ -98,6 +102,7 @@ void ResetChart(ChartState& state) {
   for (auto& slot : state.connectors.slots) slot.Column = 0;
   state.connectors.scan_end = 0;
   state.generation.fill(0);
+  state.drawings = 0;
 }
 
 ParentNumbers ParentAhnentafel(int32_t n) {
@@ -107,6 +112,13 @@ ParentNumbers ParentAhnentafel(int32_t n) {
 
 ChartLoopEnd RunChartLoop(ChartState& state, const Database& db, const Settings& settings,
                           OutputFile& out) {
+  TextChartWriter writer(out);
+  return RunChartLoop(state, db, settings, writer);
+}
+
+ChartLoopEnd RunChartLoop(ChartState& state, const Database& db, const Settings& settings,
+                          ChartWriter& writer) {
+  state.details = writer.WantsDetails();
   // The settings stay as they are while the chart is drawn.
   const ChartLayout& layout = LayoutFor(state.layout, settings);
   while (!StackEmpty(state.stack)) {
@@ -115,7 +127,7 @@ ChartLoopEnd RunChartLoop(ChartState& state, const Database& db, const Settings&
     const StackEntry entry = PopAncestor(state.stack);
     // A parent who is not recorded ends the line being built.
     if (IsNobody(entry.Subject)) {
-      FlushLineWith(layout, state, settings, out);
+      FlushLineWith(layout, state, settings, writer);
       continue;
     }
     if (generation >= kLongestLineOfDescent) return ChartLoopEnd::kStackFull;

@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "chart/chart_state.h"
+#include "chart/chart_writer.h"
 #include "database/database_file.h"
 #include "platform/output_file.h"
 #include "settings/settings.h"
@@ -32,6 +33,9 @@ enum class ChartLoopEnd {
 };
 constexpr char kStackFullMessage[] = "Stack Full!";
 
-// Runs until the stack is empty or full.
+// Runs until the stack is empty or full, each line written by `writer`.
+ChartLoopEnd RunChartLoop(ChartState& state, const Database& db, const Settings& settings,
+                          ChartWriter& writer);
+// The same written as a code page 437 text chart.
 ChartLoopEnd RunChartLoop(ChartState& state, const Database& db, const Settings& settings,
                           OutputFile& out);

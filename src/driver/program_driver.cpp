@@ -8,8 +8,10 @@
 #include <vector>
 
 #include "chart/chart_state.h"
+#include "chart/chart_writer.h"
 #include "chart/line_output.h"
 #include "chart/marriage_index.h"
+#include "chart/text_chart_writer.h"
 #include "chart/traversal.h"
 #include "driver/terminal_guard.h"
 #include "database/database_file.h"
@@ -54,6 +56,11 @@ bool AnswerLinuxOption(int argc, char** argv) {
   return true;
 }
 
+// The writer the destination calls for.
+std::unique_ptr<ChartWriter> MakeChartWriter(ProgramState& p) {
+  return std::make_unique<TextChartWriter>(p.out);
+}
+
 void RunMainSequence(ProgramState& p, int argc, char** argv) {
   Console& console = p.console;
   Settings& settings = p.settings;
@@ -88,21 +95,25 @@ void RunMainSequence(ProgramState& p, int argc, char** argv) {
   ShowStatus(console, "Collecting Marriage Info");
   CollectMarriages(p.chart, p.db);
 
+  std::unique_ptr<ChartWriter> writer = MakeChartWriter(p);
+
   ShowStatus(console, "Labelling chart");
   ReadSubject(p.db, p.chart.subject, p.RootIndex);
-  WriteChartHeading(p.out, settings, p.db, p.chart.subject);
-  WriteYearScale(p.chart, settings, p.out);
+  WriteChartHeading(*writer, settings, p.db, p.chart.subject);
+  WriteYearScale(p.chart, settings, *writer);
 
   ShowStatus(console, "Building chart");
-  if (RunChartLoop(p.chart, p.db, settings, p.out) == ChartLoopEnd::kStackFull) {
+  if (RunChartLoop(p.chart, p.db, settings, *writer) == ChartLoopEnd::kStackFull) {
     // The chart stays unfinished: no further line and no bottom scale.
+    writer->End();
     WriteLine(console.screen, kStackFullMessage);
     EndProgram(kStatusStopped);
   }
-  FlushLine(p.chart, settings, p.out);
+  FlushLine(p.chart, settings, *writer);
 
   ShowStatus(console, "Labelling Bottom");
-  WriteYearScale(p.chart, settings, p.out);
+  WriteYearScale(p.chart, settings, *writer);
+  writer->End();
   CloseOutput(p.out);
 
   FullScreenWindow(console);
@@ -112,9 +123,8 @@ void RunMainSequence(ProgramState& p, int argc, char** argv) {
 
 }  // namespace
 
-void WriteChartHeading(OutputFile& out, const Settings& settings, const Database& db,
-                       const SubjectRecord& root) {
-  WriteOutput(out, settings.PrinterInit);
+std::string ChartHeadingText(const Settings& settings, const Database& db,
+                             const SubjectRecord& root) {
   std::string heading = "  ";
   heading += ProgramName;
   heading += ' ';
@@ -123,7 +133,19 @@ void WriteChartHeading(OutputFile& out, const Settings& settings, const Database
   heading += settings.DatabaseName;
   heading += "    Starting with ";
   heading += SubjectName(db, root);
-  WriteOutputLine(out, heading);
+  return heading;
+}
+
+void WriteChartHeading(ChartWriter& writer, const Settings& settings, const Database& db,
+                       const SubjectRecord& root) {
+  const std::string text = ChartHeadingText(settings, db, root);
+  writer.Heading(ChartHeading{settings.PrinterInit, text});
+}
+
+void WriteChartHeading(OutputFile& out, const Settings& settings, const Database& db,
+                       const SubjectRecord& root) {
+  TextChartWriter writer(out);
+  WriteChartHeading(writer, settings, db, root);
 }
 
 ProgramEnd RunProgram(int argc, char** argv) {

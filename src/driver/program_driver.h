@@ -3,6 +3,9 @@
 // Every end of the program, orderly or not, comes back here as a ProgramEnd.
 #pragma once
 
+#include <string>
+
+#include "chart/chart_writer.h"
 #include "database/database_file.h"
 #include "database/records.h"
 #include "platform/output_file.h"
@@ -11,6 +14,11 @@
 
 // The first line of every chart: the printer initialisation, then the
 // program, the database and the root person's whole name.
+std::string ChartHeadingText(const Settings& settings, const Database& db,
+                             const SubjectRecord& root);
+void WriteChartHeading(ChartWriter& writer, const Settings& settings, const Database& db,
+                       const SubjectRecord& root);
+// The same as a code page 437 text chart's first line.
 void WriteChartHeading(OutputFile& out, const Settings& settings, const Database& db,
                        const SubjectRecord& root);
 

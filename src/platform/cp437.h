@@ -33,6 +33,11 @@ bool IsValidUtf8(std::string_view bytes);
 // UTF-8 text to CP437 codes (characters CP437 lacks become '?').
 std::string Utf8ToCp437(std::string_view utf8);
 
-// CP437 codes to UTF-8, with CR, LF and the other controls kept as they are
-// (for the print spooler), not as glyphs.
+// CP437 codes to UTF-8, with CR, LF and the other controls kept as they are,
+// not as glyphs (names of files).
 std::string Cp437ToUtf8Text(std::string_view cp437);
+
+// Chart text, CP437 codes, appended to `out` in UTF-8: every code as its
+// glyph (1 to 31 and 127 too: ☺ ... ⌂), but CR and LF, which end the lines.
+// The one conversion for a chart in UTF-8 and for the print spooler.
+void AppendChartTextUtf8(std::string& out, std::string_view cp437);
