@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds KORVA in Release mode, writes the benchmark databases and charts each
-# (170 columns, start year 2000) several times after a warm-up, beside `cat`
+# (170 columns, start year 2000), as text and as an SVG picture, several
+# times after a warm-up, beside `cat`
 # copying the database and the chart into a new file in the same folder (the
 # floor: the cost of moving those bytes). Runs of korva and of cat alternate.
 # On a machine of more than two cores every run is kept on two of them, as on
@@ -44,9 +45,11 @@ def timed(argv, stdout, fresh):
         sys.exit(f"{argv} ended with status {code}")
     return float(seconds), int(peak_kib) * 1024
 
-print(f"{'chart':<12}{'korva ms':>10}{'peak RSS MB':>13}{'database MB':>13}{'chart MB':>10}{'cat ms':>9}{'ratio':>8}")
-for name in ("FULL16", "COLLAPSE20"):
-    chart = f"{name}.TXT"
+print(f"{'chart':<16}{'korva ms':>10}{'peak RSS MB':>13}{'database MB':>13}{'chart MB':>10}{'cat ms':>9}{'ratio':>8}")
+# Each chart as text, and as a picture (an output name ending in .SVG).
+for name, ending in (("FULL16", "TXT"), ("COLLAPSE20", "TXT"), ("FULL16", "SVG"),
+                     ("COLLAPSE20", "SVG")):
+    chart = f"{name}.{ending}"
     argv = [korva, f"d={name}", f"o={chart}", "f=1", "s=2000"]
     cat = ["/bin/cat", f"{name}.EDB", chart]
     timed(argv, os.devnull, chart); timed(cat, "COPY.TMP", "COPY.TMP")  # warm-up
@@ -56,7 +59,10 @@ for name in ("FULL16", "COLLAPSE20"):
         t, _ = timed(cat, "COPY.TMP", "COPY.TMP"); cat_times.append(t)
     os.remove(os.path.join(folder, "COPY.TMP"))
     db_size = os.path.getsize(os.path.join(folder, f"{name}.EDB"))
-    chart_size = os.path.getsize(os.path.join(folder, f"{name}.TXT"))
+    chart_size = os.path.getsize(os.path.join(folder, chart))
     k, c = statistics.median(korva_times), statistics.median(cat_times)
-    print(f"{name:<12}{k*1000:>10.1f}{max(peaks)/1e6:>13.2f}{db_size/1e6:>13.2f}{chart_size/1e6:>10.1f}{c*1000:>9.1f}{k/c:>8.2f}")
+    if ending == "SVG":
+        os.remove(os.path.join(folder, chart))  # the picture of COLLAPSE20 is large
+    label = name if ending == "TXT" else f"{name} SVG"
+    print(f"{label:<16}{k*1000:>10.1f}{max(peaks)/1e6:>13.2f}{db_size/1e6:>13.2f}{chart_size/1e6:>10.1f}{c*1000:>9.1f}{k/c:>8.2f}")
 PY

@@ -11,6 +11,7 @@
 #include "chart/chart_writer.h"
 #include "chart/line_output.h"
 #include "chart/marriage_index.h"
+#include "chart/svg_chart_writer.h"
 #include "chart/text_chart_writer.h"
 #include "chart/traversal.h"
 #include "driver/terminal_guard.h"
@@ -20,6 +21,7 @@
 #include "platform/output_file.h"
 #include "platform/terminal.h"
 #include "settings/command_line.h"
+#include "settings/output_destination.h"
 #include "settings/settings.h"
 #include "ui/console.h"
 #include "ui/database_dialog.h"
@@ -58,6 +60,8 @@ bool AnswerLinuxOption(int argc, char** argv) {
 
 // The writer the destination calls for.
 std::unique_ptr<ChartWriter> MakeChartWriter(ProgramState& p) {
+  if (IsPictureDestination(p.out))
+    return std::make_unique<SvgChartWriter>(p.out, p.db, p.settings);
   return std::make_unique<TextChartWriter>(p.out);
 }
 

@@ -146,6 +146,18 @@ void WriteOutput(OutputFile& out, std::string_view bytes) {
   if (out.buffer.size() >= kOutputChunkSize) FlushOutput(out);
 }
 
+void WriteOutputTaking(OutputFile& out, std::string& bytes) {
+  if (out.kind == OutputFile::Kind::kDiscard || out.to_utf8 || !out.buffer.empty()) {
+    WriteOutput(out, bytes);
+    bytes.clear();
+    return;
+  }
+  out.position += bytes.size();
+  out.buffer.swap(bytes);
+  bytes.clear();
+  if (out.buffer.size() >= kOutputChunkSize) FlushOutput(out);
+}
+
 void WriteOutputRaw(OutputFile& out, std::string_view bytes) {
   if (out.kind == OutputFile::Kind::kDiscard) return;
   out.buffer += bytes;

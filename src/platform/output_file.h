@@ -46,6 +46,9 @@ void OpenMemoryOutput(OutputFile& out, std::string* memory);
 
 // Appends bytes; the buffer is passed on when it grows large.
 void WriteOutput(OutputFile& out, std::string_view bytes);
+// The same as WriteOutput, leaving `bytes` empty: a large part composed
+// elsewhere is taken over without being copied where it can be.
+void WriteOutputTaking(OutputFile& out, std::string& bytes);
 // Appends bytes as they are, never converted (a printer's own codes).
 void WriteOutputRaw(OutputFile& out, std::string_view bytes);
 // Writes `bytes` again at `position` (counted as OutputFile::position

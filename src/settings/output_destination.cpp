@@ -85,5 +85,14 @@ bool OpenDestination(std::string_view name, const Settings& settings, FileIdenti
     return true;
   }
   if (IsOneOf(device, kOtherDevices)) return false;
-  return OpenFile(name, refused, out);
+  if (!OpenFile(name, refused, out)) return false;
+  out.name = std::string(name);
+  return true;
+}
+
+bool IsPictureDestination(const OutputFile& out) {
+  constexpr std::string_view kPictureEnding = ".SVG";
+  const std::string_view name = out.name;
+  return out.kind == OutputFile::Kind::kFile && name.size() > kPictureEnding.size() &&
+         AsciiUpperCased(name.substr(name.size() - kPictureEnding.size())) == kPictureEnding;
 }

@@ -18,5 +18,10 @@ struct FileIdentity {
 
 // True when `name` could be opened for writing from its start, as `out`;
 // `refused` is the open database, which no name may overwrite.
+// A file's OutputFile::name then holds `name`.
 bool OpenDestination(std::string_view name, const Settings& settings, FileIdentity refused,
                      OutputFile& out);
+
+// Whether the chart opened as `out` is to be a picture: a file whose name
+// ends in .SVG, in any case (devices and the spooler always take text).
+bool IsPictureDestination(const OutputFile& out);
