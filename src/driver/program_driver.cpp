@@ -50,7 +50,11 @@ bool AnswerLinuxOption(int argc, char** argv) {
   if (option == "--version") {
     std::printf("%s %s\n", ProgramName, ProgramVersion);
   } else if (option == "--help") {
-    for (const char* line : HelpText) std::printf("%s\n", line);
+    for (size_t i = 0; i < HelpText.size(); ++i) {
+      if (i == kHelpTextParameterEnd)
+        for (const char* line : LinuxHelpLines) std::printf("%s\n", line);
+      std::printf("%s\n", HelpText[i]);
+    }
   } else {
     return false;
   }
@@ -62,6 +66,11 @@ bool AnswerLinuxOption(int argc, char** argv) {
 std::unique_ptr<ChartWriter> MakeChartWriter(ProgramState& p) {
   if (IsPictureDestination(p.out))
     return std::make_unique<SvgChartWriter>(p.out, p.db, p.settings);
+  if (p.settings.Charset == kCharsetUtf8) {
+    // The output converts the characters; the line ends are the writer's.
+    p.out.to_utf8 = true;
+    return std::make_unique<TextChartWriter>(p.out, kUnixLineEnd);
+  }
   return std::make_unique<TextChartWriter>(p.out);
 }
 

@@ -42,6 +42,10 @@ std::string ApplyParameter(Settings& settings, const std::string& parameter) {
     case 'A':
       return ParseYesNoValue(value, settings.Ahnentafel) ? ""
                                                          : "Parameter A must = Y or N; you had ";
+
+    // The characters of a text chart.
+    case 'C':
+      return ParseCharsetValue(value, settings.Charset) ? "" : kCharsetParameterMessage;
     default:
       return "Unrecognized parameter: ";
   }

@@ -26,6 +26,17 @@ constexpr std::array<const char*, 12> HelpText = {
     " Please read the documentation in file KORVA.DOC",
 };
 
+// The lines --help writes after the parameters of HelpText (the /? screen
+// stays as it is).
+constexpr std::array<const char*, 2> LinuxHelpLines = {
+    "     c=437 or UTF8 - the characters of a text chart (CP437 with CR LF, or UTF-8)",
+    "     o=<name>.SVG - the chart as an SVG picture instead of text",
+};
+// The parameters of HelpText end before this line.
+constexpr size_t kHelpTextParameterEnd = 10;
+
+constexpr char kCharsetParameterMessage[] = "Parameter C must = 437 or UTF8; you had ";
+
 // The program's arguments split further at characters of code 32 and below.
 std::vector<std::string> SplitCommandTail(int argc, char** argv);
 

@@ -9,6 +9,10 @@
 
 enum ChartMode : uint8_t { kNormal = 0, kReverse = 1 };
 
+// The characters a text chart is written in: code page 437 with CR LF line
+// ends, as on DOS, or UTF-8 with LF.
+enum ChartCharset : uint8_t { kCharset437 = 0, kCharsetUtf8 = 1 };
+
 // The five line-drawing characters of the chart (code page 437).
 struct LineChars {
   uint8_t VerticalChar = 179;       // │ a connection crossing a line
@@ -30,6 +34,9 @@ struct Settings {
   std::string PrinterInit;
   uint8_t LabelWidth = 11;
   bool Ahnentafel = false;  // print each person's Ahnentafel number in the label
+
+  // The characters of a text chart (c=, CHARSET).
+  uint8_t Charset = kCharset437;
 };
 
 // Every field to its default, in one step.
