@@ -46,7 +46,7 @@ constexpr std::string_view kStyle =
     ".estimated .m{fill:#fff;stroke-dasharray:2,1}"
     ".repeat text{fill:#1c4f9c;text-decoration:underline}";
 
-void AppendInt(std::string& out, int64_t value) {
+void AppendInt(SvgText& out, int64_t value) {
   char digits[24];
   char* const end = digits + sizeof digits;
   char* p = end;
@@ -56,7 +56,25 @@ void AppendInt(std::string& out, int64_t value) {
     rest /= 10;
   } while (rest != 0);
   if (value < 0) *--p = '-';
-  out.append(p, static_cast<size_t>(end - p));
+  out += std::string_view(p, static_cast<size_t>(end - p));
+}
+
+// The UTF-8 form of the glyph of CP437 code `ch`.
+void AppendGlyph(SvgText& out, uint8_t ch) {
+  const char32_t c = Cp437Glyph(ch);
+  char bytes[4];
+  size_t n = 0;
+  if (c < 0x80) {
+    bytes[n++] = static_cast<char>(c);
+  } else if (c < 0x800) {
+    bytes[n++] = static_cast<char>(0xC0 | (c >> 6));
+    bytes[n++] = static_cast<char>(0x80 | (c & 0x3F));
+  } else {
+    bytes[n++] = static_cast<char>(0xE0 | (c >> 12));
+    bytes[n++] = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    bytes[n++] = static_cast<char>(0x80 | (c & 0x3F));
+  }
+  out += std::string_view(bytes, n);
 }
 
 // `value` in exactly kHeightDigits digits, leading zeros included.
@@ -93,7 +111,7 @@ std::string_view MarkerPath(DateQualifier qualifier, bool later_to_the_right) {
 }
 
 // The marker element: a circle, or the path of another shape.
-void AppendMarker(std::string& out, DateQualifier qualifier, bool later_to_the_right) {
+void AppendMarker(SvgText& out, DateQualifier qualifier, bool later_to_the_right) {
   const std::string_view path = MarkerPath(qualifier, later_to_the_right);
   if (path.empty()) {
     out += "<circle class=\"m\" r=\"3.5\"/>";
@@ -106,33 +124,36 @@ void AppendMarker(std::string& out, DateQualifier qualifier, bool later_to_the_r
 
 }  // namespace
 
-void AppendXmlText(std::string& out, std::string_view cp437) {
+void AppendXmlText(SvgText& out, std::string_view cp437) {
   // Runs of characters that stand for themselves go at once.
   size_t plain_from = 0;
   for (size_t i = 0; i < cp437.size(); ++i) {
     const uint8_t ch = static_cast<uint8_t>(cp437[i]);
     const bool plain = ch >= 32 && ch < 127 && ch != '&' && ch != '<' && ch != '>' && ch != '"';
     if (plain) continue;
-    out.append(cp437.data() + plain_from, i - plain_from);
+    out += cp437.substr(plain_from, i - plain_from);
     plain_from = i + 1;
     switch (ch) {
       case '&': out += "&amp;"; break;
       case '<': out += "&lt;"; break;
       case '>': out += "&gt;"; break;
       case '"': out += "&quot;"; break;
-      default: AppendGlyphUtf8(out, ch);  // controls too: XML 1.0 has no room for them
+      default: AppendGlyph(out, ch);  // controls too: XML 1.0 has no room for them
     }
   }
-  out.append(cp437.data() + plain_from, cp437.size() - plain_from);
+  out += cp437.substr(plain_from);
 }
 
 SvgChartWriter::SvgChartWriter(OutputFile& out, const Database& db, const Settings& settings,
                                uint32_t known_lines)
     : out_(out), db_(db), settings_(settings), known_lines_(known_lines) {
-  text_.reserve(kPassOnAt + kPassOnAt / 4);
+  text_.Reserve(kPassOnAt + kPassOnAt / 4);
 }
 
-void SvgChartWriter::Flush() { WriteOutputTaking(out_, text_); }
+void SvgChartWriter::Flush() {
+  WriteOutputTaking(out_, text_.Finish());
+  text_.Reset();
+}
 
 void SvgChartWriter::Heading(const ChartHeading& heading) {
   // The printer's initialisation has no place in a picture.
@@ -254,7 +275,7 @@ void SvgChartWriter::Label(const ChartLineContent& line) {
 // over it) to where it arrives or stops showing.
 void SvgChartWriter::Strokes(const ChartLayout& layout, const ChartLineContent& line) {
   const int max_cols = layout.MaxCols;
-  std::string& d = path_;
+  SvgText& d = path_;
   d.clear();
   if (!layout.has_chart_area) {
     CloseVerticals(SvgRowTop(row_));

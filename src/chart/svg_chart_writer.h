@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "chart/chart_writer.h"
+#include "chart/svg_text.h"
 #include "database/database_file.h"
 #include "platform/output_file.h"
 #include "settings/settings.h"
@@ -61,8 +62,8 @@ class SvgChartWriter : public ChartWriter {
   const Database& db_;
   const Settings& settings_;
   uint32_t known_lines_;
-  std::string text_;  // the part being composed, passed on when it grows
-  std::string path_;  // the strokes of the line at hand
+  SvgText text_;  // the part being composed, passed on when it grows
+  SvgText path_;  // the strokes of the line at hand
   // The columns whose connection comes down from a line above, and the y
   // its stroke starts at.
   std::vector<int16_t> open_;
@@ -78,4 +79,4 @@ class SvgChartWriter : public ChartWriter {
 
 // Appends CP437 text to `out` as XML character data in UTF-8: every code as
 // its glyph, & < > and " escaped, so that any bytes give well-formed XML.
-void AppendXmlText(std::string& out, std::string_view cp437);
+void AppendXmlText(SvgText& out, std::string_view cp437);
