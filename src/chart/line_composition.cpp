@@ -135,7 +135,8 @@ bool StartLineWith(const ChartLayout& layout, ChartState& state, const Database&
   content.connectors.clear();
   content.label_number = person.ahnentafel;
   content.surname_length = std::min(surname.length, kMaxJoinedLength);
-  std::memcpy(content.surname.data(), surname.chars, static_cast<size_t>(content.surname_length));
+  if (content.surname_length > 0)
+    std::memcpy(content.surname.data(), surname.chars, static_cast<size_t>(content.surname_length));
 
   const int padded = std::min(settings.MaxCols + 1, ChartLine::kMaxLength);
   if (line.length < padded) {
