@@ -47,15 +47,15 @@ struct PersonPlaced {
   int32_t ahnentafel = 0;  // his Ahnentafel number; 0 = none
   int16_t year = 0;        // the PersonYear his column was taken from; 0 = none
   bool estimated = false;  // that year estimated from his child's (shown as '*')
-  // What the date the year came from says of it; filled only for a writer
-  // that wants the details.
+  // What the date the year came from says of it.
   DateQualifier qualifier = DateQualifier::kNone;
   // The position his text starts at on the line; 0 when he was not placed
   // (no year, beyond the far end of the chart, or no chart area).
   int16_t column = 0;
   int16_t length = 0;  // how many characters of it the line shows; 0 = none
   uint32_t drawing = 0;  // 1, 2, ... in the order the persons are drawn
-  // A repeat of a person drawn before: the drawing of the first time; 0 otherwise.
+  // A repeat of a person drawn before: the drawing of the first time; 0
+  // otherwise.
   uint32_t first_drawing = 0;
 };
 
@@ -68,6 +68,8 @@ struct ConnectorPlaced {
 };
 
 // What one chart line holds, handed to the writer when the line is done.
+// Only the characters are kept for a writer that does not want the details
+// (ChartWriter::WantsDetails); the rest is filled for one that does.
 struct ChartLineContent {
   // The characters as the text chart prints them, decade dots included,
   // positions 1 to MaxCols; a writer may use the two places after MaxCols.

@@ -74,6 +74,18 @@ void ClearRightOfText(const ChartLayout& layout, uint8_t* chars, int from, int t
   }
 }
 
+// The content of a new line: its label. Out of line, so that the chart
+// loop of a text chart stays as small as it was.
+[[gnu::noinline]] void StartContent(ChartLineContent& content, const PersonDrawn& person,
+                                    const NameChars& surname) {
+  content.persons.clear();
+  content.connectors.clear();
+  content.label_number = person.ahnentafel;
+  content.surname_length = std::min(surname.length, kMaxJoinedLength);
+  if (content.surname_length > 0)
+    std::memcpy(content.surname.data(), surname.chars, static_cast<size_t>(content.surname_length));
+}
+
 // StartLine with the layout already at hand (ComposeLine has it).
 bool StartLineWith(const ChartLayout& layout, ChartState& state, const Database& db,
                    const Settings& settings, const PersonDrawn& person);
@@ -90,6 +102,48 @@ int BlankRunEnd(const uint8_t* chars, int from, int to) {
   }
   while (p <= to && chars[p] == kBlank) ++p;
   return p;
+}
+
+// The marks of the open connections on a new line and the corners of those
+// that end at `subject`, whose slots it frees; with kKeep each mark also goes
+// to the line's content. Returns whether one of those connections comes from
+// left of the chart (Normal).
+template <bool kKeep>
+bool MarkConnections(const ChartLayout& layout, const Settings& settings, SubjectNumber subject,
+                     uint8_t* chars, ConnectorTable& table, ChartLineContent& content) {
+  const LineChars& glyphs = settings.Chars;
+  // Slots in order: the VerticalChar of a later slot overwrites the run of an
+  // earlier corner, while a corner run stops at an earlier slot's mark. A
+  // free slot (Column 0) can neither mark nor end here, whatever its Target.
+  bool join_left_edge = false;
+  for (int k = 0; k < table.scan_end; ++k) {
+    ConnectorSlot& slot = table.slots[k];
+    const int column = slot.Column;
+    if (column == 0) continue;
+    const bool in_area = InArea(settings, column);
+    if (in_area) chars[column] = glyphs.VerticalChar;
+    if (slot.Target != subject) {
+      if (kKeep && in_area) content.connectors.push_back({slot.Column, ConnectorMark::kVertical});
+      continue;
+    }
+    if (kKeep && in_area) {
+      const bool corner = IsCornerGround(layout, chars[column]);
+      content.connectors.push_back(
+          {slot.Column, corner ? ConnectorMark::kCorner : ConnectorMark::kVertical});
+    }
+    if (in_area && IsCornerGround(layout, chars[column])) {
+      if (settings.Mode == kReverse) {
+        chars[column] = glyphs.ReverseCornerChar;
+      } else {
+        chars[column] = glyphs.NormalCornerChar;
+        const int end = BlankRunEnd(chars, column + 1, settings.MaxCols);
+        std::memset(chars + column + 1, glyphs.HorizontalChar, static_cast<size_t>(end - column - 1));
+      }
+    }
+    if (column < layout.first_column && settings.Mode == kNormal) join_left_edge = true;
+    slot.Column = 0;
+  }
+  return join_left_edge;
 }
 
 }  // namespace
@@ -110,7 +164,6 @@ namespace {
 bool StartLineWith(const ChartLayout& layout, ChartState& state, const Database& db,
                    const Settings& settings, const PersonDrawn& person) {
   const SubjectNumber subject = person.subject;
-  const LineChars& glyphs = settings.Chars;
   ChartLine& line = state.line;
   uint8_t* chars = line.chars.data();
 
@@ -130,13 +183,12 @@ bool StartLineWith(const ChartLayout& layout, ChartState& state, const Database&
   uint8_t buffer[kMaxJoinedLength];
   const NameChars surname = SubjectSurname(state.memo, db, state.subject, subject, buffer);
   Append(line, surname.chars, surname.length);
+  // The line's content is kept only for a writer that draws from it (the
+  // text writer needs only the characters): a chart may have a million
+  // lines with dozens of marks each.
+  const bool details = state.details;
   ChartLineContent& content = state.content;
-  content.persons.clear();
-  content.connectors.clear();
-  content.label_number = person.ahnentafel;
-  content.surname_length = std::min(surname.length, kMaxJoinedLength);
-  if (content.surname_length > 0)
-    std::memcpy(content.surname.data(), surname.chars, static_cast<size_t>(content.surname_length));
+  if (details) StartContent(content, person, surname);
 
   const int padded = std::min(settings.MaxCols + 1, ChartLine::kMaxLength);
   if (line.length < padded) {
@@ -144,38 +196,10 @@ bool StartLineWith(const ChartLayout& layout, ChartState& state, const Database&
     line.length = padded;
   }
 
-  // Slots in order: the VerticalChar of a later slot overwrites the run of an
-  // earlier corner, while a corner run stops at an earlier slot's mark. A
-  // free slot (Column 0) can neither mark nor end here, whatever its Target.
-  bool join_left_edge = false;
   ConnectorTable& table = state.connectors;
-  for (int k = 0; k < table.scan_end; ++k) {
-    ConnectorSlot& slot = table.slots[k];
-    const int column = slot.Column;
-    if (column == 0) continue;
-    const bool in_area = InArea(settings, column);
-    if (in_area) chars[column] = glyphs.VerticalChar;
-    if (slot.Target != subject) {
-      if (in_area) content.connectors.push_back({slot.Column, ConnectorMark::kVertical});
-      continue;
-    }
-    if (in_area) {
-      const bool corner = IsCornerGround(layout, chars[column]);
-      content.connectors.push_back(
-          {slot.Column, corner ? ConnectorMark::kCorner : ConnectorMark::kVertical});
-    }
-    if (in_area && IsCornerGround(layout, chars[column])) {
-      if (settings.Mode == kReverse) {
-        chars[column] = glyphs.ReverseCornerChar;
-      } else {
-        chars[column] = glyphs.NormalCornerChar;
-        const int end = BlankRunEnd(chars, column + 1, settings.MaxCols);
-        std::memset(chars + column + 1, glyphs.HorizontalChar, static_cast<size_t>(end - column - 1));
-      }
-    }
-    if (column < layout.first_column && settings.Mode == kNormal) join_left_edge = true;
-    slot.Column = 0;
-  }
+  const bool join_left_edge =
+      details ? MarkConnections<true>(layout, settings, subject, chars, table, content)
+              : MarkConnections<false>(layout, settings, subject, chars, table, content);
   while (table.scan_end > 0 && table.slots[table.scan_end - 1].Column == 0) --table.scan_end;
   state.clean_from = ChartLine::kMaxLength + 1;
   state.LinePending = true;
@@ -313,18 +337,24 @@ void CutToMaxCols(ChartLine& line, const Settings& settings) {
 // Hands the person to the line's content: his text at `col`, `length`
 // characters of it on the line (0 when he shows nowhere); `col` 0 when he
 // was not placed at all (no year, or beyond the far end of the chart).
-void NotePlaced(ChartState& state, const Database& db, const PersonDrawn& person, int col,
-                int length) {
+[[gnu::noinline]] void KeepPlaced(ChartState& state, const Database& db,
+                                  const PersonDrawn& person, int col, int length) {
   PersonPlaced placed;
   placed.subject = person.subject;
   placed.ahnentafel = person.ahnentafel;
   placed.year = person.dating.PersonYear;
   placed.estimated = person.dating.YearMark == '*';
-  if (state.details) placed.qualifier = DatedYearQualifier(state.subject, db.header.DoubleDateYear);
+  placed.qualifier = DatedYearQualifier(state.subject, db.header.DoubleDateYear);
   placed.column = static_cast<int16_t>(col);
   placed.length = static_cast<int16_t>(std::max(length, 0));
-  placed.drawing = ++state.drawings;
+  placed.drawing = state.drawings;
   state.content.persons.push_back(placed);
+}
+
+void NotePlaced(ChartState& state, const Database& db, const PersonDrawn& person, int col,
+                int length) {
+  ++state.drawings;
+  if (state.details) KeepPlaced(state, db, person, col, length);
 }
 
 }  // namespace

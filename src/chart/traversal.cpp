@@ -51,7 +51,7 @@ void OpenConnection(ChartState& state, const Settings& settings, int16_t marriag
     uint8_t& ch = state.line.chars[column];
     if (ch == ' ' || ch == '.') {
       ch = settings.Chars.BranchChar;
-      state.content.connectors.push_back({slot.Column, ConnectorMark::kBranch});
+      if (state.details) state.content.connectors.push_back({slot.Column, ConnectorMark::kBranch});
     }
   }
   slot.Target = mother;

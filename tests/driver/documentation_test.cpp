@@ -159,6 +159,7 @@ TEST(Documentation, MessagesOfFaultySettingsAreTheProgramsOwn) {
       {{"p=-1"}, "", "MaxCols must be 0 to 255: ", "P=-1"},
       {{"a=x"}, "", "Parameter A must = Y or N; you had ", "A=X"},
       {{"a="}, "", "Parameter A must = Y or N; you had ", "A="},
+      {{"c=8"}, "", "Parameter C must = 437 or UTF8; you had ", "C=8"},
       {{}, "mode", "unrecoginzable; no equals sign.", ""},
       {{}, "MODE = R", "Unrecognized parameter: ", "MODE = R"},
       {{}, "MODE=X", "Unrecognizable mode: ", "MODE=X"},
@@ -173,6 +174,7 @@ TEST(Documentation, MessagesOfFaultySettingsAreTheProgramsOwn) {
       {{}, "MAXCOLS=-1", "MaxCols must be 0 to 255: ", "MAXCOLS=-1"},
       {{}, "AHNENTAFEL=", "AHNENTAFEL must be followed by =Y: ", "AHNENTAFEL="},
       {{}, "GRAPHICS=|+-", "GRAPHICS must have five characters: ", "GRAPHICS=|+-"},
+      {{}, "CHARSET=8", "CHARSET must be followed by =437 or =UTF8: ", "CHARSET=8"},
   };
   const std::string document = Document();
   for (const FaultySetting& c : cases) {
