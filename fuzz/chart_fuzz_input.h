@@ -14,6 +14,7 @@ enum ChartFuzzFlag : uint8_t {
   kFuzzAhnentafel = 2,        // Ahnentafel numbers on (label area 23 wide)
   kFuzzRootByNumber = 4,      // `root` is FirstPerson itself, else a subject index
   kFuzzOwnLineChars = 8,      // the five line characters below, else the defaults
+  kFuzzPicture = 16,          // the same chart drawn as an SVG picture too
 };
 
 struct ChartFuzzSettings {
