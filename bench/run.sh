@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds KORVA in Release mode, writes the benchmark databases (and FULL16 as
-# a GEDCOM file, charted as the row GED16) and charts each
-# (170 columns, start year 2000) several times after a warm-up, beside `cat`
+# a GEDCOM file, charted as the row GED16) and charts each (170 columns,
+# start year 2000), the databases as text and as an SVG picture, several
+# times after a warm-up, beside `cat`
 # copying the database and the chart into a new file in the same folder (the
 # floor: the cost of moving those bytes). Runs of korva and of cat alternate.
 # On a machine of more than two cores every run is kept on two of them, as on
@@ -45,11 +46,15 @@ def timed(argv, stdout, fresh):
         sys.exit(f"{argv} ended with status {code}")
     return float(seconds), int(peak_kib) * 1024
 
-print(f"{'chart':<12}{'korva ms':>10}{'peak RSS MB':>13}{'database MB':>13}{'chart MB':>10}{'cat ms':>9}{'ratio':>8}")
-# (row, database): GED16 is FULL16 written as GEDCOM.
-for name, database in (("FULL16", "FULL16.EDB"), ("COLLAPSE20", "COLLAPSE20.EDB"),
-                       ("GED16", "FULL16.GED")):
-    chart = f"{name}.TXT"
+print(f"{'chart':<16}{'korva ms':>10}{'peak RSS MB':>13}{'database MB':>13}{'chart MB':>10}{'cat ms':>9}{'ratio':>8}")
+# (row, database, chart ending): GED16 is FULL16 written as GEDCOM; an
+# output name ending in .SVG draws the chart as a picture.
+for name, database, ending in (("FULL16", "FULL16.EDB", "TXT"),
+                               ("COLLAPSE20", "COLLAPSE20.EDB", "TXT"),
+                               ("GED16", "FULL16.GED", "TXT"),
+                               ("FULL16", "FULL16.EDB", "SVG"),
+                               ("COLLAPSE20", "COLLAPSE20.EDB", "SVG")):
+    chart = f"{name}.{ending}"
     argv = [korva, f"d={database}", f"o={chart}", "f=1", "s=2000"]
     cat = ["/bin/cat", database, chart]
     timed(argv, os.devnull, chart); timed(cat, "COPY.TMP", "COPY.TMP")  # warm-up
@@ -59,9 +64,12 @@ for name, database in (("FULL16", "FULL16.EDB"), ("COLLAPSE20", "COLLAPSE20.EDB"
         t, _ = timed(cat, "COPY.TMP", "COPY.TMP"); cat_times.append(t)
     os.remove(os.path.join(folder, "COPY.TMP"))
     db_size = os.path.getsize(os.path.join(folder, database))
-    chart_size = os.path.getsize(os.path.join(folder, f"{name}.TXT"))
+    chart_size = os.path.getsize(os.path.join(folder, chart))
     k, c = statistics.median(korva_times), statistics.median(cat_times)
-    print(f"{name:<12}{k*1000:>10.1f}{max(peaks)/1e6:>13.2f}{db_size/1e6:>13.2f}{chart_size/1e6:>10.1f}{c*1000:>9.1f}{k/c:>8.2f}")
+    if ending == "SVG":
+        os.remove(os.path.join(folder, chart))  # the picture of COLLAPSE20 is large
+    label = name if ending == "TXT" else f"{name} SVG"
+    print(f"{label:<16}{k*1000:>10.1f}{max(peaks)/1e6:>13.2f}{db_size/1e6:>13.2f}{chart_size/1e6:>10.1f}{c*1000:>9.1f}{k/c:>8.2f}")
 # The GEDCOM file charts as the database does, but for the heading's name.
 def chart_lines(name):
     with open(os.path.join(folder, f"{name}.TXT"), "rb") as f:

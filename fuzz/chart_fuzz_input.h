@@ -17,6 +17,7 @@ enum ChartFuzzFlag : uint8_t {
   kFuzzRepeatsOnce = 16,      // repeated ancestors drawn once
   kFuzzUndatedJoined = 32,    // mothers of undated marriages joined at the child's year
   kFuzzGenerationLimit = 64,  // 1 to 8 generations (MaxCols modulo 8, plus 1)
+  kFuzzPicture = 128,         // the same chart drawn as an SVG picture too
 };
 
 struct ChartFuzzSettings {

@@ -8,12 +8,15 @@
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "chart/chart_size.h"
 #include "chart/chart_state.h"
 #include "chart/line_output.h"
 #include "chart/marriage_index.h"
+#include "chart/svg_chart_writer.h"
+#include "chart/text_chart_writer.h"
 #include "chart/traversal.h"
 #include "chart_fuzz_input.h"
 #include "chart_output_checks.h"
@@ -22,6 +25,7 @@
 #include "database/records.h"
 #include "driver/program_driver.h"
 #include "memory_console.h"
+#include "platform/cp437.h"
 #include "platform/output_file.h"
 #include "platform/program_end.h"
 #include "platform/terminal.h"
@@ -124,7 +128,7 @@ void CheckChartAsCounted(const FuzzRun& p) {
 
 // The driver's main sequence from "Initializing" on. False when the input is
 // skipped.
-bool RunChart(FuzzRun& p, const ChartFuzzSettings& fuzz) {
+bool RunChart(FuzzRun& p, const ChartFuzzSettings& fuzz, ChartWriter& writer) {
   ResetChart(p.chart);
   p.chart.LinePending = false;
 
@@ -155,19 +159,49 @@ bool RunChart(FuzzRun& p, const ChartFuzzSettings& fuzz) {
   CollectMarriages(p.chart, p.db);
 
   ReadSubject(p.db, p.chart.subject, p.RootIndex);
-  const std::string heading = ChartHeading(p.settings, p.db, p.chart.subject);
-  p.size = MeasureChart(p.db, p.settings, p.chart.stack, heading.size());
-  WriteChartHeading(p.out, p.settings, p.db, p.chart.subject);
-  WriteYearScale(p.chart, p.settings, p.out);
+  const size_t heading_bytes =
+      p.settings.PrinterInit.size() + ChartHeadingText(p.settings, p.db, p.chart.subject).size();
+  p.size = MeasureChart(p.db, p.settings, p.chart.stack, heading_bytes);
+  WriteChartHeading(writer, p.settings, p.db, p.chart.subject);
+  WriteYearScale(p.chart, p.settings, writer);
 
-  if (RunChartLoop(p.chart, p.db, p.settings, p.out) == ChartLoopEnd::kStackFull) {
+  if (RunChartLoop(p.chart, p.db, p.settings, writer) == ChartLoopEnd::kStackFull) {
+    writer.End();
     p.stack_full = true;
     return true;
   }
-  FlushLine(p.chart, p.settings, p.out);
-  WriteYearScale(p.chart, p.settings, p.out);
+  FlushLine(p.chart, p.settings, writer);
+  WriteYearScale(p.chart, p.settings, writer);
+  writer.End();
   CloseOutput(p.out);
   return true;
+}
+
+// The same chart as a picture: UTF-8 with no control character but the line
+// feed (so XML can hold it all), and a finished one closed.
+void CheckPicture(const uint8_t* data, size_t size, const ChartFuzzSettings& fuzz) {
+  auto p = std::make_unique<FuzzRun>();
+  OpenMemoryConsole(p->console);
+  ApplyFuzzSettings(fuzz, p->settings);
+  OpenMemoryOutput(p->out, &p->chart_bytes);
+  try {
+    OpenDatabaseImage(p->db, std::vector<uint8_t>(data + kChartFuzzPrefixSize, data + size));
+    SvgChartWriter writer(p->out, p->db, p->settings);
+    if (!RunChart(*p, fuzz, writer)) return;
+    // A chart stopped at "Stack Full!" is closed all the same.
+    if (p->stack_full) CloseOutput(p->out);
+  } catch (const ProgramEnd& end) {
+    if (end.status != kStatusDiskReadError) std::abort();
+    return;
+  }
+  const std::string& svg = p->chart_bytes;
+  if (!IsValidUtf8(svg)) std::abort();
+  for (char c : svg)
+    if (static_cast<unsigned char>(c) < 0x20 && c != '\n') std::abort();
+  if (svg.rfind("<?xml", 0) != 0) std::abort();
+  const std::string_view end = "</svg>\n";
+  if (svg.size() < end.size() || svg.compare(svg.size() - end.size(), end.size(), end) != 0)
+    std::abort();
 }
 
 }  // namespace
@@ -184,7 +218,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   bool finished = false;
   try {
     OpenDatabaseImage(p->db, std::vector<uint8_t>(data + kChartFuzzPrefixSize, data + size));
-    if (!RunChart(*p, fuzz)) return 0;
+    TextChartWriter writer(p->out);
+    if (!RunChart(*p, fuzz, writer)) return 0;
     // "Stack Full!" leaves the chart unfinished, as the driver leaves it.
     if (p->stack_full)
       SalvageOutput(p->out);
@@ -198,5 +233,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     SalvageOutput(p->out);
   }
   chart_checks::CheckChartOutput(p->chart_bytes, p->settings, finished);
+  if (fuzz.flags & kFuzzPicture) CheckPicture(data, size, fuzz);
   return 0;
 }

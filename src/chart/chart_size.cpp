@@ -220,7 +220,7 @@ void CountByWalk(const Database& db, const Settings& settings, const AncestorSta
     }
     CheckInterrupt();
     const ParentChoice choice = ChooseParents(repeats, settings, entry.Subject, g,
-                                              static_cast<uint32_t>(lines + 1), 0);
+                                              RepeatMark{static_cast<uint32_t>(lines + 1), 0, 0});
     const Parents parents = choice.draw_parents ? ParentsOf(db, entry.Subject) : Parents{};
     if (stack.count + 2 > AncestorStack::kCapacity) {
       size.chart_lines = lines;

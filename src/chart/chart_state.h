@@ -13,6 +13,7 @@
 #include "chart/chart_layout.h"
 #include "chart/repeats.h"
 #include "database/event_dates.h"
+#include "database/names.h"
 #include "database/records.h"
 
 // A vertical connection from a child's line down to the mother's line.
@@ -39,6 +40,50 @@ struct ChartLine {
   static constexpr int kMaxLength = 255;
   std::array<uint8_t, kMaxLength + 3> chars{};
   int length = 0;
+};
+
+// One person placed on a chart line, as a writer gets him.
+struct PersonPlaced {
+  SubjectNumber subject;
+  int32_t ahnentafel = 0;  // his Ahnentafel number; 0 = none
+  int16_t year = 0;        // the PersonYear his column was taken from; 0 = none
+  bool estimated = false;  // that year estimated from his child's (shown as '*')
+  // What the date the year came from says of it.
+  DateQualifier qualifier = DateQualifier::kNone;
+  // The position his text starts at on the line; 0 when he was not placed
+  // (no year, beyond the far end of the chart, or no chart area).
+  int16_t column = 0;
+  int16_t length = 0;  // how many characters of it the line shows; 0 = none
+  uint32_t drawing = 0;  // 1, 2, ... in the order the persons are drawn
+  // A repeat of a person drawn before: the drawing of the first time; 0
+  // otherwise.
+  uint32_t first_drawing = 0;
+};
+
+// A mark of a connection to a mother's line: crossing a line on its way,
+// arriving at her line (the corner), leaving her child's line (the branch).
+enum class ConnectorMark : uint8_t { kVertical, kCorner, kBranch };
+struct ConnectorPlaced {
+  int16_t column = 0;
+  ConnectorMark mark = ConnectorMark::kVertical;
+};
+
+// What one chart line holds, handed to the writer when the line is done.
+// Only the characters are kept for a writer that does not want the details
+// (ChartWriter::WantsDetails); the rest is filled for one that does.
+struct ChartLineContent {
+  // The characters as the text chart prints them, decade dots included,
+  // positions 1 to MaxCols; a writer may use the two places after MaxCols.
+  ChartLine* line = nullptr;
+  // The label: the Ahnentafel number of the line's first person (0 = none;
+  // shown only when the setting asks for it) and the surname.
+  int32_t label_number = 0;
+  std::array<uint8_t, kMaxJoinedLength> surname{};
+  int surname_length = 0;
+  std::vector<PersonPlaced> persons;  // in the order they were drawn
+  // Only where the line still holds the mark's character does it show:
+  // a later text may have been written over it.
+  std::vector<ConnectorPlaced> connectors;
 };
 
 // The Wife of every marriage record in marriage-number order, in blocks of
@@ -92,4 +137,9 @@ struct ChartState {
   // Lines the chart loop has written; the pending one is number + 1.
   uint64_t lines_written = 0;
   RepeatTable repeats;  // the fullest drawing of each person (repeats once)
+  // What the pending line holds, for the writer; `drawings` counts the
+  // persons drawn so far. `details` is the writer's WantsDetails.
+  ChartLineContent content;
+  uint32_t drawings = 0;
+  bool details = false;
 };

@@ -75,6 +75,18 @@ void ClearRightOfText(const ChartLayout& layout, uint8_t* chars, int from, int t
   }
 }
 
+// The content of a new line: its label. Out of line, so that the chart
+// loop of a text chart stays as small as it was.
+[[gnu::noinline]] void StartContent(ChartLineContent& content, const PersonDrawn& person,
+                                    const NameChars& surname) {
+  content.persons.clear();
+  content.connectors.clear();
+  content.label_number = person.ahnentafel;
+  content.surname_length = std::min(surname.length, kMaxJoinedLength);
+  if (content.surname_length > 0)
+    std::memcpy(content.surname.data(), surname.chars, static_cast<size_t>(content.surname_length));
+}
+
 // StartLine with the layout already at hand (ComposeLine has it).
 bool StartLineWith(const ChartLayout& layout, ChartState& state, const Database& db,
                    const Settings& settings, const PersonDrawn& person);
@@ -91,6 +103,48 @@ int BlankRunEnd(const uint8_t* chars, int from, int to) {
   }
   while (p <= to && chars[p] == kBlank) ++p;
   return p;
+}
+
+// The marks of the open connections on a new line and the corners of those
+// that end at `subject`, whose slots it frees; with kKeep each mark also goes
+// to the line's content. Returns whether one of those connections comes from
+// left of the chart (Normal).
+template <bool kKeep>
+bool MarkConnections(const ChartLayout& layout, const Settings& settings, SubjectNumber subject,
+                     uint8_t* chars, ConnectorTable& table, ChartLineContent& content) {
+  const LineChars& glyphs = settings.Chars;
+  // Slots in order: the VerticalChar of a later slot overwrites the run of an
+  // earlier corner, while a corner run stops at an earlier slot's mark. A
+  // free slot (Column 0) can neither mark nor end here, whatever its Target.
+  bool join_left_edge = false;
+  for (int k = 0; k < table.scan_end; ++k) {
+    ConnectorSlot& slot = table.slots[k];
+    const int column = slot.Column;
+    if (column == 0) continue;
+    const bool in_area = InArea(settings, column);
+    if (in_area) chars[column] = glyphs.VerticalChar;
+    if (slot.Target != subject) {
+      if (kKeep && in_area) content.connectors.push_back({slot.Column, ConnectorMark::kVertical});
+      continue;
+    }
+    if (kKeep && in_area) {
+      const bool corner = IsCornerGround(layout, chars[column]);
+      content.connectors.push_back(
+          {slot.Column, corner ? ConnectorMark::kCorner : ConnectorMark::kVertical});
+    }
+    if (in_area && IsCornerGround(layout, chars[column])) {
+      if (settings.Mode == kReverse) {
+        chars[column] = glyphs.ReverseCornerChar;
+      } else {
+        chars[column] = glyphs.NormalCornerChar;
+        const int end = BlankRunEnd(chars, column + 1, settings.MaxCols);
+        std::memset(chars + column + 1, glyphs.HorizontalChar, static_cast<size_t>(end - column - 1));
+      }
+    }
+    if (column < layout.first_column && settings.Mode == kNormal) join_left_edge = true;
+    slot.Column = 0;
+  }
+  return join_left_edge;
 }
 
 }  // namespace
@@ -111,7 +165,6 @@ namespace {
 bool StartLineWith(const ChartLayout& layout, ChartState& state, const Database& db,
                    const Settings& settings, const PersonDrawn& person) {
   const SubjectNumber subject = person.subject;
-  const LineChars& glyphs = settings.Chars;
   ChartLine& line = state.line;
   uint8_t* chars = line.chars.data();
 
@@ -131,6 +184,12 @@ bool StartLineWith(const ChartLayout& layout, ChartState& state, const Database&
   uint8_t buffer[kMaxJoinedLength];
   const NameChars surname = SubjectSurname(state.memo, db, state.subject, subject, buffer);
   Append(line, surname.chars, surname.length);
+  // The line's content is kept only for a writer that draws from it (the
+  // text writer needs only the characters): a chart may have a million
+  // lines with dozens of marks each.
+  const bool details = state.details;
+  ChartLineContent& content = state.content;
+  if (details) StartContent(content, person, surname);
 
   const int padded = std::min(settings.MaxCols + 1, ChartLine::kMaxLength);
   if (line.length < padded) {
@@ -138,30 +197,10 @@ bool StartLineWith(const ChartLayout& layout, ChartState& state, const Database&
     line.length = padded;
   }
 
-  // Slots in order: the VerticalChar of a later slot overwrites the run of an
-  // earlier corner, while a corner run stops at an earlier slot's mark. A
-  // free slot (Column 0) can neither mark nor end here, whatever its Target.
-  bool join_left_edge = false;
   ConnectorTable& table = state.connectors;
-  for (int k = 0; k < table.scan_end; ++k) {
-    ConnectorSlot& slot = table.slots[k];
-    const int column = slot.Column;
-    if (column == 0) continue;
-    const bool in_area = InArea(settings, column);
-    if (in_area) chars[column] = glyphs.VerticalChar;
-    if (slot.Target != subject) continue;
-    if (in_area && IsCornerGround(layout, chars[column])) {
-      if (settings.Mode == kReverse) {
-        chars[column] = glyphs.ReverseCornerChar;
-      } else {
-        chars[column] = glyphs.NormalCornerChar;
-        const int end = BlankRunEnd(chars, column + 1, settings.MaxCols);
-        std::memset(chars + column + 1, glyphs.HorizontalChar, static_cast<size_t>(end - column - 1));
-      }
-    }
-    if (column < layout.first_column && settings.Mode == kNormal) join_left_edge = true;
-    slot.Column = 0;
-  }
+  const bool join_left_edge =
+      details ? MarkConnections<true>(layout, settings, subject, chars, table, content)
+              : MarkConnections<false>(layout, settings, subject, chars, table, content);
   while (table.scan_end > 0 && table.slots[table.scan_end - 1].Column == 0) --table.scan_end;
   state.clean_from = ChartLine::kMaxLength + 1;
   state.LinePending = true;
@@ -304,6 +343,30 @@ void CutToMaxCols(ChartLine& line, const Settings& settings) {
   line.length = std::min(line.length, static_cast<int>(settings.MaxCols));
 }
 
+// Hands the person to the line's content: his text at `col`, `length`
+// characters of it on the line (0 when he shows nowhere); `col` 0 when he
+// was not placed at all (no year, or beyond the far end of the chart).
+[[gnu::noinline]] void KeepPlaced(ChartState& state, const Database& db,
+                                  const PersonDrawn& person, int col, int length) {
+  PersonPlaced placed;
+  placed.subject = person.subject;
+  placed.ahnentafel = person.ahnentafel;
+  placed.year = person.dating.PersonYear;
+  placed.estimated = person.dating.YearMark == '*';
+  placed.qualifier = DatedYearQualifier(state.subject, db.header.DoubleDateYear);
+  placed.column = static_cast<int16_t>(col);
+  placed.length = static_cast<int16_t>(std::max(length, 0));
+  placed.drawing = state.drawings;
+  placed.first_drawing = person.repeat.drawing;
+  state.content.persons.push_back(placed);
+}
+
+void NotePlaced(ChartState& state, const Database& db, const PersonDrawn& person, int col,
+                int length) {
+  ++state.drawings;
+  if (state.details) KeepPlaced(state, db, person, col, length);
+}
+
 }  // namespace
 
 void ComposeLineWith(const ChartLayout& layout, ChartState& state, const Database& db,
@@ -321,6 +384,7 @@ void ComposeLineWith(const ChartLayout& layout, ChartState& state, const Databas
   // Without a chart area nobody is drawn: the line is its label alone.
   if (!layout.has_chart_area) {
     CutToMaxCols(state.line, settings);
+    NotePlaced(state, db, person, 0, 0);
     return;
   }
 
@@ -337,7 +401,10 @@ void ComposeLineWith(const ChartLayout& layout, ChartState& state, const Databas
   // From here on col is at least the first chart column; positions are
   // plain ints and every loop over them stops at MaxCols.
   const int col = ClipAtLeftEdge(layout.first_column, year_col, text);
-  if (!IsVisible(layout, reverse, person_year)) return;
+  if (!IsVisible(layout, reverse, person_year)) {
+    NotePlaced(state, db, person, 0, 0);
+    return;
+  }
 
   MakeRoomForText(layout, state, settings, col, text);
   const int len = text.length;
@@ -356,4 +423,6 @@ void ComposeLineWith(const ChartLayout& layout, ChartState& state, const Databas
     DrawFathersRunReverse(layout, state.line, settings, run_start);
 
   CutToMaxCols(state.line, settings);
+  NotePlaced(state, db, person, col,
+             text.IsOffChartMark() ? 0 : std::min(len, max_cols - col + 1));
 }

@@ -9,19 +9,19 @@ constexpr char kRepeatSign = '=';
 }  // namespace
 
 ParentChoice ChooseParents(RepeatTable& table, const Settings& settings, SubjectNumber subject,
-                           uint32_t generation, uint32_t line, int32_t ahnentafel) {
+                           uint32_t generation, const RepeatMark& drawing) {
   const uint16_t above = GenerationsAbove(settings, generation);
   ParentChoice choice;
   choice.draw_parents = above > 0;
   if (settings.Repeats != kRepeatOnce) return choice;
   if (table.by_subject.empty()) table.by_subject.resize(size_t{UINT16_MAX} + 1);
   DrawnBefore& before = table.by_subject[subject.value];
-  if (before.line != 0 && before.shown_above >= above) {
+  if (before.drawn.line != 0 && before.shown_above >= above) {
     choice.draw_parents = false;
-    choice.repeat = RepeatMark{before.line, before.ahnentafel};
+    choice.repeat = before.drawn;
     return choice;
   }
-  before = DrawnBefore{line, ahnentafel, above};
+  before = DrawnBefore{drawing, above};
   return choice;
 }
 

@@ -11,17 +11,19 @@
 #include "database/records.h"
 #include "settings/settings.h"
 
-// The drawing a repeated person refers to; line 0 = not a repeat. Lines are
-// counted from 1, the first chart line below the top year scale.
+// A drawing of a person, as a repeat refers to it; line 0 = not a repeat.
+// Lines are counted from 1, the first chart line below the top year scale;
+// drawings likewise, in the order the persons are drawn (a picture's links
+// name them).
 struct RepeatMark {
   uint32_t line = 0;
   int32_t ahnentafel = 0;  // the first drawing's number; 0 = none
+  uint32_t drawing = 0;
 };
 
 // What the chart remembers of a person's fullest drawing so far.
 struct DrawnBefore {
-  uint32_t line = 0;  // 0 = not drawn yet
-  int32_t ahnentafel = 0;
+  RepeatMark drawn;          // line 0 = not drawn yet
   uint16_t shown_above = 0;  // generations of his ancestors it showed
 };
 
@@ -46,12 +48,12 @@ struct ParentChoice {
   RepeatMark repeat;
 };
 
-// For a person drawn on chart line `line`: whether his parents are drawn,
+// For a person drawn as `drawing`: whether his parents are drawn,
 // and whether he is a repeat. With repeats once a person is a repeat when
 // an earlier drawing of his showed at least as many generations above him
 // as this one would; otherwise this drawing is remembered as his fullest.
 ParentChoice ChooseParents(RepeatTable& table, const Settings& settings, SubjectNumber subject,
-                           uint32_t generation, uint32_t line, int32_t ahnentafel);
+                           uint32_t generation, const RepeatMark& drawing);
 
 // Appends the mark of a repeat ("=" and the line of the first drawing) to a
 // person's text of `length` characters, within `room` characters.

@@ -4,6 +4,7 @@
 #include "chart/line_output.h"
 #include "chart/marriage_index.h"
 #include "chart/repeats.h"
+#include "chart/text_chart_writer.h"
 #include "chart/years_columns.h"
 #include "database/records.h"
 #include "platform/interrupt.h"
@@ -49,7 +50,10 @@ void OpenConnection(ChartState& state, const Settings& settings, int16_t marriag
   const int column = slot.Column;
   if (settings.LabelWidth < column && column < settings.MaxCols) {
     uint8_t& ch = state.line.chars[column];
-    if (ch == ' ' || ch == '.') ch = settings.Chars.BranchChar;
+    if (ch == ' ' || ch == '.') {
+      ch = settings.Chars.BranchChar;
+      if (state.details) state.content.connectors.push_back({slot.Column, ConnectorMark::kBranch});
+    }
   }
   slot.Target = mother;
 }
@@ -102,6 +106,7 @@ void ResetChart(ChartState& state) {
   state.placed = YearsPlaced{};
   state.lines_written = 0;
   state.repeats.by_subject.clear();
+  state.drawings = 0;
 }
 
 ParentNumbers ParentAhnentafel(int32_t n) {
@@ -111,6 +116,13 @@ ParentNumbers ParentAhnentafel(int32_t n) {
 
 ChartLoopEnd RunChartLoop(ChartState& state, const Database& db, const Settings& settings,
                           OutputFile& out, uint64_t max_passes) {
+  TextChartWriter writer(out);
+  return RunChartLoop(state, db, settings, writer, max_passes);
+}
+
+ChartLoopEnd RunChartLoop(ChartState& state, const Database& db, const Settings& settings,
+                          ChartWriter& writer, uint64_t max_passes) {
+  state.details = writer.WantsDetails();
   // The settings stay as they are while the chart is drawn.
   const ChartLayout& layout = LayoutFor(state.layout, settings);
   for (uint64_t pass = 0; !StackEmpty(state.stack); ++pass) {
@@ -121,15 +133,16 @@ ChartLoopEnd RunChartLoop(ChartState& state, const Database& db, const Settings&
     // A parent who is not recorded ends the line being built.
     if (IsNobody(entry.Subject)) {
       if (state.LinePending) ++state.lines_written;
-      FlushLineWith(layout, state, settings, out);
+      FlushLineWith(layout, state, settings, writer);
       continue;
     }
     if (generation >= kLongestLineOfDescent) return ChartLoopEnd::kStackFull;
     PersonDrawn person = ReadPerson(state, db, entry);
     // Beyond the generation limit, and above a repeat, nobody is drawn.
-    const ParentChoice choice = ChooseParents(state.repeats, settings, entry.Subject, generation,
-                                              static_cast<uint32_t>(state.lines_written + 1),
-                                              entry.AhnentafelNumber);
+    const RepeatMark drawing{static_cast<uint32_t>(state.lines_written + 1),
+                             entry.AhnentafelNumber, state.drawings + 1};
+    const ParentChoice choice =
+        ChooseParents(state.repeats, settings, entry.Subject, generation, drawing);
     person.repeat = choice.repeat;
     const Parents parents = choice.draw_parents
                                 ? Parents{FatherOf(state.subject), MotherOf(state.subject)}

@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "chart/chart_state.h"
+#include "chart/chart_writer.h"
 #include "database/database_file.h"
 #include "platform/output_file.h"
 #include "settings/settings.h"
@@ -36,6 +37,9 @@ enum class ChartLoopEnd {
 constexpr char kStackFullMessage[] = "Stack Full!";
 
 // Runs until the stack is empty or full, or after `max_passes` entries
-// taken off the stack.
+// taken off the stack, each line written by `writer`.
+ChartLoopEnd RunChartLoop(ChartState& state, const Database& db, const Settings& settings,
+                          ChartWriter& writer, uint64_t max_passes = UINT64_MAX);
+// The same written as a code page 437 text chart.
 ChartLoopEnd RunChartLoop(ChartState& state, const Database& db, const Settings& settings,
                           OutputFile& out, uint64_t max_passes = UINT64_MAX);

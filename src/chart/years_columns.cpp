@@ -52,6 +52,20 @@ int16_t DatedYear(EventSlotCache& cache, const SubjectRecord& record,
   return 0;
 }
 
+DateQualifier DatedYearQualifier(const SubjectRecord& record, uint16_t double_date_year) {
+  // A cache of its own, keyed so that it is built from this record.
+  EventSlotCache own;
+  own.subject_key = static_cast<uint16_t>(RecordNumberOf(record).value + 1);
+  BuildEventSlots(own, record);
+  int16_t year = 0;
+  for (int event_type : {kBirthEvent, kChristeningEvent}) {
+    const uint8_t* date = EventDateBytes(own, record, event_type);
+    if (date != nullptr && DateTextYear(date[0], date[1], date[2], double_date_year, year))
+      return QualifierOfDate(date[0], date[1], date[2]);
+  }
+  return DateQualifier::kNone;
+}
+
 void SetPersonYear(const SubjectRecord& record, int16_t dated_year, int16_t child_year,
                    PersonDating& dating) {
   dating.PersonYear = dated_year;

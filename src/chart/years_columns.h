@@ -29,6 +29,9 @@ void DeriveYear(EventSlotCache& cache, const SubjectRecord& record, int16_t chil
 // else christening) through the slot table in the cache, as it stands; 0
 // when they give none.
 int16_t DatedYear(EventSlotCache& cache, const SubjectRecord& record, uint16_t double_date_year);
+// What the date DatedYear takes its year from says of that year, read
+// through the subject's own slot table.
+DateQualifier DatedYearQualifier(const SubjectRecord& record, uint16_t double_date_year);
 // PersonYear and YearMark from that year, or estimated from the child's.
 void SetPersonYear(const SubjectRecord& record, int16_t dated_year, int16_t child_year,
                    PersonDating& dating);

@@ -11,11 +11,12 @@
 #include <string>
 #include <vector>
 
+#include "database/event_dates.h"
+
 // The packed form keeps the decade in one byte: years 0 to 2559.
 constexpr int kLatestPackedYear = 2559;
 
-// Qualified dates keep only their year.
-enum class DateQualifier { kNone, kCirca, kBefore, kAfter, kEstimated };
+// Qualified dates keep only their year (DateQualifier: event_dates.h).
 
 struct ImageDate {
   int year = 0;   // 0 to kLatestPackedYear

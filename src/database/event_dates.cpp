@@ -236,3 +236,16 @@ bool DateTextYear(uint8_t b0, uint8_t b1, uint8_t b2, uint16_t double_date_year,
   if (written >= 1000) year = static_cast<int16_t>(written);
   return true;
 }
+
+DateQualifier QualifierOfDate(uint8_t b0, uint8_t b1, uint8_t b2) {
+  (void)b0;
+  const int m7 = b1 >> 1;
+  const int month_day = (m7 % 12 + 1) * 100 + (b1 & 1) * 16 + (b2 >> 4);
+  switch (month_day) {
+    case kBefore: return DateQualifier::kBefore;
+    case kCirca: return DateQualifier::kCirca;
+    case kAfter: return DateQualifier::kAfter;
+    case kEstimated: return DateQualifier::kEstimated;
+    default: return DateQualifier::kNone;
+  }
+}

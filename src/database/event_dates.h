@@ -52,6 +52,11 @@ void MarriageDate(EventSlotCache& cache, const MarriageRecord& record, int event
 const uint8_t* MarriageDateBytes(EventSlotCache& cache, const MarriageRecord& record,
                                  int event_type);
 
+// What a packed date says of its year besides the year itself.
+enum class DateQualifier { kNone, kCirca, kBefore, kAfter, kEstimated };
+// (the marker month-days: before, circa, after, estimated).
+DateQualifier QualifierOfDate(uint8_t b0, uint8_t b1, uint8_t b2);
+
 std::string DateText(uint8_t b0, uint8_t b1, uint8_t b2, uint16_t double_date_year);
 
 // The year the chart reads from DateText (the number in its last five

@@ -27,6 +27,7 @@ constexpr std::string_view kDatabaseExtension = ".EDB";
 // two blanks and the program's name, then the database and "Starting with".
 constexpr std::string_view kChartHeadingStart = "  KORVA ";
 constexpr std::string_view kChartHeadingRoot = "    Starting with ";
+constexpr std::string_view kPictureStart = "<?xml ";
 
 // 1234567 as "1,234,567".
 std::string WithThousands(uint64_t n) {
@@ -53,8 +54,10 @@ std::string_view FirstLine(std::string_view text) {
   return text.substr(0, text.find_first_of("\r\n"));
 }
 
-// A chart this program wrote: its first line is the chart heading.
+// A chart this program wrote: its first line is the chart heading, or, for
+// a picture, the XML declaration of an SVG file.
 bool ReadsAsChart(std::string_view text) {
+  if (text.substr(0, kPictureStart.size()) == kPictureStart) return true;
   const std::string_view line = FirstLine(text);
   const size_t heading = line.find(kChartHeadingStart);
   return heading != std::string_view::npos &&

@@ -24,11 +24,12 @@ constexpr std::array<const char*, 13> kLinuxHelpLines = {
 };
 
 // The lines of `korva --help` in order: the parameter lines of the help
-// text, the size settings, the rest of it but its last line, what Linux
+// text, the size settings and the characters, the rest of it but its last line, what Linux
 // adds, and the last line.
 inline std::vector<const char*> LinuxHelpText() {
   std::vector<const char*> lines(HelpText.begin(), HelpText.begin() + kSizeHelpTextAt);
   lines.insert(lines.end(), SizeHelpText.begin(), SizeHelpText.end());
+  lines.insert(lines.end(), CharsetHelpText.begin(), CharsetHelpText.end());
   lines.insert(lines.end(), HelpText.begin() + kSizeHelpTextAt, HelpText.end() - 1);
   lines.insert(lines.end(), kLinuxHelpLines.begin(), kLinuxHelpLines.end());
   lines.push_back(HelpText.back());

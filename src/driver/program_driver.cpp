@@ -10,8 +10,11 @@
 
 #include "chart/chart_size.h"
 #include "chart/chart_state.h"
+#include "chart/chart_writer.h"
 #include "chart/line_output.h"
 #include "chart/marriage_index.h"
+#include "chart/svg_chart_writer.h"
+#include "chart/text_chart_writer.h"
 #include "chart/traversal.h"
 #include "chart/years_columns.h"
 #include "driver/find_persons.h"
@@ -25,6 +28,7 @@
 #include "platform/terminal.h"
 #include "settings/command_line.h"
 #include "settings/setting_values.h"
+#include "settings/output_destination.h"
 #include "settings/settings.h"
 #include "ui/chart_size_screens.h"
 #include "ui/console.h"
@@ -122,6 +126,23 @@ ChartSize SizeUpChart(ProgramState& p, size_t heading_bytes) {
   return once;
 }
 
+// The writer the destination calls for; a picture is told how many lines
+// the chart has, which sizes it from the start.
+std::unique_ptr<ChartWriter> MakeChartWriter(ProgramState& p, const ChartSize& size) {
+  if (IsPictureDestination(p.out)) {
+    const uint32_t lines = size.at_least || size.chart_lines > UINT32_MAX
+                               ? 0
+                               : static_cast<uint32_t>(size.chart_lines);
+    return std::make_unique<SvgChartWriter>(p.out, p.db, p.settings, lines);
+  }
+  if (p.settings.Charset == kCharsetUtf8) {
+    // The output converts the characters; the line ends are the writer's.
+    p.out.to_utf8 = true;
+    return std::make_unique<TextChartWriter>(p.out, kUnixLineEnd);
+  }
+  return std::make_unique<TextChartWriter>(p.out);
+}
+
 void RunMainSequence(ProgramState& p, int argc, char** argv) {
   Console& console = p.console;
   Settings& settings = p.settings;
@@ -157,33 +178,38 @@ void RunMainSequence(ProgramState& p, int argc, char** argv) {
 
   ShowStatus(console, "Measuring chart");
   ReadSubject(p.db, p.chart.subject, p.RootIndex);
-  const std::string heading = ChartHeading(settings, p.db, p.chart.subject);
-  const ChartSize size = SizeUpChart(p, heading.size());
+  const size_t heading_bytes =
+      settings.PrinterInit.size() + ChartHeadingText(settings, p.db, p.chart.subject).size();
+  const ChartSize size = SizeUpChart(p, heading_bytes);
   ShowChartLines(console, size);
 
   ShowStatus(console, "Collecting Marriage Info");
   CollectMarriages(p.chart, p.db);
 
+  std::unique_ptr<ChartWriter> writer = MakeChartWriter(p, size);
+
   ShowStatus(console, "Labelling chart");
-  WriteOutputLine(p.out, heading);
-  WriteYearScale(p.chart, settings, p.out);
+  WriteChartHeading(*writer, settings, p.db, p.chart.subject);
+  WriteYearScale(p.chart, settings, *writer);
 
   ShowStatus(console, "Building chart");
   ChartProgress progress;
   StartChartProgress(progress);
   ChartLoopEnd end;
-  while ((end = RunChartLoop(p.chart, p.db, settings, p.out, kPassesBetweenClockChecks)) ==
+  while ((end = RunChartLoop(p.chart, p.db, settings, *writer, kPassesBetweenClockChecks)) ==
          ChartLoopEnd::kPaused)
     ShowChartProgress(console, progress, p.chart.lines_written, size.chart_lines);
   if (end == ChartLoopEnd::kStackFull) {
     // The chart stays unfinished: no further line and no bottom scale.
+    writer->End();
     WriteLine(console.screen, kStackFullMessage);
     EndProgram(kStatusStopped);
   }
-  FlushLine(p.chart, settings, p.out);
+  FlushLine(p.chart, settings, *writer);
 
   ShowStatus(console, "Labelling Bottom");
-  WriteYearScale(p.chart, settings, p.out);
+  WriteYearScale(p.chart, settings, *writer);
+  writer->End();
   CloseOutput(p.out);
 
   FullScreenWindow(console);
@@ -194,9 +220,9 @@ void RunMainSequence(ProgramState& p, int argc, char** argv) {
 
 }  // namespace
 
-std::string ChartHeading(const Settings& settings, const Database& db, const SubjectRecord& root) {
-  std::string heading = settings.PrinterInit;
-  heading += "  ";
+std::string ChartHeadingText(const Settings& settings, const Database& db,
+                             const SubjectRecord& root) {
+  std::string heading = "  ";
   heading += ProgramName;
   heading += ' ';
   heading += ProgramVersion;
@@ -207,9 +233,16 @@ std::string ChartHeading(const Settings& settings, const Database& db, const Sub
   return heading;
 }
 
+void WriteChartHeading(ChartWriter& writer, const Settings& settings, const Database& db,
+                       const SubjectRecord& root) {
+  const std::string text = ChartHeadingText(settings, db, root);
+  writer.Heading(ChartHeading{settings.PrinterInit, text});
+}
+
 void WriteChartHeading(OutputFile& out, const Settings& settings, const Database& db,
                        const SubjectRecord& root) {
-  WriteOutputLine(out, ChartHeading(settings, db, root));
+  TextChartWriter writer(out);
+  WriteChartHeading(writer, settings, db, root);
 }
 
 ProgramEnd RunProgram(int argc, char** argv) {

@@ -5,16 +5,20 @@
 
 #include <string>
 
+#include "chart/chart_writer.h"
 #include "database/database_file.h"
 #include "database/records.h"
 #include "platform/output_file.h"
 #include "platform/program_end.h"
 #include "settings/settings.h"
 
-// The first line of every chart, without its line end: the printer
-// initialisation, then the program, the database and the root person's
-// whole name.
-std::string ChartHeading(const Settings& settings, const Database& db, const SubjectRecord& root);
+// The first line of every chart: the printer initialisation, then the
+// program, the database and the root person's whole name.
+std::string ChartHeadingText(const Settings& settings, const Database& db,
+                             const SubjectRecord& root);
+void WriteChartHeading(ChartWriter& writer, const Settings& settings, const Database& db,
+                       const SubjectRecord& root);
+// The same as a code page 437 text chart's first line.
 void WriteChartHeading(OutputFile& out, const Settings& settings, const Database& db,
                        const SubjectRecord& root);
 

@@ -189,3 +189,16 @@ std::string Cp437ToUtf8Text(std::string_view cp437) {
   }
   return out;
 }
+
+void AppendChartTextUtf8(std::string& out, std::string_view cp437) {
+  for (char c : cp437) {
+    const uint8_t ch = static_cast<uint8_t>(c);
+    if (ch < 0x80 && ch >= 32 && ch != 127) {
+      out += c;
+    } else if (ch == '\r' || ch == '\n') {
+      out += c;
+    } else {
+      AppendGlyphUtf8(out, ch);
+    }
+  }
+}

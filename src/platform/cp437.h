@@ -33,8 +33,8 @@ bool IsValidUtf8(std::string_view bytes);
 // UTF-8 text to CP437 codes (characters CP437 lacks become '?').
 std::string Utf8ToCp437(std::string_view utf8);
 
-// CP437 codes to UTF-8, with CR, LF and the other controls kept as they are
-// (for the print spooler), not as glyphs.
+// CP437 codes to UTF-8, with CR, LF and the other controls kept as they are,
+// not as glyphs (names of files).
 std::string Cp437ToUtf8Text(std::string_view cp437);
 
 // A file name as the screen and the chart show it: a name in UTF-8 (as the
@@ -42,3 +42,8 @@ std::string Cp437ToUtf8Text(std::string_view cp437);
 // letters ('?' for those CP437 lacks); any other name as the CP437 bytes it
 // is (an installation file written on DOS).
 std::string NameAsCp437(std::string_view name);
+
+// Chart text, CP437 codes, appended to `out` in UTF-8: every code as its
+// glyph (1 to 31 and 127 too: ☺ ... ⌂), but CR and LF, which end the lines.
+// The one conversion for a chart in UTF-8 and for the print spooler.
+void AppendChartTextUtf8(std::string& out, std::string_view cp437);

@@ -181,6 +181,7 @@ void OpenMemoryOutput(OutputFile& out, std::string* memory) {
   out = OutputFile{};
   out.kind = OutputFile::Kind::kMemory;
   out.memory = memory;
+  out.memory_start = memory == nullptr ? 0 : memory->size();
 }
 
 std::optional<uint64_t> OutputRoom(const OutputFile& out) {
@@ -195,11 +196,61 @@ std::optional<uint64_t> OutputRoom(const OutputFile& out) {
 void WriteOutput(OutputFile& out, std::string_view bytes) {
   if (out.kind == OutputFile::Kind::kDiscard) return;
   if (out.to_utf8) {
-    out.buffer += Cp437ToUtf8Text(bytes);
+    const size_t before = out.buffer.size();
+    AppendChartTextUtf8(out.buffer, bytes);
+    out.position += out.buffer.size() - before;
   } else {
     out.buffer += bytes;
+    out.position += bytes.size();
   }
   if (out.buffer.size() >= kOutputChunkSize) FlushOutput(out);
+}
+
+void WriteOutputTaking(OutputFile& out, std::string& bytes) {
+  if (out.kind == OutputFile::Kind::kDiscard || out.to_utf8 || !out.buffer.empty()) {
+    WriteOutput(out, bytes);
+    bytes.clear();
+    return;
+  }
+  out.position += bytes.size();
+  out.buffer.swap(bytes);
+  bytes.clear();
+  if (out.buffer.size() >= kOutputChunkSize) FlushOutput(out);
+}
+
+void WriteOutputRaw(OutputFile& out, std::string_view bytes) {
+  if (out.kind == OutputFile::Kind::kDiscard) return;
+  out.buffer += bytes;
+  out.position += bytes.size();
+  if (out.buffer.size() >= kOutputChunkSize) FlushOutput(out);
+}
+
+bool RewriteOutputAt(OutputFile& out, uint64_t position, std::string_view bytes) {
+  if (position + bytes.size() > out.position) return false;
+  switch (out.kind) {
+    case OutputFile::Kind::kMemory:
+      FlushOutput(out);
+      if (out.memory == nullptr) return false;
+      out.memory->replace(out.memory_start + position, bytes.size(), bytes);
+      return true;
+    case OutputFile::Kind::kFile: {
+      struct stat info;
+      if (fstat(out.fd, &info) != 0 || !S_ISREG(info.st_mode)) return false;
+      FlushOutput(out);
+      WaitForWriter(out);
+      size_t done = 0;
+      while (done < bytes.size()) {
+        ssize_t n = pwrite(out.fd, bytes.data() + done, bytes.size() - done,
+                           static_cast<off_t>(position + done));
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) WriteFailed("cannot write the chart output", n < 0 ? errno : EIO);
+        done += static_cast<size_t>(n);
+      }
+      return true;
+    }
+    default:
+      return false;
+  }
 }
 
 void WriteOutputLine(OutputFile& out, std::string_view bytes) {

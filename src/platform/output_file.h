@@ -20,10 +20,15 @@ struct OutputFile {
   int fd = -1;
   pid_t spooler_pid = -1;
   int spooler_errors = -1;     // what the spooler writes on its standard error
-  bool to_utf8 = false;        // convert CP437 to UTF-8 on the way out (spooler)
+  // Convert CP437 to UTF-8 on the way out (the spooler, a UTF-8 chart):
+  // every code as its glyph, but CR and LF, which end lines.
+  bool to_utf8 = false;
   bool empty_first = false;    // a file to be emptied before the first bytes go out
+  std::string name;            // the destination it was opened by, as given
   std::string buffer;          // bytes written and not yet passed on
   std::string* memory = nullptr;  // Kind::kMemory: where the bytes go
+  size_t memory_start = 0;        // Kind::kMemory: where in it the first byte went
+  uint64_t position = 0;          // bytes written so far, as they go out
   // A regular file: the chunks are written by a second thread.
   std::unique_ptr<BackgroundWriter> writer;
 };
@@ -51,6 +56,15 @@ std::optional<uint64_t> OutputRoom(const OutputFile& out);
 
 // Appends bytes; the buffer is passed on when it grows large.
 void WriteOutput(OutputFile& out, std::string_view bytes);
+// The same as WriteOutput, leaving `bytes` empty: a large part composed
+// elsewhere is taken over without being copied where it can be.
+void WriteOutputTaking(OutputFile& out, std::string& bytes);
+// Appends bytes as they are, never converted (a printer's own codes).
+void WriteOutputRaw(OutputFile& out, std::string_view bytes);
+// Writes `bytes` again at `position` (counted as OutputFile::position
+// counts) over what was written there: possible in a regular file and in
+// memory, where it returns true; false for a pipe or device, left as it was.
+bool RewriteOutputAt(OutputFile& out, uint64_t position, std::string_view bytes);
 // The bytes, then a carriage return and a line feed.
 void WriteOutputLine(OutputFile& out, std::string_view bytes);
 // Passes the buffer on (error 101 on failure).

@@ -70,6 +70,10 @@ std::string ApplyParameter(Settings& settings, const std::string& parameter) {
     case 'U':
       return ParseUndatedValue(value, settings.Undated) ? ""
                                                         : "Parameter U must = C or N; you had ";
+
+    // The characters of a text chart.
+    case 'C':
+      return ParseCharsetValue(value, settings.Charset) ? "" : kCharsetParameterMessage;
     default:
       return "Unrecognized parameter: ";
   }

@@ -35,8 +35,15 @@ constexpr std::array<const char*, 5> SizeHelpText = {
     "     u=N or C - a mother whose marriage has no date joined to her child's",
     "                line at the child's year: No (default) or Child's year",
 };
-// Where `--help` puts it: after the parameter lines, before the empty line.
+// And after them: the characters of a text chart, and the picture.
+constexpr std::array<const char*, 2> CharsetHelpText = {
+    "     c=437 or UTF8 - text chart characters: CP437 with CR LF, or UTF-8",
+    "     o=<name>.SVG - the chart as an SVG picture instead of text",
+};
+// Where `--help` puts them: after the parameter lines, before the empty line.
 constexpr size_t kSizeHelpTextAt = 10;
+
+constexpr char kCharsetParameterMessage[] = "Parameter C must = 437 or UTF8; you had ";
 
 // The program's arguments, each one parameter: a value quoted in the shell
 // may hold blanks ("d=my family.ged"). Characters of code 32 and below at

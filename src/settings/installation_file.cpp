@@ -17,6 +17,7 @@ namespace {
 
 constexpr char kInstallationFileName[] = "KORVA.INS";
 constexpr char kGraphicsTooShortMessage[] = "GRAPHICS must have five characters: ";
+constexpr char kCharsetLineMessage[] = "CHARSET must be followed by =437 or =UTF8: ";
 constexpr char kCtrlZ = 26;
 constexpr std::string_view kUtf8ByteOrderMark = "\xEF\xBB\xBF";
 // Far more than the dozen lines of any installation file.
@@ -86,6 +87,9 @@ std::optional<InstallationFault> ApplyLine(Settings& settings, const std::string
   } else if (key == "AHNENTAFEL") {
     if (!ParseYesNoValue(value, settings.Ahnentafel))
       return refuse("AHNENTAFEL must be followed by =Y: ");
+  } else if (key == "CHARSET") {
+    // The characters of a text chart.
+    if (!ParseCharsetValue(value, settings.Charset)) return refuse(kCharsetLineMessage);
   } else if (key == "PRINTERINIT") {
     settings.PrinterInit = DecodeCaretNotation(own_case_value);
   } else if (key == "GRAPHICS") {

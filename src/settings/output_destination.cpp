@@ -123,7 +123,9 @@ bool OpenDestination(std::string_view name, const Settings& settings, FileIdenti
     SetReason(reason, "it is a device that takes no chart");
     return false;
   }
-  return OpenFile(name, refused, out, reason);
+  if (!OpenFile(name, refused, out, reason)) return false;
+  out.name = std::string(name);
+  return true;
 }
 
 std::optional<std::string> ExistingDestinationFile(std::string_view name) {
@@ -132,4 +134,11 @@ std::optional<std::string> ExistingDestinationFile(std::string_view name) {
   if (IsOneOf(device, kPrinterDevices) || IsOneOf(device, kOtherDevices) || device == kNullDevice)
     return std::nullopt;
   return ResolveExistingPath(name);
+}
+
+bool IsPictureDestination(const OutputFile& out) {
+  constexpr std::string_view kPictureEnding = ".SVG";
+  const std::string_view name = out.name;
+  return out.kind == OutputFile::Kind::kFile && name.size() > kPictureEnding.size() &&
+         AsciiUpperCased(name.substr(name.size() - kPictureEnding.size())) == kPictureEnding;
 }

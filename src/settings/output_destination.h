@@ -19,7 +19,8 @@ struct FileIdentity {
 };
 
 // True when `name` could be opened for writing from its start, as `out`;
-// `refused` is the open database, which no name may overwrite. When not,
+// `refused` is the open database, which no name may overwrite.
+// A file's OutputFile::name then holds `name`. When not,
 // `reason` (if given) says why, in the system's words where the system
 // refused ("Permission denied"). Nothing is opened or emptied once a Ctrl-C
 // or another ending signal has come: the program ends instead.
@@ -29,3 +30,7 @@ bool OpenDestination(std::string_view name, const Settings& settings, FileIdenti
 // The Linux path of the existing file that `name` would write, or nothing
 // when it names a device or no file that exists.
 std::optional<std::string> ExistingDestinationFile(std::string_view name);
+
+// Whether the chart opened as `out` is to be a picture: a file whose name
+// ends in .SVG, in any case (devices and the spooler always take text).
+bool IsPictureDestination(const OutputFile& out);

@@ -34,6 +34,17 @@ bool ParseModeValue(std::string_view value, uint8_t& mode) {
   return true;
 }
 
+bool ParseCharsetValue(std::string_view value, uint8_t& charset) {
+  if (value == "437") {
+    charset = kCharset437;
+  } else if (value == "UTF8" || value == "UTF-8") {
+    charset = kCharsetUtf8;
+  } else {
+    return false;
+  }
+  return true;
+}
+
 bool ParseYesNoValue(std::string_view value, bool& flag) {
   if (value.empty()) return false;
   if (value[0] == 'Y') {

@@ -22,6 +22,10 @@ constexpr char kMaxLinesRangeMessage[] = "Max Lines must be 0 to 2147483647: ";
 // Exactly N or F: Normal; exactly R: Reverse. False for anything else.
 bool ParseModeValue(std::string_view value, uint8_t& mode);
 
+// Exactly 437: code page 437; exactly UTF8 (or UTF-8): UTF-8. False for
+// anything else.
+bool ParseCharsetValue(std::string_view value, uint8_t& charset);
+
 // The first character: Y on, N off; the rest is ignored. False for any other
 // first character and for an empty value.
 bool ParseYesNoValue(std::string_view value, bool& flag);

@@ -18,6 +18,9 @@ enum UndatedMode : uint8_t { kUndatedApart = 0, kUndatedJoined = 1 };
 // for the printer, no limit otherwise).
 constexpr int32_t kMaxLinesUnset = -1;
 constexpr int32_t kPrinterMaxLines = 5000;
+// The characters a text chart is written in: code page 437 with CR LF line
+// ends, as on DOS, or UTF-8 with LF.
+enum ChartCharset : uint8_t { kCharset437 = 0, kCharsetUtf8 = 1 };
 
 // The five line-drawing characters of the chart (code page 437).
 struct LineChars {
@@ -49,6 +52,9 @@ struct Settings {
   uint8_t Generations = 0;           // generations drawn, the first person's one; 0 = all
   int32_t MaxLines = kMaxLinesUnset;  // lines the output may take; 0 = no limit
   uint8_t Undated = kUndatedApart;
+
+  // The characters of a text chart (c=, CHARSET).
+  uint8_t Charset = kCharset437;
 };
 
 // The lines the chart output may take (0 = no limit): MaxLines, or when it

@@ -144,7 +144,8 @@ TEST(Documentation, QuotesWhatHelpAddsAndHelpWritesIt) {
   ASSERT_EQ(run.exit_status, 0);
   const std::vector<const char*> help = LinuxHelpText();
   EXPECT_EQ(run.lines, std::vector<std::string>(help.begin(), help.end()));
-  EXPECT_EQ(help.size(), HelpText.size() + SizeHelpText.size() + kLinuxHelpLines.size());
+  EXPECT_EQ(help.size(), HelpText.size() + SizeHelpText.size() + CharsetHelpText.size() +
+                             kLinuxHelpLines.size());
   for (const std::string& line : run.lines) EXPECT_LE(line.size(), 79u) << line;
   const std::string document = Document();
   EXPECT_NE(document.find("korva --find TEXT d=DATABASE"), std::string::npos);
@@ -218,6 +219,7 @@ TEST(Documentation, MessagesOfFaultySettingsAreTheProgramsOwn) {
       {{"p=-1"}, "", "MaxCols must be 0 to 255: ", "P=-1"},
       {{"a=x"}, "", "Parameter A must = Y or N; you had ", "A=X"},
       {{"a="}, "", "Parameter A must = Y or N; you had ", "A="},
+      {{"c=8"}, "", "Parameter C must = 437 or UTF8; you had ", "C=8"},
       {{}, "mode", "unrecoginzable; no equals sign.", ""},
       {{}, "MODE = R", "Unrecognized parameter: ", "MODE = R"},
       {{}, "MODE=X", "Unrecognizable mode: ", "MODE=X"},
@@ -244,6 +246,7 @@ TEST(Documentation, MessagesOfFaultySettingsAreTheProgramsOwn) {
       {{}, "MAXLINES=x", "Non-numeric Max Lines: ", "MAXLINES=x"},
       {{}, "MAXLINES=-1", "Max Lines must be 0 to 2147483647: ", "MAXLINES=-1"},
       {{}, "UNDATED=X", "UNDATED must be followed by =C or =N: ", "UNDATED=X"},
+      {{}, "CHARSET=8", "CHARSET must be followed by =437 or =UTF8: ", "CHARSET=8"},
   };
   const std::string document = Document();
   for (const FaultySetting& c : cases) {

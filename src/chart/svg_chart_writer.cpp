@@ -1,0 +1,519 @@
+#include "chart/svg_chart_writer.h"
+
+#include <algorithm>
+#include <array>
+#include <cstring>
+#include <string_view>
+
+#include "chart/years_columns.h"
+#include "database/event_dates.h"
+#include "database/names.h"
+#include "platform/cp437.h"
+
+namespace {
+
+constexpr int kScaleRows = 4;
+// Decade lines are drawn ahead for so many rows at a time, behind the lines
+// they cross; what passes the chart's end lies under the bottom scale, the
+// legend, or outside the picture.
+constexpr int kDecadeChunkRows = 64;
+// The picture's height is written as so many digits, so that it can be
+// written over in place once the chart's end is known.
+constexpr int kHeightDigits = 10;
+// Room for the longest chart where the height cannot be written over.
+constexpr uint32_t kUnknownLines = 2u * 1024 * 1024;
+constexpr int kNumberFieldWidth = 11;  // the Ahnentafel number in the label
+constexpr int kNumberLabelWidth = kNumberFieldWidth + 1;
+constexpr size_t kPassOnAt = kOutputChunkSize;
+
+// The subject's event types the tooltip shows: the two that date a person.
+struct DatedEvent {
+  int type;
+  const char* word;
+};
+constexpr DatedEvent kTooltipEvents[] = {{0, "born "}, {1, "christened "}};
+
+constexpr std::string_view kStyle =
+    "text{font-family:'DejaVu Sans Mono','Liberation Mono',Consolas,monospace;"
+    "font-size:12px;fill:#000}"
+    ".heading{font-size:13px;font-weight:bold}"
+    ".label{fill:#333}"
+    ".year{font-size:11px;fill:#444}"
+    ".scale{fill:#fff}"
+    ".decade{stroke:#d8d8d8;stroke-width:1;fill:none}"
+    ".lines{stroke:#555;stroke-width:1.5;fill:none}"
+    ".m{fill:#1c4f9c;stroke:#1c4f9c;stroke-width:1.2}"
+    ".estimated .m{fill:#fff;stroke-dasharray:2,1}"
+    ".repeat text{fill:#1c4f9c;text-decoration:underline}";
+
+void AppendInt(SvgText& out, int64_t value) {
+  char digits[24];
+  char* const end = digits + sizeof digits;
+  char* p = end;
+  uint64_t rest = value < 0 ? 0 - static_cast<uint64_t>(value) : static_cast<uint64_t>(value);
+  do {
+    *--p = static_cast<char>('0' + rest % 10);
+    rest /= 10;
+  } while (rest != 0);
+  if (value < 0) *--p = '-';
+  out += std::string_view(p, static_cast<size_t>(end - p));
+}
+
+// The UTF-8 form of the glyph of CP437 code `ch`.
+void AppendGlyph(SvgText& out, uint8_t ch) {
+  const char32_t c = Cp437Glyph(ch);
+  char bytes[4];
+  size_t n = 0;
+  if (c < 0x80) {
+    bytes[n++] = static_cast<char>(c);
+  } else if (c < 0x800) {
+    bytes[n++] = static_cast<char>(0xC0 | (c >> 6));
+    bytes[n++] = static_cast<char>(0x80 | (c & 0x3F));
+  } else {
+    bytes[n++] = static_cast<char>(0xE0 | (c >> 12));
+    bytes[n++] = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    bytes[n++] = static_cast<char>(0x80 | (c & 0x3F));
+  }
+  out += std::string_view(bytes, n);
+}
+
+// `value` in exactly kHeightDigits digits, leading zeros included.
+std::string FixedDigits(uint64_t value) {
+  std::string digits(kHeightDigits, '0');
+  for (int i = kHeightDigits - 1; i >= 0 && value != 0; --i, value /= 10)
+    digits[static_cast<size_t>(i)] = static_cast<char>('0' + value % 10);
+  return digits;
+}
+
+uint64_t PictureHeight(uint64_t rows) {
+  return 2 * kSvgMarginY + rows * kSvgRowHeight;
+}
+
+// Rows besides the chart lines: the heading, the two scales, a blank row
+// and the legend.
+constexpr int kRowsBesideLines = 1 + 2 * kScaleRows + 2;
+
+// The marker of a person: its shape tells what the date says of the year
+// (a circle for the year itself, a diamond for circa, a triangle pointing
+// to the earlier years for before, to the later ones for after, a square
+// for a date written as an estimate). Drawn round (0, 0).
+std::string_view MarkerPath(DateQualifier qualifier, bool later_to_the_right) {
+  switch (qualifier) {
+    case DateQualifier::kCirca: return "M0-4.5L4.5 0 0 4.5-4.5 0Z";
+    case DateQualifier::kBefore:
+      return later_to_the_right ? "M4-4L-4 0 4 4Z" : "M-4-4L4 0-4 4Z";
+    case DateQualifier::kAfter:
+      return later_to_the_right ? "M-4-4L4 0-4 4Z" : "M4-4L-4 0 4 4Z";
+    case DateQualifier::kEstimated: return "M-3.5-3.5H3.5V3.5H-3.5Z";
+    case DateQualifier::kNone: break;
+  }
+  return "";
+}
+
+// The marker element: a circle, or the path of another shape.
+void AppendMarker(SvgText& out, DateQualifier qualifier, bool later_to_the_right) {
+  const std::string_view path = MarkerPath(qualifier, later_to_the_right);
+  if (path.empty()) {
+    out += "<circle class=\"m\" r=\"3.5\"/>";
+    return;
+  }
+  out += "<path class=\"m\" d=\"";
+  out += path;
+  out += "\"/>";
+}
+
+}  // namespace
+
+void AppendXmlText(SvgText& out, std::string_view cp437) {
+  // Runs of characters that stand for themselves go at once.
+  size_t plain_from = 0;
+  for (size_t i = 0; i < cp437.size(); ++i) {
+    const uint8_t ch = static_cast<uint8_t>(cp437[i]);
+    const bool plain = ch >= 32 && ch < 127 && ch != '&' && ch != '<' && ch != '>' && ch != '"';
+    if (plain) continue;
+    out += cp437.substr(plain_from, i - plain_from);
+    plain_from = i + 1;
+    switch (ch) {
+      case '&': out += "&amp;"; break;
+      case '<': out += "&lt;"; break;
+      case '>': out += "&gt;"; break;
+      case '"': out += "&quot;"; break;
+      default: AppendGlyph(out, ch);  // controls too: XML 1.0 has no room for them
+    }
+  }
+  out += cp437.substr(plain_from);
+}
+
+SvgChartWriter::SvgChartWriter(OutputFile& out, const Database& db, const Settings& settings,
+                               uint32_t known_lines)
+    : out_(out), db_(db), settings_(settings), known_lines_(known_lines) {
+  text_.Reserve(kPassOnAt + kPassOnAt / 4);
+}
+
+void SvgChartWriter::Flush() {
+  WriteOutputTaking(out_, text_.Finish());
+  text_.Reset();
+}
+
+void SvgChartWriter::Heading(const ChartHeading& heading) {
+  // The printer's initialisation has no place in a picture.
+  began_ = true;
+  const int width = SvgColumnX(settings_.MaxCols + 1) + kSvgMarginX;
+  const uint64_t lines = known_lines_ != 0 ? known_lines_ : kUnknownLines;
+  const std::string height = FixedDigits(PictureHeight(lines + kRowsBesideLines));
+  text_ += "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
+  text_ +=
+      "<svg xmlns=\"http://www.w3.org/2000/svg\" xmlns:xlink=\"http://www.w3.org/1999/xlink\""
+      " version=\"1.1\" width=\"";
+  AppendInt(text_, width);
+  text_ += "\" height=\"";
+  height_at_ = out_.position + text_.size();
+  text_ += height;
+  text_ += "\" viewBox=\"0 0 ";
+  AppendInt(text_, width);
+  text_ += ' ';
+  view_height_at_ = out_.position + text_.size();
+  text_ += height;
+  text_ += "\">\n<title>";
+  AppendXmlText(text_, heading.text);
+  text_ += "</title>\n<style type=\"text/css\">";
+  text_ += kStyle;
+  text_ += "</style>\n<rect width=\"100%\" height=\"100%\" fill=\"#fff\"/>\n";
+  text_ += "<text class=\"heading\" x=\"";
+  AppendInt(text_, kSvgMarginX);
+  text_ += "\" y=\"";
+  AppendInt(text_, SvgRowY(row_) + 4);
+  text_ += "\">";
+  AppendXmlText(text_, heading.text);
+  text_ += "</text>\n";
+  ++row_;
+  Flush();
+}
+
+void SvgChartWriter::YearScale(const ChartLayout& layout) {
+  CloseVerticals(SvgRowTop(row_));
+  const int top = SvgRowTop(row_);
+  const int bottom = SvgRowTop(row_ + kScaleRows);
+  // A white ground hides the decade lines drawn ahead past the chart's end.
+  text_ += "<g><rect class=\"scale\" x=\"0\" y=\"";
+  AppendInt(text_, top);
+  text_ += "\" width=\"100%\" height=\"";
+  AppendInt(text_, bottom - top);
+  text_ += "\"/>";
+  for (int p = layout.first_column; p <= layout.MaxCols; ++p) {
+    const int16_t year = AxisYear(settings_, static_cast<int16_t>(p));
+    if (year % 10 != 0) continue;
+    // Read upwards from the bottom of the four rows, beside the decade line.
+    text_ += "<text class=\"year\" transform=\"translate(";
+    AppendInt(text_, SvgColumnX(p) + 4);
+    text_ += ' ';
+    AppendInt(text_, bottom - 3);
+    text_ += ") rotate(-90)\">";
+    AppendInt(text_, year);
+    text_ += "</text>";
+  }
+  text_ += "</g>\n";
+  row_ += kScaleRows;
+  decade_rows_left_ = 0;
+  Flush();
+}
+
+void SvgChartWriter::DecadeLines(const ChartLayout& layout) {
+  const int top = SvgRowTop(row_);
+  const int bottom = SvgRowTop(row_ + kDecadeChunkRows);
+  text_ += "<path class=\"decade\" d=\"";
+  for (int i = 0; i < layout.decade_count; ++i) {
+    const int p = layout.decade_positions[static_cast<size_t>(i)];
+    if (p < layout.first_column) continue;
+    text_ += 'M';
+    AppendInt(text_, SvgColumnX(p));
+    text_ += ' ';
+    AppendInt(text_, top);
+    text_ += 'V';
+    AppendInt(text_, bottom);
+  }
+  text_ += "\"/>\n";
+  decade_rows_left_ = kDecadeChunkRows;
+}
+
+void SvgChartWriter::Label(const ChartLineContent& line) {
+  const int y = SvgRowY(row_) + 4;
+  int room = std::min<int>(settings_.LabelWidth, settings_.MaxCols);
+  int at = 1;
+  if (settings_.Ahnentafel) {
+    if (line.label_number > 0 && room >= kNumberFieldWidth) {
+      text_ += "<text class=\"label\" text-anchor=\"end\" x=\"";
+      AppendInt(text_, SvgColumnX(kNumberFieldWidth + 1) - 2);
+      text_ += "\" y=\"";
+      AppendInt(text_, y);
+      text_ += "\">";
+      AppendInt(text_, line.label_number);
+      text_ += "</text>";
+    }
+    at += kNumberLabelWidth;
+    room -= kNumberLabelWidth;
+  }
+  // The surname within the label area: in the picture it does not run on
+  // under the chart as a long one does in the text.
+  const int length = std::min(line.surname_length, room);
+  if (length <= 0) return;
+  text_ += "<text class=\"label\" x=\"";
+  AppendInt(text_, SvgColumnX(at));
+  text_ += "\" y=\"";
+  AppendInt(text_, y);
+  text_ += "\">";
+  AppendXmlText(text_, std::string_view(reinterpret_cast<const char*>(line.surname.data()),
+                                        static_cast<size_t>(length)));
+  text_ += "</text>";
+}
+
+// The runs and the connection marks of the line, as one path: a run is
+// wherever the line holds HorizontalChar outside the persons' texts; a
+// connection mark shows where the line still holds its character. The
+// marks of a connection on line after line are drawn as one stroke, from
+// where it leaves the child's line (or shows again below a text written
+// over it) to where it arrives or stops showing.
+void SvgChartWriter::Strokes(const ChartLayout& layout, const ChartLineContent& line) {
+  const int max_cols = layout.MaxCols;
+  SvgText& d = path_;
+  d.clear();
+  if (!layout.has_chart_area) {
+    CloseVerticals(SvgRowTop(row_));
+    return;
+  }
+  const uint8_t* chars = line.line->chars.data();
+  std::array<uint8_t, ChartLine::kMaxLength + 2> text{};  // 1 where a person's text shows
+  for (const PersonPlaced& person : line.persons)
+    for (int p = person.column; p < person.column + person.length && p <= max_cols; ++p)
+      text[static_cast<size_t>(p)] = 1;
+  const LineChars& glyphs = settings_.Chars;
+  const int top = SvgRowTop(row_), middle = SvgRowY(row_);
+  auto move = [&](int x, int y) {
+    d += 'M';
+    AppendInt(d, x);
+    d += ' ';
+    AppendInt(d, y);
+  };
+  auto is_run = [&](int p) {
+    return p >= layout.first_column && p <= max_cols && text[static_cast<size_t>(p)] == 0 &&
+           chars[p] == glyphs.HorizontalChar;
+  };
+
+  // What each column's connection does on this line.
+  enum : uint8_t { kNone, kThrough, kLeaves, kArrives };
+  std::array<uint8_t, ChartLine::kMaxLength + 2> here{};
+  for (const ConnectorPlaced& mark : line.connectors) {
+    const int p = mark.column;
+    if (p < layout.first_column || p > max_cols || text[static_cast<size_t>(p)] == 1) continue;
+    uint8_t what = kNone;
+    switch (mark.mark) {
+      case ConnectorMark::kVertical:
+        if (chars[p] == glyphs.VerticalChar) what = kThrough;
+        break;
+      case ConnectorMark::kBranch:
+        if (chars[p] == glyphs.BranchChar) what = kLeaves;
+        break;
+      case ConnectorMark::kCorner: {
+        const uint8_t corner =
+            settings_.Mode == kReverse ? glyphs.ReverseCornerChar : glyphs.NormalCornerChar;
+        if (chars[p] == corner) what = kArrives;
+        break;
+      }
+    }
+    if (what == kNone || here[static_cast<size_t>(p)] != kNone) continue;
+    here[static_cast<size_t>(p)] = what;
+    // A mark on a run carries it on through its own position.
+    if (is_run(p + 1) || (what != kThrough && is_run(p - 1))) {
+      move(SvgColumnX(p), middle);
+      d += 'H';
+      AppendInt(d, SvgColumnX(p + 1));
+    }
+  }
+
+  // The strokes coming down from the lines above go on, end here, or stop.
+  size_t kept = 0;
+  for (size_t i = 0; i < open_.size(); ++i) {
+    const int p = open_[i];
+    uint8_t& what = here[static_cast<size_t>(p)];
+    if (what == kThrough) {
+      what = kNone;
+      open_[kept++] = open_[i];
+      continue;
+    }
+    const int end = what == kArrives ? middle : top;
+    if (what == kArrives) what = kNone;
+    move(SvgColumnX(p), open_from_[static_cast<size_t>(p)]);
+    d += 'V';
+    AppendInt(d, end);
+  }
+  open_.resize(kept);
+  // And new ones start.
+  for (const ConnectorPlaced& mark : line.connectors) {
+    const int p = mark.column;
+    if (p < layout.first_column || p > max_cols) continue;
+    uint8_t& what = here[static_cast<size_t>(p)];
+    if (what == kThrough || what == kLeaves) {
+      open_from_[static_cast<size_t>(p)] = what == kThrough ? top : middle;
+      open_.push_back(static_cast<int16_t>(p));
+    } else if (what == kArrives) {
+      move(SvgColumnX(p), top);
+      d += 'V';
+      AppendInt(d, middle);
+    }
+    what = kNone;
+  }
+
+  for (int p = layout.first_column; p <= max_cols; ++p) {
+    const void* next = std::memchr(chars + p, glyphs.HorizontalChar,
+                                   static_cast<size_t>(max_cols - p + 1));
+    if (next == nullptr) break;
+    p = static_cast<int>(static_cast<const uint8_t*>(next) - chars);
+    if (!is_run(p)) continue;
+    int end = p;
+    while (is_run(end + 1)) ++end;
+    move(SvgColumnX(p), middle);
+    d += 'H';
+    AppendInt(d, SvgColumnX(end + 1));
+    p = end;
+  }
+  if (d.empty()) return;
+  text_ += "<path class=\"lines\" d=\"";
+  text_ += d;
+  text_ += "\"/>";
+}
+
+// The strokes still open end at `y` (a scale or the end comes).
+void SvgChartWriter::CloseVerticals(int y) {
+  if (open_.empty()) return;
+  text_ += "<path class=\"lines\" d=\"";
+  for (int16_t p : open_) {
+    text_ += 'M';
+    AppendInt(text_, SvgColumnX(p));
+    text_ += ' ';
+    AppendInt(text_, open_from_[static_cast<size_t>(p)]);
+    text_ += 'V';
+    AppendInt(text_, y);
+  }
+  text_ += "\"/>\n";
+  open_.clear();
+}
+
+void SvgChartWriter::Person(const PersonPlaced& person, std::string_view shown) {
+  ReadSubject(db_, record_, IndexOf(person.subject));
+  const bool repeat = person.first_drawing != 0;
+  if (repeat) {
+    text_ += "<a href=\"#d";
+    AppendInt(text_, person.first_drawing);
+    text_ += "\" xlink:href=\"#d";
+    AppendInt(text_, person.first_drawing);
+    text_ += "\">";
+  }
+  text_ += "<g class=\"person ";
+  text_ += person.estimated ? "estimated" : "dated";
+  if (repeat) text_ += " repeat";
+  text_ += "\" id=\"d";
+  AppendInt(text_, person.drawing);
+  text_ += "\" transform=\"translate(";
+  AppendInt(text_, SvgColumnX(person.column));
+  text_ += ' ';
+  AppendInt(text_, SvgRowY(row_));
+  text_ += ")\"><title>";
+  AppendXmlText(text_, SubjectName(db_, record_));
+  EventSlotCache own;  // the subject's own slot table, built from his record
+  own.subject_key = static_cast<uint16_t>(RecordNumberOf(record_).value + 1);
+  for (const DatedEvent& event : kTooltipEvents) {
+    DateChars date;
+    EventDate(own, record_, event.type, db_.header.DoubleDateYear, date);
+    if (date.length == 0) continue;
+    text_ += '\n';
+    text_ += event.word;
+    AppendXmlText(text_, date.view());
+  }
+  text_ += "\nyear ";
+  AppendInt(text_, person.year);
+  if (person.estimated) text_ += ", estimated from a child's year";
+  if (person.ahnentafel > 0) {
+    text_ += "\nAhnentafel number ";
+    AppendInt(text_, person.ahnentafel);
+  }
+  if (repeat) {
+    text_ += "\ndrawn before: drawing ";
+    AppendInt(text_, person.first_drawing);
+  }
+  text_ += "</title>";
+  AppendMarker(text_, person.qualifier, settings_.Mode == kReverse);
+  text_ += "<text x=\"6\" y=\"4\">";
+  AppendXmlText(text_, shown);
+  text_ += "</text></g>";
+  if (repeat) text_ += "</a>";
+}
+
+void SvgChartWriter::Line(const ChartLayout& layout, ChartLineContent& line) {
+  if (decade_rows_left_ == 0) DecadeLines(layout);
+  --decade_rows_left_;
+  text_ += "<g>";
+  Label(line);
+  Strokes(layout, line);
+  for (const PersonPlaced& person : line.persons) {
+    if (person.length <= 0) continue;
+    // His text is the line's own characters at his column, as the text
+    // chart shows them.
+    Person(person, std::string_view(
+                       reinterpret_cast<const char*>(line.line->chars.data() + person.column),
+                       static_cast<size_t>(person.length)));
+  }
+  text_ += "</g>\n";
+  ++row_;
+  if (text_.size() >= kPassOnAt) Flush();
+}
+
+void SvgChartWriter::Legend() {
+  ++row_;  // a blank row after the bottom scale
+  const int y = SvgRowY(row_);
+  struct Item {
+    const char* group;  // the class of the sample marker
+    DateQualifier qualifier;
+    const char* words;
+  };
+  const Item items[] = {
+      {"key dated", DateQualifier::kNone, "year of birth or christening"},
+      {"key estimated", DateQualifier::kNone, "* year estimated from a child's year"},
+      {"key dated", DateQualifier::kCirca, "circa"},
+      {"key dated", DateQualifier::kBefore, "before"},
+      {"key dated", DateQualifier::kAfter, "after"},
+      {"key dated", DateQualifier::kEstimated, "date written as estimated"},
+  };
+  text_ += "<g><rect class=\"scale\" x=\"0\" y=\"";
+  AppendInt(text_, SvgRowTop(row_ - 1));
+  text_ += "\" width=\"100%\" height=\"";
+  AppendInt(text_, 2 * kSvgRowHeight + kSvgMarginY);
+  text_ += "\"/>";
+  int x = kSvgMarginX + 6;
+  for (const Item& item : items) {
+    text_ += "<g class=\"";
+    text_ += item.group;
+    text_ += "\" transform=\"translate(";
+    AppendInt(text_, x);
+    text_ += ' ';
+    AppendInt(text_, y);
+    text_ += ")\">";
+    AppendMarker(text_, item.qualifier, settings_.Mode == kReverse);
+    text_ += "<text x=\"8\" y=\"4\">";
+    text_ += item.words;
+    text_ += "</text></g>";
+    x += 8 + 7 * static_cast<int>(std::string_view(item.words).size()) + 24;
+  }
+  text_ += "</g>\n";
+  ++row_;
+}
+
+void SvgChartWriter::End() {
+  if (ended_ || !began_) return;
+  ended_ = true;
+  CloseVerticals(SvgRowTop(row_));
+  Legend();
+  text_ += "</svg>\n";
+  Flush();
+  const std::string height = FixedDigits(PictureHeight(static_cast<uint64_t>(row_)));
+  if (RewriteOutputAt(out_, height_at_, height)) RewriteOutputAt(out_, view_height_at_, height);
+}

@@ -1,0 +1,46 @@
+// The text a picture is composed in before it goes to the output: appends
+// of short pieces, millions of them in a large chart, each a copy and one
+// check for room.
+#pragma once
+
+#include <cstddef>
+#include <cstring>
+#include <string>
+#include <string_view>
+
+class SvgText {
+ public:
+  void operator+=(std::string_view piece) {
+    if (used_ + piece.size() > buffer_.size()) Grow(piece.size());
+    std::memcpy(buffer_.data() + used_, piece.data(), piece.size());
+    used_ += piece.size();
+  }
+  void operator+=(char ch) {
+    if (used_ + 1 > buffer_.size()) Grow(1);
+    buffer_[used_++] = ch;
+  }
+  void operator+=(const SvgText& other) { *this += other.view(); }
+
+  size_t size() const { return used_; }
+  bool empty() const { return used_ == 0; }
+  void clear() { used_ = 0; }
+  std::string_view view() const { return {buffer_.data(), used_}; }
+  void Reserve(size_t bytes) {
+    if (buffer_.size() < bytes) buffer_.resize(bytes);
+  }
+  // The text as a string to be taken over; Reset makes room again after.
+  std::string& Finish() {
+    buffer_.resize(used_);
+    return buffer_;
+  }
+  void Reset() {
+    buffer_.resize(buffer_.capacity());
+    used_ = 0;
+  }
+
+ private:
+  void Grow(size_t more) { buffer_.resize((used_ + more) * 2); }
+
+  std::string buffer_;  // its whole size is room; the first used_ bytes are the text
+  size_t used_ = 0;
+};

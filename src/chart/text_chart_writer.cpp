@@ -1,0 +1,36 @@
+#include "chart/text_chart_writer.h"
+
+#include <cstring>
+
+TextChartWriter::TextChartWriter(OutputFile& out, std::string_view line_end)
+    : out_(out), line_end_(line_end) {}
+
+void TextChartWriter::Heading(const ChartHeading& heading) {
+  // The printer's own bytes go as they are, whatever the chart's characters.
+  WriteOutputRaw(out_, heading.printer_init);
+  WriteOutput(out_, heading.text);
+  WriteOutput(out_, line_end_);
+}
+
+void TextChartWriter::YearScale(const ChartLayout& layout) {
+  if (line_end_ == kDosLineEnd) {
+    WriteOutput(out_, layout.year_scale);
+    return;
+  }
+  std::string_view scale = layout.year_scale;
+  for (size_t end; (end = scale.find(kDosLineEnd)) != std::string_view::npos;) {
+    WriteOutput(out_, scale.substr(0, end));
+    WriteOutput(out_, line_end_);
+    scale.remove_prefix(end + kDosLineEnd.size());
+  }
+}
+
+void TextChartWriter::Line(const ChartLayout& layout, ChartLineContent& line) {
+  // The buffer has room for the line end right after MaxCols; the line is
+  // dead after this, so nothing needs the characters it overwrites.
+  uint8_t* chars = line.line->chars.data();
+  const size_t max_cols = layout.MaxCols;
+  std::memcpy(chars + max_cols + 1, line_end_.data(), line_end_.size());
+  WriteOutput(out_, std::string_view(reinterpret_cast<const char*>(chars + 1),
+                                     max_cols + line_end_.size()));
+}

@@ -1,0 +1,319 @@
+// The chart as an SVG picture, through the built program: a name ending in
+// .SVG (any case) gets the picture, which parses as XML and shows, on the
+// grid of the text chart drawn with the same settings, one person element
+// for each person the text chart draws, at the x of his column and the y of
+// his line, with his tooltip; estimated years differ from dated ones; any
+// bytes in a name give well-formed XML. In process: a repeat's link to the
+// first drawing, and the height written once the chart's end is known.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cctype>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "chart/chart_families.h"
+#include "chart/marriage_index.h"
+#include "chart/svg_chart_writer.h"
+#include "chart/traversal.h"
+#include "chart/line_output.h"
+#include "database/gedcom_fixture.h"
+#include "driver/program_driver.h"
+#include "platform/cp437.h"
+#include "support/sample_family.h"
+#include "support/svg_document.h"
+
+namespace chart_test {
+namespace {
+
+struct PictureRun {
+  KorvaRun run;
+  std::string svg;
+  SvgDocument doc;
+  ChartRun text;  // the text chart of the same settings
+};
+
+// Charts `database_file` (written into a fresh folder by `write`) as
+// `svg_name` and as CHART.TXT with the same arguments.
+template <typename Write>
+PictureRun ChartBoth(Write write, const std::string& database, const std::vector<std::string>& args,
+                     const std::string& svg_name = "CHART.SVG") {
+  const std::string dir = MakeTempDir("svg");
+  write(dir);
+  PictureRun result;
+  for (const std::string& output : {svg_name, std::string("CHART.TXT")}) {
+    KorvaOptions options;
+    options.directory = dir;
+    options.args = {"d=" + database, "o=" + output};
+    options.args.insert(options.args.end(), args.begin(), args.end());
+    KorvaRun run = RunKorva(options);
+    if (output == svg_name) {
+      result.run = run;
+    } else {
+      result.text.run = run;
+    }
+  }
+  std::string upper = svg_name;
+  for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  result.svg = ReadFile(dir + "/" + upper);
+  result.doc = ParseSvg(result.svg);
+  result.text.chart = ReadFile(dir + "/CHART.TXT");
+  result.text.lines = SplitChartLines(result.text.chart, result.text.ends_with_line_end);
+  return result;
+}
+
+PictureRun ChartEdb(const EdbDatabase& db, const std::vector<std::string>& args,
+                    const std::string& svg_name = "CHART.SVG") {
+  return ChartBoth([&](const std::string& dir) { WriteEdb(dir + "/FAMILY.EDB", db); }, "FAMILY",
+                   args, svg_name);
+}
+
+std::string Utf8(std::string_view cp437) {
+  std::string out;
+  AppendChartTextUtf8(out, cp437);
+  return out;
+}
+
+// Each person element stands where the text chart has his text: at the
+// column it starts in, on the line it is in; and the text chart draws no
+// one else (`drawn` persons in all).
+void ExpectSameGrid(const PictureRun& chart, size_t drawn) {
+  ASSERT_TRUE(chart.doc.parsed) << chart.doc.error;
+  EXPECT_EQ(chart.run.exit_status, 0) << chart.run.screen;
+  EXPECT_EQ(chart.doc.persons.size(), drawn);
+  const std::vector<std::string>& lines = chart.text.lines;
+  for (const SvgPerson& person : chart.doc.persons) {
+    SCOPED_TRACE(person.text);
+    ASSERT_FALSE(person.text.empty());
+    const int row = static_cast<int>((person.y - kSvgMarginY) / kSvgRowHeight);
+    EXPECT_EQ(person.y, SvgRowY(row));
+    const int column = static_cast<int>((person.x - kSvgMarginX) / kSvgColumnWidth) + 1;
+    EXPECT_EQ(person.x, SvgColumnX(column));
+    ASSERT_LT(static_cast<size_t>(row), lines.size());
+    const std::string& line = lines[static_cast<size_t>(row)];
+    ASSERT_LE(static_cast<size_t>(column - 1), line.size());
+    // The same characters at that place, through the same conversion.
+    size_t length = 0;
+    while (length < line.size() - (column - 1) &&
+           Utf8(line.substr(column - 1, length)).size() < person.text.size())
+      ++length;
+    EXPECT_EQ(Utf8(line.substr(column - 1, length)), person.text) << line;
+  }
+}
+
+const SvgPerson* Find(const SvgDocument& doc, const std::string& text) {
+  for (const SvgPerson& person : doc.persons)
+    if (person.text == text) return &person;
+  return nullptr;
+}
+
+TEST(SvgChart, WorkedFamilyOnTheGridOfTheTextChart) {
+  if (!CanParseSvg()) GTEST_SKIP() << "built without libxml2 (libxml2-dev): no XML parser";
+  struct Case {
+    std::vector<std::string> args;
+    size_t drawn;
+  };
+  const Case cases[] = {
+      {kArgs1960, 5},
+      {{"f=1", "s=1870", "y=2", "p=60", "m=R"}, 5},
+      {{"f=1", "s=1960", "y=2", "p=72", "a=Y"}, 5},
+      // William's column lies beyond the chart: only John shows; Mary and
+      // Henry leave no visible text.
+      {{"f=1", "s=1960", "y=2", "p=30"}, 1},
+      {{"f=1", "s=1990", "y=1", "p=170"}, 5},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::PrintToString(c.args));
+    PictureRun chart = ChartEdb(SmithFamily(), c.args);
+    ExpectSameGrid(chart, c.drawn);
+    EXPECT_EQ(chart.doc.root, "svg");
+    EXPECT_EQ(chart.doc.version, "1.1");
+    EXPECT_EQ(chart.doc.title, Heading(kSmithRootName));
+    EXPECT_EQ(chart.doc.scripts, 0);
+    EXPECT_EQ(chart.doc.external_links, 0);
+    // The height, written once the end was known: every line of the text
+    // chart a row, then a blank row and the legend.
+    EXPECT_EQ(chart.doc.height, SvgRowTop(static_cast<int>(chart.text.lines.size()) + 2) +
+                                    kSvgMarginY);
+  }
+}
+
+TEST(SvgChart, TooltipsAndWhatTheYearRestsOn) {
+  if (!CanParseSvg()) GTEST_SKIP() << "built without libxml2 (libxml2-dev): no XML parser";
+  PictureRun chart = ChartEdb(SmithFamily(), {"f=1", "s=1960", "y=2", "p=72", "a=Y"});
+  ASSERT_TRUE(chart.doc.parsed) << chart.doc.error;
+  struct Expected {
+    const char* text;
+    const char* title;
+    const char* classes;
+  };
+  const Expected expected[] = {
+      {"John", "John Albert SMITH\nborn 12 Mar 1950\nyear 1950\nAhnentafel number 1",
+       "person dated"},
+      {"William", "William SMITH\nborn 1910\nyear 1910\nAhnentafel number 2", "person dated"},
+      {"*George", "George SMITH\nyear 1878, estimated from a child's year\nAhnentafel number 4",
+       "person estimated"},
+      {"Mary", "Mary Ann JONES\nborn circa 1915\nyear 1915\nAhnentafel number 3",
+       "person dated"},
+      {"Henry", "Henry JONES\nborn 4 Jul 1885\nyear 1885\nAhnentafel number 6", "person dated"},
+  };
+  for (const Expected& e : expected) {
+    SCOPED_TRACE(e.text);
+    const SvgPerson* person = Find(chart.doc, e.text);
+    ASSERT_NE(person, nullptr);
+    EXPECT_EQ(person->title, e.title);
+    EXPECT_EQ(person->classes, e.classes);
+    EXPECT_TRUE(person->link.empty());
+  }
+  // Circa draws another marker than a plain year; ids are unique.
+  EXPECT_NE(Find(chart.doc, "Mary")->marker, Find(chart.doc, "Henry")->marker);
+  EXPECT_EQ(Find(chart.doc, "John")->marker, Find(chart.doc, "Henry")->marker);
+  std::vector<std::string> ids = chart.doc.ids;
+  std::sort(ids.begin(), ids.end());
+  EXPECT_EQ(std::adjacent_find(ids.begin(), ids.end()), ids.end());
+}
+
+TEST(SvgChart, SampleFamilyOnTheGridOfTheTextChart) {
+  if (!CanParseSvg()) GTEST_SKIP() << "built without libxml2 (libxml2-dev): no XML parser";
+  for (const char* name : {"chart.svg", "Chart.Svg"}) {
+    PictureRun chart = ChartEdb(SampleFamily(), {"f=1", "s=2000"}, name);
+    // 19 persons; Per Lindqvist and Brita H\x86kansson with their five
+    // ancestors drawn twice (the root's parents are cousins), Karin once.
+    ExpectSameGrid(chart, 27);
+    size_t estimated = 0;
+    for (const SvgPerson& person : chart.doc.persons) {
+      const bool starred = person.text[0] == '*';
+      EXPECT_EQ(person.classes, starred ? "person estimated" : "person dated") << person.text;
+      estimated += starred;
+    }
+    EXPECT_GT(estimated, 0u);
+    const SvgPerson* asa = Find(chart.doc, "\xC3\x85sa");
+    ASSERT_NE(asa, nullptr);
+    EXPECT_EQ(asa->title.substr(0, asa->title.find('\n')), "\xC3\x85sa Ingrid Lindqvist");
+  }
+}
+
+TEST(SvgChart, OtherNamesAndDevicesStayText) {
+  for (const char* name : {"CHART.SVGX", "CHART.SV", "SVG"}) {
+    PictureRun chart = ChartEdb(SmithFamily(), kArgs1960, name);
+    EXPECT_EQ(chart.svg.substr(0, 20), Heading(kSmithRootName).substr(0, 20)) << name;
+  }
+}
+
+// Names of any characters: &, <, ", > and letters beyond ASCII stay
+// well-formed XML and come back as written, from GEDCOM (UTF-8) and from
+// an .EDB file (code page 437, DEL included).
+TEST(SvgChart, NamesOfAnyCharactersAreEscaped) {
+  if (!CanParseSvg()) GTEST_SKIP() << "built without libxml2 (libxml2-dev): no XML parser";
+  {
+    EdbDatabase db;
+    db.persons.push_back(Born(Person("A&<\"'>\x7F\x82\x94", "<&>\x8F", kWoman), 1950));
+    PictureRun chart = ChartEdb(db, {"f=1", "s=1960", "y=2", "p=60"});
+    ASSERT_TRUE(chart.doc.parsed) << chart.doc.error << "\n" << chart.svg;
+    ASSERT_EQ(chart.doc.persons.size(), 1u);
+    // DEL is drawn as its glyph, as everywhere the chart is UTF-8.
+    const std::string given = "A&<\"'>\xE2\x8C\x82\xC3\xA9\xC3\xB6";
+    EXPECT_EQ(chart.doc.persons[0].text, given);
+    EXPECT_EQ(chart.doc.persons[0].title.substr(0, chart.doc.persons[0].title.find('\n')),
+              given + " <&>\xC3\x85");
+    ExpectSameGrid(chart, 1);
+  }
+  const std::string given = "Ann&<\"\xC3\xA9>";  // Ann&<"é>
+  const std::string gedcom = gedcom_test::Gedcom(
+      "0 @I1@ INDI\n1 NAME " + given + " /S\xC3\xB6\xC3\xB6&</\n1 SEX F\n"
+      "1 BIRT\n2 DATE 1950\n");
+  PictureRun chart = ChartBoth(
+      [&](const std::string& dir) { WriteFile(dir + "/FAMILY.GED", gedcom); }, "FAMILY.GED",
+      {"f=1", "s=1960", "y=2", "p=60"});
+  ASSERT_TRUE(chart.doc.parsed) << chart.doc.error << "\n" << chart.svg;
+  ASSERT_EQ(chart.doc.persons.size(), 1u);
+  EXPECT_EQ(chart.doc.persons[0].text, given);
+  EXPECT_EQ(chart.doc.persons[0].title.substr(0, chart.doc.persons[0].title.find('\n')),
+            given + " S\xC3\xB6\xC3\xB6&<");
+  ExpectSameGrid(chart, 1);
+}
+
+// A writer in between marks every person drawn a second time as a repeat
+// of his first drawing, as the repeats-drawn-once setting does.
+class RepeatMarking : public ChartWriter {
+ public:
+  explicit RepeatMarking(ChartWriter& inner) : inner_(inner) {}
+  bool WantsDetails() const override { return inner_.WantsDetails(); }
+  void Heading(const ChartHeading& heading) override { inner_.Heading(heading); }
+  void YearScale(const ChartLayout& layout) override { inner_.YearScale(layout); }
+  void Line(const ChartLayout& layout, ChartLineContent& line) override {
+    for (PersonPlaced& person : line.persons) {
+      if (first_.size() <= person.subject.value) first_.resize(person.subject.value + 1u, 0);
+      uint32_t& first = first_[person.subject.value];
+      if (first != 0) {
+        person.first_drawing = first;
+      } else if (person.length > 0) {
+        first = person.drawing;
+      }
+    }
+    inner_.Line(layout, line);
+  }
+  void End() override { inner_.End(); }
+
+ private:
+  ChartWriter& inner_;
+  std::vector<uint32_t> first_;
+};
+
+TEST(SvgChart, ARepeatLinksToTheFirstDrawing) {
+  if (!CanParseSvg()) GTEST_SKIP() << "built without libxml2 (libxml2-dev): no XML parser";
+  Database db;
+  OpenDatabaseImage(db, BuildEdb(SampleFamily()));
+  Settings settings;
+  LoadDefaults(settings);
+  settings.StartYear = kSampleStartYear;
+  settings.DatabaseName = "FAMILY.EDB";
+  auto state = std::make_unique<ChartState>();
+  ResetChart(*state);
+  PushAncestor(state->stack, StackEntry{SubjectNumber{1}, 0, 1});
+  CollectMarriages(*state, db);
+  std::string svg;
+  OutputFile out;
+  OpenMemoryOutput(out, &svg);
+  SvgChartWriter picture(out, db, settings);
+  RepeatMarking writer(picture);
+  ReadSubject(db, state->subject, SubjectIndex{0});
+  WriteChartHeading(writer, settings, db, state->subject);
+  WriteYearScale(*state, settings, writer);
+  ASSERT_EQ(RunChartLoop(*state, db, settings, writer), ChartLoopEnd::kStackEmpty);
+  FlushLine(*state, settings, writer);
+  WriteYearScale(*state, settings, writer);
+  writer.End();
+  CloseOutput(out);
+
+  SvgDocument doc = ParseSvg(svg);
+  ASSERT_TRUE(doc.parsed) << doc.error;
+  size_t repeats = 0;
+  for (const SvgPerson& person : doc.persons) {
+    if (person.link.empty()) continue;
+    ++repeats;
+    SCOPED_TRACE(person.text);
+    EXPECT_NE(person.classes.find("repeat"), std::string::npos);
+    ASSERT_EQ(person.link[0], '#');
+    const std::string target = person.link.substr(1);
+    EXPECT_NE(target, person.id);
+    bool found = false;
+    for (const SvgPerson& first : doc.persons) {
+      if (first.id != target) continue;
+      found = true;
+      EXPECT_EQ(first.text, person.text);
+      // The same person: the same name (his year may be estimated from
+      // another child's).
+      EXPECT_EQ(first.title.substr(0, first.title.find('\n')),
+                person.title.substr(0, person.title.find('\n')));
+    }
+    EXPECT_TRUE(found) << target;
+  }
+  // Per Lindqvist, Brita Håkansson and their six ancestors are met twice.
+  EXPECT_EQ(repeats, 8u);
+  EXPECT_EQ(doc.persons.size(), 27u);
+}
+
+}  // namespace
+}  // namespace chart_test
