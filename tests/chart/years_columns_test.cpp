@@ -70,18 +70,6 @@ void Put(EdbPerson& person, int slot, PackedDateBytes date) {
 
 constexpr uint16_t kDoubleDateYear = 1752;
 
-// The person's record as the reader gives it from a database file.
-SubjectRecord Read(const EdbPerson& person) {
-  EdbDatabase edb;
-  edb.double_date_year = kDoubleDateYear;
-  edb.persons = {person};
-  Database db;
-  OpenDatabaseImage(db, BuildEdb(edb));
-  SubjectRecord record;
-  ReadSubject(db, record, SubjectIndex{0});
-  return record;
-}
-
 TEST(DeriveYear, FromDatesAndEstimates) {
   struct Case {
     const char* what;
@@ -114,7 +102,7 @@ TEST(DeriveYear, FromDatesAndEstimates) {
     if (c.christening) Put(person, 3, kCirca1915);
     EventSlotCache cache;
     PersonDating dating{0, '?'};
-    DeriveYear(cache, Read(person), c.child_year, kDoubleDateYear, dating);
+    DeriveYear(cache, SubjectAsRead(person), c.child_year, kDoubleDateYear, dating);
     EXPECT_EQ(dating.PersonYear, c.year);
     EXPECT_EQ(dating.YearMark, c.mark);
   }
@@ -123,7 +111,7 @@ TEST(DeriveYear, FromDatesAndEstimates) {
 // The root without dates has no year; the mark is left as it was.
 TEST(DeriveYear, RootWithoutDates) {
   EventSlotCache cache;
-  const SubjectRecord root = Read(Person(1, false));
+  const SubjectRecord root = SubjectAsRead(Person(1, false));
   for (uint8_t before : {uint8_t{' '}, uint8_t{'*'}}) {
     PersonDating dating{1234, before};
     DeriveYear(cache, root, 0, kDoubleDateYear, dating);
@@ -135,7 +123,7 @@ TEST(DeriveYear, RootWithoutDates) {
 // Each undated father's estimate is the child year of the next.
 TEST(DeriveYear, ChainOfEstimates) {
   EventSlotCache cache;
-  const SubjectRecord father = Read(Person(2, false));
+  const SubjectRecord father = SubjectAsRead(Person(2, false));
   PersonDating dating;
   int16_t child_year = 1950;
   for (int16_t expected : {int16_t{1918}, int16_t{1886}, int16_t{1854}}) {
@@ -147,7 +135,7 @@ TEST(DeriveYear, ChainOfEstimates) {
   // A dated person after the estimates gets a blank mark again.
   EdbPerson dated = Person(3, true);
   Put(dated, 1, k12Mar1950);
-  DeriveYear(cache, Read(dated), child_year, kDoubleDateYear, dating);
+  DeriveYear(cache, SubjectAsRead(dated), child_year, kDoubleDateYear, dating);
   EXPECT_EQ(dating.PersonYear, 1950);
   EXPECT_EQ(dating.YearMark, ' ');
 }

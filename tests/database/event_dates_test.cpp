@@ -51,18 +51,8 @@ void PutDate(Record& record, int slot, uint8_t b0, uint8_t b1, uint8_t b2) {
   record.slots[static_cast<size_t>(slot - 1)] = EdbEvent{{b0, b1, b2}, {}};
 }
 
-// The record as the reader gives it from a database file holding it.
-SubjectRecord Read(const EdbPerson& person) {
-  EdbDatabase edb;
-  edb.persons = {person};
-  Database db;
-  OpenDatabaseImage(db, BuildEdb(edb));
-  SubjectRecord record;
-  ReadSubject(db, record, SubjectIndex{0});
-  return record;
-}
-
-MarriageRecord Read(const EdbMarriage& marriage) {
+// The marriage record as the reader gives it from a database file holding it.
+MarriageRecord MarriageAsRead(const EdbMarriage& marriage) {
   EdbDatabase edb;
   edb.marriages = {marriage};
   Database db;
@@ -127,14 +117,14 @@ TEST(EventDates, DateTable) {
     EventSlotCache cache;
     EdbPerson person = PersonWith(1, {});
     PutDate(person, 1, c.b0, c.b1, c.b2);
-    const SubjectRecord subject = Read(person);
+    const SubjectRecord subject = SubjectAsRead(person);
     EXPECT_EQ(HasEventDate(cache, subject, 0), c.subject_has_date);
     EXPECT_EQ(EventDateText(cache, subject, 0, c.double_date_year),
               c.subject_has_date ? c.text : "");
 
     EdbMarriage written = MarriageWith(1, {});
     PutDate(written, 1, c.b0, c.b1, c.b2);
-    const MarriageRecord marriage = Read(written);
+    const MarriageRecord marriage = MarriageAsRead(written);
     EXPECT_EQ(HasMarriageDate(cache, marriage, 25), c.marriage_has_date);
     EXPECT_EQ(MarriageDateText(cache, marriage, 25, c.double_date_year),
               c.marriage_has_date ? c.text : "");
@@ -175,7 +165,7 @@ TEST(EventDates, SubjectSlotCodes) {
     }
     EdbPerson person = PersonWith(7, codes);
     PutDate(person, c.slot, 171, 0x1B, 0xF0);
-    const SubjectRecord subject = Read(person);
+    const SubjectRecord subject = SubjectAsRead(person);
     EventSlotCache cache;
     for (int type = 0; type <= 24; ++type) {
       SCOPED_TRACE("type " + std::to_string(type));
@@ -203,7 +193,7 @@ TEST(EventDates, MarriageSlotCodes) {
     if (c.slot == 3) codes.slot3 = c.code;
     EdbMarriage written = MarriageWith(7, codes);
     PutDate(written, c.slot, 171, 0x1B, 0xF0);
-    const MarriageRecord marriage = Read(written);
+    const MarriageRecord marriage = MarriageAsRead(written);
     EventSlotCache cache;
     for (int type = 24; type <= 37; ++type) {
       SCOPED_TRACE("type " + std::to_string(type));
@@ -223,7 +213,7 @@ TEST(EventDates, SlotCodeWordAsStored) {
   PutDate(person, 4, 171, 0x1B, 0xF0);  // 1711
   PutDate(person, 5, 95, 0x08, 0x30);   // 3 May 950
   PutDate(person, 6, 5, 0x08, 0x30);    // 3 May 050
-  const SubjectRecord subject = Read(person);
+  const SubjectRecord subject = SubjectAsRead(person);
   EventSlotCache cache;
   EXPECT_EQ(EventDateText(cache, subject, 5, kDoubleDateYear), "1711");
   EXPECT_EQ(EventDateText(cache, subject, 4, kDoubleDateYear), "3 May 950");
@@ -239,13 +229,13 @@ TEST(EventDates, LaterSlotWins) {
   EdbPerson person = PersonWith(5, codes);
   PutDate(person, 1, 171, 0x1B, 0xF0);  // 1711
   PutDate(person, 4, 165, 0x0B, 0xF0);  // circa 1650
-  const SubjectRecord subject = Read(person);
+  const SubjectRecord subject = SubjectAsRead(person);
   EventSlotCache cache;
   EXPECT_EQ(EventDateText(cache, subject, 1, kDoubleDateYear), "circa 1650");
 
   EdbPerson undated_later_person = PersonWith(6, codes);
   PutDate(undated_later_person, 1, 171, 0x1B, 0xF0);
-  const SubjectRecord undated_later = Read(undated_later_person);
+  const SubjectRecord undated_later = SubjectAsRead(undated_later_person);
   EXPECT_FALSE(HasEventDate(cache, undated_later, 1));
   EXPECT_EQ(EventDateText(cache, undated_later, 1, kDoubleDateYear), "");
 
@@ -256,7 +246,7 @@ TEST(EventDates, LaterSlotWins) {
   EdbMarriage written = MarriageWith(9, mcodes);
   PutDate(written, 1, 171, 0x1B, 0xF0);
   PutDate(written, 2, 165, 0x11, 0xF0);  // after 1650
-  const MarriageRecord marriage = Read(written);
+  const MarriageRecord marriage = MarriageAsRead(written);
   EXPECT_EQ(MarriageDateText(cache, marriage, 26, kDoubleDateYear), "after 1650");
 }
 
@@ -267,14 +257,14 @@ TEST(EventDates, LaterSlotWins) {
 SubjectRecord SubjectA(uint16_t record_number) {
   EdbPerson person = PersonWith(record_number, {});
   PutDate(person, 1, 171, 0x1B, 0xF0);  // 1711
-  return Read(person);
+  return SubjectAsRead(person);
 }
 SubjectRecord SubjectB(uint16_t record_number, bool christening = true) {
   SubjectCodes codes;
   codes.slot1_type1 = christening;
   EdbPerson person = PersonWith(record_number, codes);
   PutDate(person, 1, 165, 0x0B, 0xF0);  // circa 1650
-  return Read(person);
+  return SubjectAsRead(person);
 }
 
 TEST(EventSlotCache, OtherRecordRebuilds) {
@@ -325,17 +315,17 @@ TEST(EventSlotCache, MarriagesSharingAKeyShareATable) {
   EventSlotCache cache;
   EdbMarriage wedding_written = MarriageWith(0x0102, {});
   PutDate(wedding_written, 1, 171, 0x1B, 0xF0);
-  const MarriageRecord wedding = Read(wedding_written);
+  const MarriageRecord wedding = MarriageAsRead(wedding_written);
   MarriageCodes banns;
   banns.slot1_type26 = true;
   EdbMarriage same_key_written = MarriageWith(0x0102, banns);
   PutDate(same_key_written, 1, 165, 0x0B, 0xF0);
-  const MarriageRecord same_key = Read(same_key_written);
+  const MarriageRecord same_key = MarriageAsRead(same_key_written);
   EXPECT_EQ(MarriageDateText(cache, wedding, 25, kDoubleDateYear), "1711");
   EXPECT_EQ(MarriageDateText(cache, same_key, 25, kDoubleDateYear), "circa 1650");
   EdbMarriage other_key_written = MarriageWith(0x0201, banns);
   PutDate(other_key_written, 1, 165, 0x0B, 0xF0);
-  const MarriageRecord other_key = Read(other_key_written);
+  const MarriageRecord other_key = MarriageAsRead(other_key_written);
   EXPECT_EQ(MarriageDateText(cache, other_key, 25, kDoubleDateYear), "");
   EXPECT_EQ(MarriageDateText(cache, other_key, 26, kDoubleDateYear), "circa 1650");
 }
@@ -349,12 +339,12 @@ TEST(EventSlotCache, KeyZeroFirstAnswersFromTheEmptyTable) {
   EXPECT_EQ(EventDateText(cache, zero, 0, kDoubleDateYear), "");
   EdbMarriage zero_written = MarriageWith(0, {});
   PutDate(zero_written, 1, 171, 0x1B, 0xF0);
-  const MarriageRecord zero_marriage = Read(zero_written);
+  const MarriageRecord zero_marriage = MarriageAsRead(zero_written);
   EXPECT_FALSE(HasMarriageDate(cache, zero_marriage, 25));
 
   EXPECT_EQ(EventDateText(cache, SubjectB(4), 1, kDoubleDateYear), "circa 1650");
   EXPECT_EQ(EventDateText(cache, zero, 0, kDoubleDateYear), "1711");
-  const MarriageRecord other = Read(MarriageWith(4, {}));
+  const MarriageRecord other = MarriageAsRead(MarriageWith(4, {}));
   EXPECT_FALSE(HasMarriageDate(cache, other, 25));
   EXPECT_EQ(MarriageDateText(cache, zero_marriage, 25, kDoubleDateYear), "1711");
 }
@@ -367,10 +357,10 @@ TEST(EventSlotCache, SubjectAndMarriageTablesAreSeparate) {
   codes.slot4 = 5;  // type 24
   EdbPerson person = PersonWith(1, codes);
   PutDate(person, 4, 171, 0x1B, 0xF0);
-  const SubjectRecord subject = Read(person);
+  const SubjectRecord subject = SubjectAsRead(person);
   EdbMarriage written = MarriageWith(1, {});  // same key value, other table
   PutDate(written, 1, 165, 0x0B, 0xF0);
-  const MarriageRecord marriage = Read(written);
+  const MarriageRecord marriage = MarriageAsRead(written);
   EXPECT_TRUE(HasEventDate(cache, subject, 24));
   EXPECT_FALSE(HasMarriageDate(cache, marriage, 24));
   EXPECT_EQ(MarriageDateText(cache, marriage, 25, kDoubleDateYear), "circa 1650");

@@ -13,6 +13,7 @@
 #include "support/chart_lines.h"
 #include "support/collapse_family.h"
 #include "support/edb_writer.h"
+#include "support/file_state.h"
 #include "support/run_korva.h"
 #include "support/run_screen.h"
 
@@ -39,26 +40,6 @@ EdbDatabase Family() {
   EdbDatabase db;
   db.persons = {NamedPerson("John", "SMITH", false, 0, 0, 1950)};
   return db;
-}
-
-struct FileState {
-  std::string bytes;
-  timespec modified{};
-};
-
-FileState StateOf(const std::string& path) {
-  FileState state;
-  struct stat info;
-  if (stat(path.c_str(), &info) == 0) state.modified = info.st_mtim;
-  state.bytes = ReadFile(path);
-  return state;
-}
-
-void ExpectUnchanged(const FileState& before, const std::string& path) {
-  const FileState after = StateOf(path);
-  EXPECT_TRUE(after.bytes == before.bytes) << path << " was changed";
-  EXPECT_EQ(after.modified.tv_sec, before.modified.tv_sec) << path;
-  EXPECT_EQ(after.modified.tv_nsec, before.modified.tv_nsec) << path;
 }
 
 KorvaRun RunIn(const std::string& dir, std::vector<std::string> args, std::string input = {}) {

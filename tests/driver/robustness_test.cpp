@@ -30,6 +30,7 @@
 #include "support/chart_lines.h"
 #include "support/collapse_family.h"
 #include "support/edb_writer.h"
+#include "support/file_state.h"
 #include "support/korva_process.h"
 #include "support/pedigree_databases.h"
 #include "support/run_korva.h"
@@ -54,32 +55,6 @@ EdbDatabase Family() {
   marriage.Married(PackMarkedYear(1945, DateMarker::kYearAlone));
   db.marriages = {marriage};
   return db;
-}
-
-// The database file as the program found it: its bytes and its times.
-struct FileState {
-  std::string bytes;
-  timespec modified{};
-  mode_t mode = 0;
-};
-
-FileState StateOf(const std::string& path) {
-  FileState state;
-  struct stat info;
-  if (stat(path.c_str(), &info) == 0) {
-    state.modified = info.st_mtim;
-    state.mode = info.st_mode;
-  }
-  state.bytes = ReadFile(path);
-  return state;
-}
-
-void ExpectUnchanged(const FileState& before, const std::string& path) {
-  const FileState after = StateOf(path);
-  EXPECT_TRUE(after.bytes == before.bytes) << path << " was changed";
-  EXPECT_EQ(after.modified.tv_sec, before.modified.tv_sec) << path;
-  EXPECT_EQ(after.modified.tv_nsec, before.modified.tv_nsec) << path;
-  EXPECT_EQ(after.mode, before.mode) << path;
 }
 
 // A fresh directory for one run, removed with what the run left in it (a

@@ -5,6 +5,8 @@
 #include <map>
 #include <stdexcept>
 
+#include "database/database_file.h"
+
 namespace {
 
 constexpr size_t kHeaderBytes = 272;
@@ -232,4 +234,14 @@ EdbPerson NamedPerson(const std::string& given, const std::string& surname, bool
   person.mother = mother;
   if (year != 0) person.Birth(PackMarkedYear(year, DateMarker::kYearAlone));
   return person;
+}
+
+SubjectRecord SubjectAsRead(const EdbPerson& person) {
+  EdbDatabase edb;
+  edb.persons = {person};
+  Database db;
+  OpenDatabaseImage(db, BuildEdb(edb));
+  SubjectRecord record;
+  ReadSubject(db, record, SubjectIndex{0});
+  return record;
 }

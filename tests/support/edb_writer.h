@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "database/records.h"
+
 // The three bytes of a packed date.
 using PackedDateBytes = std::array<uint8_t, 3>;
 
@@ -101,6 +103,10 @@ EdbPerson NamedPerson(const std::string& given, const std::string& surname, bool
 std::vector<uint8_t> BuildEdb(const EdbDatabase& db);
 // Writes them to `path`.
 void WriteEdb(const std::string& path, const EdbDatabase& db);
+
+// The record of `person` as the reader gives it from a database file that
+// holds him alone.
+SubjectRecord SubjectAsRead(const EdbPerson& person);
 
 // The name coding of one CP437 text (bit 7 set on the last byte).
 std::vector<uint8_t> EncodeNameText(const std::string& cp437);
