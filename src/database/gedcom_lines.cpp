@@ -246,6 +246,11 @@ GedcomLineReader::GedcomLineReader(std::string_view file) : file_(file) {
   at_ = ByteOrderMarkSize(file, encoding_);
 }
 
+GedcomLineReader::GedcomLineReader(std::string_view file, size_t offset) : file_(file) {
+  encoding_ = EncodingOf(file);
+  at_ = std::max(offset, ByteOrderMarkSize(file, encoding_));
+}
+
 // The text of the next line, without its end: each line ends at CR, LF,
 // CR LF or LF CR. A UTF-16 line comes as UTF-8, of which no more is kept
 // than any value can use.
@@ -302,7 +307,8 @@ bool GedcomLineReader::NextText(std::string_view& text) {
 // The next line that can be read, continuations not yet joined.
 bool GedcomLineReader::NextReadable(GedcomLine& line) {
   std::string_view text;
-  while (NextText(text)) {
+  size_t start = at_;
+  for (; NextText(text); start = at_) {
     ++number_;
     size_t first = 0;
     while (first < text.size() && IsBlank(text[first])) ++first;
@@ -312,6 +318,7 @@ bool GedcomLineReader::NextReadable(GedcomLine& line) {
     if (readable && (skip_above_ < 0 || level <= skip_above_)) {
       skip_above_ = -1;
       line.number = number_;
+      line.offset = start;
       previous_level_ = level;
       ++lines_read_;
       return true;

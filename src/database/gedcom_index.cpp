@@ -1,0 +1,186 @@
+#include "database/gedcom_index.h"
+
+#include <optional>
+
+#include "database/gedcom_lines.h"
+#include "database/gedcom_xrefs.h"
+#include "platform/ascii_case.h"
+
+namespace {
+
+constexpr uint32_t kFamilyBit = 0x80000000;
+constexpr size_t kFirstSlots = 1 << 12;
+constexpr size_t kLongestXref = 255;  // as the importer: a longer one names nothing
+
+constexpr uint32_t kIndi = GedcomTagKey("INDI");
+constexpr uint32_t kFam = GedcomTagKey("FAM");
+constexpr uint32_t kFamc = GedcomTagKey("FAMC");
+constexpr uint32_t kHusb = GedcomTagKey("HUSB");
+constexpr uint32_t kWife = GedcomTagKey("WIFE");
+
+// A record's kind goes into its hash, so that @X1@ INDI and @X1@ FAM are
+// two keys.
+uint32_t KeyHash(std::string_view xref, bool family) {
+  return GedcomXrefHash(xref) ^ (family ? 0x5BD1E995u : 0);
+}
+
+uint64_t OffsetOf(const GedcomIndex& index, uint32_t record) {
+  return record & kFamilyBit ? index.families[record & ~kFamilyBit] : index.individuals[record];
+}
+
+std::string XrefAt(const GedcomIndex& index, uint64_t offset) {
+  GedcomLineReader reader(index.file, static_cast<size_t>(offset));
+  GedcomLine line;
+  if (!reader.Next(line)) return {};
+  return std::string(line.xref);
+}
+
+void Grow(GedcomIndex& index) {
+  std::vector<GedcomIndex::Slot> old = std::move(index.slots);
+  index.slots.assign(old.empty() ? kFirstSlots : old.size() * 2, GedcomIndex::Slot{});
+  const size_t mask = index.slots.size() - 1;
+  for (const GedcomIndex::Slot& slot : old) {
+    if (slot.record == kNoRecord) continue;
+    size_t at = slot.hash & mask;
+    while (index.slots[at].record != kNoRecord) at = (at + 1) & mask;
+    index.slots[at] = slot;
+  }
+}
+
+uint32_t Find(const GedcomIndex& index, std::string_view xref, bool family) {
+  if (index.slots.empty() || xref.empty() || xref.size() > kLongestXref) return kNoRecord;
+  const uint32_t hash = KeyHash(xref, family);
+  const size_t mask = index.slots.size() - 1;
+  for (size_t at = hash & mask; index.slots[at].record != kNoRecord; at = (at + 1) & mask) {
+    const GedcomIndex::Slot& slot = index.slots[at];
+    if (slot.hash != hash || ((slot.record & kFamilyBit) != 0) != family) continue;
+    if (XrefAt(index, OffsetOf(index, slot.record)) == xref)
+      return family ? slot.record & ~kFamilyBit : slot.record;
+  }
+  return kNoRecord;
+}
+
+void Insert(GedcomIndex& index, std::string_view xref, uint32_t record) {
+  if (xref.empty() || xref.size() > kLongestXref) return;
+  const bool family = (record & kFamilyBit) != 0;
+  if (2 * (index.used + 1) > index.slots.size()) Grow(index);
+  const uint32_t hash = KeyHash(xref, family);
+  const size_t mask = index.slots.size() - 1;
+  size_t at = hash & mask;
+  for (; index.slots[at].record != kNoRecord; at = (at + 1) & mask) {
+    const GedcomIndex::Slot& slot = index.slots[at];
+    // Of two records with one cross-reference, the first is kept.
+    if (slot.hash == hash && ((slot.record & kFamilyBit) != 0) == family &&
+        XrefAt(index, OffsetOf(index, slot.record)) == xref)
+      return;
+  }
+  index.slots[at] = GedcomIndex::Slot{hash, record};
+  ++index.used;
+}
+
+bool SameIgnoringAsciiCase(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i)
+    if (AsciiUpper(a[i]) != AsciiUpper(b[i])) return false;
+  return true;
+}
+
+// The individual a pointer value names; kNoRecord for none and for @VOID@.
+uint32_t Pointed(const GedcomIndex& index, std::string_view value, bool family) {
+  const std::optional<std::string_view> xref = GedcomPointer(value);
+  if (!xref || *xref == "VOID") return kNoRecord;
+  return Find(index, *xref, family);
+}
+
+}  // namespace
+
+void BuildGedcomIndex(GedcomIndex& index) {
+  constexpr uint32_t kUsedTwice = kNoRecord;
+  index.by_number.assign(kLargestXrefNumber + 1, 0);
+  // Room for the records a file of this size holds at the most likely
+  // sizes, so that the tables are seldom copied.
+  index.individuals.reserve(index.file.size() / 160);
+  index.families.reserve(index.file.size() / 400);
+  GedcomLineReader reader(index.file);
+  GedcomLine line;
+  while (reader.Next(line)) {
+    if (line.level != 0) continue;
+    if (line.tag_key == kIndi) {
+      const auto id = static_cast<uint32_t>(index.individuals.size());
+      index.individuals.push_back(line.offset);
+      const uint32_t number = GedcomXrefNumber(line.xref);
+      if (number != 0) {
+        uint32_t& entry = index.by_number[number];
+        entry = entry == 0 ? id + 1 : kUsedTwice;
+      }
+      Insert(index, line.xref, id);
+    } else if (line.tag_key == kFam) {
+      const auto id = static_cast<uint32_t>(index.families.size());
+      index.families.push_back(line.offset);
+      Insert(index, line.xref, id | kFamilyBit);
+    }
+  }
+  for (uint32_t& entry : index.by_number)
+    if (entry == kUsedTwice) entry = 0;
+  index.lines_passed_over = reader.passed_over();
+}
+
+std::string IndividualXref(const GedcomIndex& index, uint32_t individual) {
+  return XrefAt(index, index.individuals[individual]);
+}
+
+uint32_t FindIndexedIndividual(const GedcomIndex& index, std::string_view xref) {
+  return Find(index, xref, false);
+}
+
+uint32_t FindIndexedFamily(const GedcomIndex& index, std::string_view xref) {
+  return Find(index, xref, true);
+}
+
+uint32_t FindIndividualByXref(const GedcomIndex& index, std::string_view xref) {
+  const uint32_t exact = FindIndexedIndividual(index, xref);
+  if (exact != kNoRecord) return exact;
+  for (size_t i = 0; i < index.individuals.size(); ++i)
+    if (SameIgnoringAsciiCase(XrefAt(index, index.individuals[i]), xref))
+      return static_cast<uint32_t>(i);
+  return kNoRecord;
+}
+
+uint32_t IndexedRecordNumber(const GedcomIndex& index, uint32_t individual) {
+  const uint32_t number = GedcomXrefNumber(IndividualXref(index, individual));
+  return number != 0 && index.by_number[number] == individual + 1 ? number : 0;
+}
+
+uint32_t IndividualNumbered(const GedcomIndex& index, uint32_t number) {
+  if (number == 0 || number >= index.by_number.size() || index.by_number[number] == 0)
+    return kNoRecord;
+  return index.by_number[number] - 1;
+}
+
+uint32_t IndexedFamilyOfChild(const GedcomIndex& index, uint32_t individual) {
+  GedcomLineReader reader(index.file, static_cast<size_t>(index.individuals[individual]));
+  GedcomLine line;
+  if (!reader.Next(line)) return kNoRecord;  // the record's own line
+  while (reader.Next(line) && line.level != 0)
+    if (line.level == 1 && line.tag_key == kFamc) return Pointed(index, line.value, true);
+  return kNoRecord;
+}
+
+void IndexedSpouses(const GedcomIndex& index, uint32_t family, uint32_t& husband, uint32_t& wife) {
+  husband = wife = kNoRecord;
+  bool husband_seen = false, wife_seen = false;
+  GedcomLineReader reader(index.file, static_cast<size_t>(index.families[family]));
+  GedcomLine line;
+  if (!reader.Next(line)) return;
+  while (reader.Next(line) && line.level != 0) {
+    if (line.level != 1) continue;
+    if (line.tag_key == kHusb && !husband_seen) {
+      husband_seen = true;
+      husband = Pointed(index, line.value, false);
+    } else if (line.tag_key == kWife && !wife_seen) {
+      wife_seen = true;
+      wife = Pointed(index, line.value, false);
+    }
+    if (husband_seen && wife_seen) return;
+  }
+}
