@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds KORVA in Release mode, writes the benchmark databases (and FULL16 as
-# a GEDCOM file, charted as the row GED16) and charts each
+# a GEDCOM file, charted as the row GED16, and the GEDCOM file of 1,000,000
+# persons of the row BIG1M) and charts each
 # (170 columns, start year 2000) several times after a warm-up, beside `cat`
 # copying the database and the chart into a new file in the same folder (the
 # floor: the cost of moving those bytes). Runs of korva and of cat alternate.
@@ -46,11 +47,13 @@ def timed(argv, stdout, fresh):
     return float(seconds), int(peak_kib) * 1024
 
 print(f"{'chart':<12}{'korva ms':>10}{'peak RSS MB':>13}{'database MB':>13}{'chart MB':>10}{'cat ms':>9}{'ratio':>8}")
-# (row, database): GED16 is FULL16 written as GEDCOM.
-for name, database in (("FULL16", "FULL16.EDB"), ("COLLAPSE20", "COLLAPSE20.EDB"),
-                       ("GED16", "FULL16.GED")):
+# (row, database, first person): GED16 is FULL16 written as GEDCOM; BIG1M a
+# GEDCOM file of 1,000,000 persons, charted from one with some thousands of
+# ancestors.
+for name, database, first in (("FULL16", "FULL16.EDB", "1"), ("COLLAPSE20", "COLLAPSE20.EDB", "1"),
+                              ("GED16", "FULL16.GED", "1"), ("BIG1M", "BIG1M.GED", "@I337501@")):
     chart = f"{name}.TXT"
-    argv = [korva, f"d={database}", f"o={chart}", "f=1", "s=2000"]
+    argv = [korva, f"d={database}", f"o={chart}", f"f={first}", "s=2000"]
     cat = ["/bin/cat", database, chart]
     timed(argv, os.devnull, chart); timed(cat, "COPY.TMP", "COPY.TMP")  # warm-up
     korva_times, cat_times, peaks = [], [], []

@@ -52,9 +52,11 @@ void CheckIndexPagesKept(const GedcomIndex& index) {
   if (index.mapping.LostPages()) DiskReadError();
 }
 
+// A GEDCOM file of at least this size is indexed before it is imported.
+constexpr size_t kIndexFirstSize = size_t{32} << 20;
+
 // The file indexed instead of imported; the contents a header of no records.
 void HoldIndex(Database& db, std::shared_ptr<GedcomIndex> index) {
-  BuildGedcomIndex(*index);
   CheckIndexPagesKept(*index);
   HoldImage(db, std::vector<uint8_t>(kHeaderSize, 0));
   db.gedcom = true;
@@ -73,12 +75,26 @@ bool ConvertGedcomDatabase(Database& db, std::string& problem) {
     // Read in place; a file cut short meanwhile is the disk read error.
     const std::string_view file(reinterpret_cast<const char*>(db.contents.data()),
                                 db.contents.size());
+    // A file this large is indexed first: most such files hold more
+    // individuals than an image, and the index is found faster than the
+    // import would find out.
+    auto index = std::make_shared<GedcomIndex>();
+    index->file = file;
+    if (file.size() >= kIndexFirstSize) {
+      BuildGedcomIndex(*index);
+      CheckPagesKept(db);
+      if (index->individuals.size() > kMostRecords || index->families.size() > kMostRecords) {
+        index->mapping = std::move(db.mapping);
+        HoldIndex(db, std::move(index));
+        return true;
+      }
+      index->individuals = {}, index->families = {}, index->slots = {};
+    }
     const bool read = ReadGedcomImport(file, import);
     CheckPagesKept(db);
     if (!read && import.too_large) {
-      auto index = std::make_shared<GedcomIndex>();
       index->mapping = std::move(db.mapping);
-      index->file = file;
+      BuildGedcomIndex(*index);
       HoldIndex(db, std::move(index));
       return true;
     }
@@ -97,6 +113,7 @@ bool ConvertGedcomDatabase(Database& db, std::string& problem) {
         auto index = std::make_shared<GedcomIndex>();
         index->copy = std::move(file);
         index->file = index->copy;
+        BuildGedcomIndex(*index);
         HoldIndex(db, std::move(index));
         return true;
       }

@@ -35,21 +35,16 @@ std::string XrefAt(const GedcomIndex& index, uint64_t offset) {
   return std::string(line.xref);
 }
 
-void Grow(GedcomIndex& index) {
-  std::vector<GedcomIndex::Slot> old = std::move(index.slots);
-  index.slots.assign(old.empty() ? kFirstSlots : old.size() * 2, GedcomIndex::Slot{});
-  const size_t mask = index.slots.size() - 1;
-  for (const GedcomIndex::Slot& slot : old) {
-    if (slot.record == kNoRecord) continue;
-    size_t at = slot.hash & mask;
-    while (index.slots[at].record != kNoRecord) at = (at + 1) & mask;
-    index.slots[at] = slot;
-  }
+// Room for `count` records at a load of at most three quarters.
+void SizeSlots(GedcomIndex& index, size_t count) {
+  size_t slots = kFirstSlots;
+  while (slots / 4 * 3 < count) slots *= 2;
+  index.slots.assign(slots, GedcomIndex::Slot{});
 }
 
 uint32_t Find(const GedcomIndex& index, std::string_view xref, bool family) {
   if (index.slots.empty() || xref.empty() || xref.size() > kLongestXref) return kNoRecord;
-  const uint32_t hash = KeyHash(xref, family);
+  const uint32_t hash = KeyHash(xref, family) | 1;
   const size_t mask = index.slots.size() - 1;
   for (size_t at = hash & mask; index.slots[at].record != kNoRecord; at = (at + 1) & mask) {
     const GedcomIndex::Slot& slot = index.slots[at];
@@ -60,19 +55,18 @@ uint32_t Find(const GedcomIndex& index, std::string_view xref, bool family) {
   return kNoRecord;
 }
 
-void Insert(GedcomIndex& index, std::string_view xref, uint32_t record) {
-  if (xref.empty() || xref.size() > kLongestXref) return;
+// Of two records with one cross-reference, the first is kept: records are
+// inserted in file order.
+void Insert(GedcomIndex& index, uint32_t hash, uint32_t record) {
   const bool family = (record & kFamilyBit) != 0;
-  if (2 * (index.used + 1) > index.slots.size()) Grow(index);
-  const uint32_t hash = KeyHash(xref, family);
   const size_t mask = index.slots.size() - 1;
   size_t at = hash & mask;
+  std::string xref;
   for (; index.slots[at].record != kNoRecord; at = (at + 1) & mask) {
     const GedcomIndex::Slot& slot = index.slots[at];
-    // Of two records with one cross-reference, the first is kept.
-    if (slot.hash == hash && ((slot.record & kFamilyBit) != 0) == family &&
-        XrefAt(index, OffsetOf(index, slot.record)) == xref)
-      return;
+    if (slot.hash != hash || ((slot.record & kFamilyBit) != 0) != family) continue;
+    if (xref.empty()) xref = XrefAt(index, OffsetOf(index, record));
+    if (XrefAt(index, OffsetOf(index, slot.record)) == xref) return;
   }
   index.slots[at] = GedcomIndex::Slot{hash, record};
   ++index.used;
@@ -96,33 +90,49 @@ uint32_t Pointed(const GedcomIndex& index, std::string_view value, bool family) 
 
 void BuildGedcomIndex(GedcomIndex& index) {
   constexpr uint32_t kUsedTwice = kNoRecord;
+  constexpr uint32_t kNoHash = 0;  // no cross-reference to find the record by
   index.by_number.assign(kLargestXrefNumber + 1, 0);
-  // Room for the records a file of this size holds at the most likely
-  // sizes, so that the tables are seldom copied.
-  index.individuals.reserve(index.file.size() / 160);
-  index.families.reserve(index.file.size() / 400);
+  // Room for as many records as a file of this size could hold: only what
+  // is written is taken, and nothing is copied as the tables grow.
+  const size_t room = index.file.size() / 48 + 16;
+  index.individuals.reserve(room);
+  index.families.reserve(room / 2);
+  // The hashes in file order, individuals' and families' apart; the table is
+  // filled once their number is known.
+  std::vector<uint32_t> individual_hashes, family_hashes;
+  individual_hashes.reserve(room);
+  family_hashes.reserve(room / 2);
+  const auto hash_of = [](std::string_view xref, bool family) {
+    if (xref.empty() || xref.size() > kLongestXref) return kNoHash;
+    return KeyHash(xref, family) | 1;  // never kNoHash
+  };
   GedcomLineReader reader(index.file);
   GedcomLine line;
-  while (reader.Next(line)) {
-    if (line.level != 0) continue;
+  while (reader.NextRecord(line)) {
     if (line.tag_key == kIndi) {
       const auto id = static_cast<uint32_t>(index.individuals.size());
       index.individuals.push_back(line.offset);
+      individual_hashes.push_back(hash_of(line.xref, false));
       const uint32_t number = GedcomXrefNumber(line.xref);
       if (number != 0) {
         uint32_t& entry = index.by_number[number];
         entry = entry == 0 ? id + 1 : kUsedTwice;
       }
-      Insert(index, line.xref, id);
     } else if (line.tag_key == kFam) {
-      const auto id = static_cast<uint32_t>(index.families.size());
       index.families.push_back(line.offset);
-      Insert(index, line.xref, id | kFamilyBit);
+      family_hashes.push_back(hash_of(line.xref, true));
     }
   }
   for (uint32_t& entry : index.by_number)
     if (entry == kUsedTwice) entry = 0;
   index.lines_passed_over = reader.passed_over();
+
+  SizeSlots(index, individual_hashes.size() + family_hashes.size());
+  for (size_t i = 0; i < individual_hashes.size(); ++i)
+    if (individual_hashes[i] != kNoHash) Insert(index, individual_hashes[i], static_cast<uint32_t>(i));
+  for (size_t i = 0; i < family_hashes.size(); ++i)
+    if (family_hashes[i] != kNoHash)
+      Insert(index, family_hashes[i], static_cast<uint32_t>(i) | kFamilyBit);
 }
 
 std::string IndividualXref(const GedcomIndex& index, uint32_t individual) {

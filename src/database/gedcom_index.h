@@ -26,7 +26,8 @@ struct GedcomIndex {
   std::vector<uint32_t> by_number;
 
   // Records by cross-reference: open addressing, the first record of a kind
-  // with a given cross-reference kept.
+  // with a given cross-reference kept. A slot holds the hash of the
+  // cross-reference, which is read from the record's first line to compare.
   struct Slot {
     uint32_t hash = 0;
     uint32_t record = kNoRecord;  // kFamilyBit | family, or the individual
@@ -35,8 +36,8 @@ struct GedcomIndex {
   size_t used = 0;
 };
 
-// Indexes `index.file`. The pass reads every line as the importer does, and
-// counts those passed over.
+// Indexes `index.file`: one pass that reads the records' first lines alone
+// and counts as passed over the lines that have no level number.
 void BuildGedcomIndex(GedcomIndex& index);
 
 // The cross-reference of a record (without its @ signs), empty for none.

@@ -304,6 +304,58 @@ bool GedcomLineReader::NextText(std::string_view& text) {
   return true;
 }
 
+bool GedcomLineReader::NextRecord(GedcomLine& line) {
+  if (encoding_ == GedcomEncoding::kUtf16Little || encoding_ == GedcomEncoding::kUtf16Big) {
+    while (Next(line))
+      if (line.level == 0) return true;
+    return false;
+  }
+  has_ahead_ = false;
+  const size_t size = file_.size();
+  const char* bytes = file_.data();
+  while (at_ < size) {
+    const size_t start = at_;
+    // Line feeds are found by the library's fast search; a carriage return
+    // ends the line before one, when there is one (CR line ends).
+    if (next_lf_ == kUnknown || next_lf_ < start) {
+      const void* lf = std::memchr(bytes + start, '\n', size - start);
+      next_lf_ = lf ? static_cast<size_t>(static_cast<const char*>(lf) - bytes) : size;
+    }
+    size_t end = next_lf_;
+    if (const void* cr = std::memchr(bytes + start, '\r', end - start))
+      end = static_cast<size_t>(static_cast<const char*>(cr) - bytes);
+    size_t next = end;
+    if (next < size) {
+      const char c = bytes[next++];
+      if (next < size && (bytes[next] == '\r' || bytes[next] == '\n') && bytes[next] != c) ++next;
+    }
+    at_ = next;
+    ++number_;
+    size_t i = start;
+    while (i < end && IsBlank(bytes[i])) ++i;
+    if (i == end) continue;  // a blank line
+    if (bytes[i] != '0') {
+      if (!IsDigit(bytes[i])) {
+        ++passed_over_;
+        if (first_bad_line_ == 0) first_bad_line_ = number_;
+      }
+      continue;
+    }
+    int level = -1;
+    if (!ParseLine(file_.substr(start, end - start), line, level)) {
+      ++passed_over_;
+      if (first_bad_line_ == 0) first_bad_line_ = number_;
+      continue;
+    }
+    if (level != 0) continue;
+    line.number = number_;
+    line.offset = start;
+    ++lines_read_;
+    return true;
+  }
+  return false;
+}
+
 // The next line that can be read, continuations not yet joined.
 bool GedcomLineReader::NextReadable(GedcomLine& line) {
   std::string_view text;

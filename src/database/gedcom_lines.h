@@ -71,6 +71,11 @@ class GedcomLineReader {
   // after the last.
   bool Next(GedcomLine& line);
 
+  // The next record's first line (of level 0) that can be read, for a pass
+  // that needs the records alone: the lines between are not read, and of
+  // them only those without a level number are counted as passed over.
+  bool NextRecord(GedcomLine& line);
+
   GedcomEncoding encoding() const { return encoding_; }
   size_t passed_over() const { return passed_over_; }
   size_t first_bad_line() const { return first_bad_line_; }  // 0: none yet
@@ -82,6 +87,10 @@ class GedcomLineReader {
 
   std::string_view file_;
   size_t at_ = 0;       // where the next line starts
+  // NextRecord: the next line feed at or after at_, or the end; kUnknown
+  // before the first search.
+  static constexpr size_t kUnknown = SIZE_MAX;
+  size_t next_lf_ = kUnknown;
   GedcomEncoding encoding_ = GedcomEncoding::kBytes;
   size_t number_ = 0;
   int previous_level_ = -1;

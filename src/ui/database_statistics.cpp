@@ -148,16 +148,25 @@ void ShowBelowStatistics(Console& console, const Database& db) {
   // A GEDCOM file that was not read whole, counts too large for their
   // fields and generations left out are said on the row below the box,
   // which stays as it is.
-  std::string note;
-  const auto add = [&](size_t count, const char* one, const char* many) {
-    if (!note.empty()) note += "; ";
-    note += std::to_string(count) + (count == 1 ? one : many);
+  // The counts of the file in short words when the whole does not fit.
+  const auto note_of = [&](bool short_counts) {
+    std::string note;
+    const auto add = [&](size_t count, const char* one, const char* many) {
+      if (!note.empty()) note += "; ";
+      note += std::to_string(count) + (count == 1 ? one : many);
+    };
+    if (db.lines_passed_over > 0)
+      add(db.lines_passed_over, " line passed over", " lines passed over");
+    if (db.gedcom_individuals > kMaxCount)
+      add(db.gedcom_individuals, "", short_counts ? " indiv." : " individuals");
+    if (db.gedcom_families > kMaxCount)
+      add(db.gedcom_families, "", short_counts ? " fam." : " families");
+    if (db.generations_left_out > 0)
+      add(db.generations_left_out, " generation left out", " generations left out");
+    return note;
   };
-  if (db.lines_passed_over > 0) add(db.lines_passed_over, " line passed over", " lines passed over");
-  if (db.gedcom_individuals > kMaxCount) add(db.gedcom_individuals, " individual", " individuals");
-  if (db.gedcom_families > kMaxCount) add(db.gedcom_families, " family", " families");
-  if (db.generations_left_out > 0)
-    add(db.generations_left_out, " generation left out", " generations left out");
+  std::string note = note_of(false);
+  if (static_cast<int>(note.size()) > kBelowStatisticsLastColumn) note = note_of(true);
   if (note.empty()) return;
   TextScreen& screen = console.screen;
   if (static_cast<int>(note.size()) > kBelowStatisticsLastColumn)
