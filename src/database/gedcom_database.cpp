@@ -139,7 +139,7 @@ SubjectIndex NarrowGedcomDatabase(Database& db, uint32_t root) {
   for (;; --kept) {
     const std::vector<uint64_t> records =
         RecordsOfGenerations(*index, generations, kept, root_position);
-    if (ReadGedcomRecords(index->file, records, import) || kept == 1) break;
+    if (ReadGedcomRecords(index->file, index->charset, records, import) || kept == 1) break;
   }
   CheckIndexPagesKept(*index);
   if (import.image.empty()) DiskReadError();  // the root's own record is gone
@@ -159,7 +159,7 @@ bool ReadIndexedIndividuals(const Database& db, size_t first, size_t count, Data
                                       index.individuals.begin() +
                                           static_cast<ptrdiff_t>(first + count));
   GedcomImport import;
-  const bool read = ReadGedcomRecords(index.file, records, import);
+  const bool read = ReadGedcomRecords(index.file, index.charset, records, import);
   CheckIndexPagesKept(index);
   if (!read) return false;
   OpenDatabaseImage(batch, std::move(import.image));

@@ -137,7 +137,8 @@ class Importer {
  public:
   Importer(std::string_view file, GedcomImport& out) : file_(file), out_(out) {}
   // The whole file, or only the records starting at `records`.
-  bool Run(const std::vector<uint64_t>* records = nullptr);
+  bool Run(const std::vector<uint64_t>* records = nullptr,
+           std::optional<GedcomCharset> charset = std::nullopt);
 
  private:
   bool StartRecord(const GedcomLine& line);
@@ -412,8 +413,8 @@ void Importer::Resolve() {
   PutLittle(image_.data() + kMarriageCountAt, static_cast<uint16_t>(families_.size()));
 }
 
-bool Importer::Run(const std::vector<uint64_t>* records) {
-  charset_ = ChooseGedcomCharset(file_);
+bool Importer::Run(const std::vector<uint64_t>* records, std::optional<GedcomCharset> charset) {
+  charset_ = charset ? *charset : ChooseGedcomCharset(file_);
   image_.clear();
   image_.reserve(kLargestImage);  // room taken only as it is written
   AskForLargePages(image_.data(), image_.capacity());
@@ -496,10 +497,10 @@ bool ReadGedcomImport(std::string_view file, GedcomImport& import) {
   return false;
 }
 
-bool ReadGedcomRecords(std::string_view file, const std::vector<uint64_t>& records,
-                       GedcomImport& import) {
+bool ReadGedcomRecords(std::string_view file, GedcomCharset charset,
+                       const std::vector<uint64_t>& records, GedcomImport& import) {
   import = GedcomImport();
-  if (Importer(file, import).Run(&records)) return true;
+  if (Importer(file, import).Run(&records, charset)) return true;
   import.image.clear();
   import.xrefs.text.clear();
   import.xrefs.ends.clear();

@@ -12,6 +12,7 @@
 #include <string_view>
 #include <vector>
 
+#include "database/gedcom_lines.h"
 #include "database/subject_xrefs.h"
 
 // True when the database `name` with the contents `file` is a GEDCOM file:
@@ -42,9 +43,11 @@ bool ReadGedcomImport(std::string_view file, GedcomImport& import);
 
 // The same for some of the file's records alone: those whose first lines
 // start at `records` (offsets that a GedcomLineReader gave, in file order),
-// read as if the file held nothing else. Lines passed over are not counted.
-bool ReadGedcomRecords(std::string_view file, const std::vector<uint64_t>& records,
-                       GedcomImport& import);
+// read as if the file held nothing else, its characters in `charset`
+// (ChooseGedcomCharset's, found once for the file). Lines passed over are
+// not counted.
+bool ReadGedcomRecords(std::string_view file, GedcomCharset charset,
+                       const std::vector<uint64_t>& records, GedcomImport& import);
 
 // The same, for the image and the error alone.
 bool ImportGedcom(std::string_view file, std::vector<uint8_t>& image, std::string& error);

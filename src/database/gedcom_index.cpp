@@ -1,5 +1,6 @@
 #include "database/gedcom_index.h"
 
+#include <algorithm>
 #include <optional>
 
 #include "database/gedcom_lines.h"
@@ -35,6 +36,42 @@ std::string XrefAt(const GedcomIndex& index, uint64_t offset) {
   return std::string(line.xref);
 }
 
+// A direct table reaches at most this many numbers per record of the file,
+// so that a few records of large numbers cannot make it large.
+constexpr size_t kDirectSpread = 4;
+constexpr size_t kLongestPrefix = 4;
+
+// "I123" as its letters and number; false when it is not of that form (a
+// number with leading zeros is not: "I0123" and "I123" are two).
+bool SplitXref(std::string_view xref, std::string_view& prefix, uint32_t& number) {
+  size_t i = 0;
+  while (i < xref.size() && i <= kLongestPrefix &&
+         ((xref[i] >= 'A' && xref[i] <= 'Z') || (xref[i] >= 'a' && xref[i] <= 'z')))
+    ++i;
+  if (i == 0 || i > kLongestPrefix || i == xref.size() || xref[i] == '0' ||
+      xref.size() - i > 9)
+    return false;
+  uint32_t value = 0;
+  for (size_t j = i; j < xref.size(); ++j) {
+    if (xref[j] < '0' || xref[j] > '9') return false;
+    value = value * 10 + static_cast<uint32_t>(xref[j] - '0');
+  }
+  prefix = xref.substr(0, i);
+  number = value;
+  return true;
+}
+
+// Where a cross-reference's record stands in a direct table; nullptr when
+// it is not of the table's form or beyond it.
+const uint32_t* DirectEntry(const GedcomIndex::Direct& direct, std::string_view xref) {
+  std::string_view prefix;
+  uint32_t number = 0;
+  if (direct.prefix.empty() || !SplitXref(xref, prefix, number) || prefix != direct.prefix ||
+      number >= direct.records.size())
+    return nullptr;
+  return &direct.records[number];
+}
+
 // Room for `count` records at a load of at most three quarters.
 void SizeSlots(GedcomIndex& index, size_t count) {
   size_t slots = kFirstSlots;
@@ -43,6 +80,8 @@ void SizeSlots(GedcomIndex& index, size_t count) {
 }
 
 uint32_t Find(const GedcomIndex& index, std::string_view xref, bool family) {
+  if (const uint32_t* entry = DirectEntry(index.direct[family ? 1 : 0], xref))
+    if (*entry != 0) return *entry - 1;
   if (index.slots.empty() || xref.empty() || xref.size() > kLongestXref) return kNoRecord;
   const uint32_t hash = KeyHash(xref, family) | 1;
   const size_t mask = index.slots.size() - 1;
@@ -92,6 +131,7 @@ void BuildGedcomIndex(GedcomIndex& index) {
   constexpr uint32_t kUsedTwice = kNoRecord;
   constexpr uint32_t kNoHash = 0;  // no cross-reference to find the record by
   index.by_number.assign(kLargestXrefNumber + 1, 0);
+  index.charset = ChooseGedcomCharset(index.file);
   // Room for as many records as a file of this size could hold: only what
   // is written is taken, and nothing is copied as the tables grow.
   const size_t room = index.file.size() / 48 + 16;
@@ -102,8 +142,24 @@ void BuildGedcomIndex(GedcomIndex& index) {
   std::vector<uint32_t> individual_hashes, family_hashes;
   individual_hashes.reserve(room);
   family_hashes.reserve(room / 2);
-  const auto hash_of = [](std::string_view xref, bool family) {
+  const size_t most_numbers = kDirectSpread * room;
+  // The record goes into the direct table of its kind when its
+  // cross-reference has the form of the table's (the first record's gives
+  // it); else its hash is kept for the table of slots.
+  const auto hash_of = [&](std::string_view xref, bool family, uint32_t record) {
     if (xref.empty() || xref.size() > kLongestXref) return kNoHash;
+    GedcomIndex::Direct& direct = index.direct[family ? 1 : 0];
+    std::string_view prefix;
+    uint32_t number = 0;
+    if (SplitXref(xref, prefix, number) && number < most_numbers) {
+      if (direct.prefix.empty()) direct.prefix.assign(prefix);
+      if (prefix == direct.prefix) {
+        if (number >= direct.records.size())
+          direct.records.resize(std::max<size_t>(number + 1, direct.records.size() * 2), 0);
+        if (direct.records[number] == 0) direct.records[number] = record + 1;
+        return kNoHash;  // of two, the first
+      }
+    }
     return KeyHash(xref, family) | 1;  // never kNoHash
   };
   GedcomLineReader reader(index.file);
@@ -112,22 +168,26 @@ void BuildGedcomIndex(GedcomIndex& index) {
     if (line.tag_key == kIndi) {
       const auto id = static_cast<uint32_t>(index.individuals.size());
       index.individuals.push_back(line.offset);
-      individual_hashes.push_back(hash_of(line.xref, false));
+      individual_hashes.push_back(hash_of(line.xref, false, id));
       const uint32_t number = GedcomXrefNumber(line.xref);
       if (number != 0) {
         uint32_t& entry = index.by_number[number];
         entry = entry == 0 ? id + 1 : kUsedTwice;
       }
     } else if (line.tag_key == kFam) {
+      const auto id = static_cast<uint32_t>(index.families.size());
       index.families.push_back(line.offset);
-      family_hashes.push_back(hash_of(line.xref, true));
+      family_hashes.push_back(hash_of(line.xref, true, id));
     }
   }
   for (uint32_t& entry : index.by_number)
     if (entry == kUsedTwice) entry = 0;
   index.lines_passed_over = reader.passed_over();
 
-  SizeSlots(index, individual_hashes.size() + family_hashes.size());
+  size_t hashed = 0;
+  for (const uint32_t hash : individual_hashes) hashed += hash != kNoHash;
+  for (const uint32_t hash : family_hashes) hashed += hash != kNoHash;
+  SizeSlots(index, hashed);
   for (size_t i = 0; i < individual_hashes.size(); ++i)
     if (individual_hashes[i] != kNoHash) Insert(index, individual_hashes[i], static_cast<uint32_t>(i));
   for (size_t i = 0; i < family_hashes.size(); ++i)

@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "database/gedcom_lines.h"
 #include "platform/mapped_file.h"
 
 constexpr uint32_t kNoRecord = 0xFFFFFFFF;
@@ -18,12 +19,23 @@ struct GedcomIndex {
   std::string_view file;          // the file's bytes: `mapping`'s or `copy`'s
   MappedFile mapping;
   std::string copy;               // the file read, where it could not be mapped
+  GedcomCharset charset = GedcomCharset::kUtf8;  // ChooseGedcomCharset's
   std::vector<uint64_t> individuals;  // where each INDI record starts, in file order
   std::vector<uint64_t> families;     // the same for FAM records
   size_t lines_passed_over = 0;
   // By record number (0 to 65,535): the individual + 1 whose cross-reference
   // holds that number and no other's does, else 0.
   std::vector<uint32_t> by_number;
+
+  // Most programs number their records with one prefix ("I123", "F45"),
+  // in the order they write them: such a record is found by its number in
+  // a table of its kind (record + 1 by number, 0 for none), the others by
+  // the table of slots.
+  struct Direct {
+    std::string prefix;  // letters; empty while none is chosen
+    std::vector<uint32_t> records;
+  };
+  Direct direct[2];  // individuals, families
 
   // Records by cross-reference: open addressing, the first record of a kind
   // with a given cross-reference kept. A slot holds the hash of the

@@ -313,17 +313,21 @@ bool GedcomLineReader::NextRecord(GedcomLine& line) {
   has_ahead_ = false;
   const size_t size = file_.size();
   const char* bytes = file_.data();
+  if (!carriage_returns_known_) {
+    has_carriage_returns_ = std::memchr(bytes + at_, '\r', size - at_) != nullptr;
+    carriage_returns_known_ = true;
+  }
   while (at_ < size) {
     const size_t start = at_;
-    // Line feeds are found by the library's fast search; a carriage return
-    // ends the line before one, when there is one (CR line ends).
-    if (next_lf_ == kUnknown || next_lf_ < start) {
+    // Without carriage returns in the file, line feeds alone end lines, and
+    // the library's fast search finds them.
+    size_t end;
+    if (!has_carriage_returns_) {
       const void* lf = std::memchr(bytes + start, '\n', size - start);
-      next_lf_ = lf ? static_cast<size_t>(static_cast<const char*>(lf) - bytes) : size;
+      end = lf ? static_cast<size_t>(static_cast<const char*>(lf) - bytes) : size;
+    } else {
+      end = LineEnd(file_, start);
     }
-    size_t end = next_lf_;
-    if (const void* cr = std::memchr(bytes + start, '\r', end - start))
-      end = static_cast<size_t>(static_cast<const char*>(cr) - bytes);
     size_t next = end;
     if (next < size) {
       const char c = bytes[next++];

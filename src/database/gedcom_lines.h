@@ -87,10 +87,7 @@ class GedcomLineReader {
 
   std::string_view file_;
   size_t at_ = 0;       // where the next line starts
-  // NextRecord: the next line feed at or after at_, or the end; kUnknown
-  // before the first search.
-  static constexpr size_t kUnknown = SIZE_MAX;
-  size_t next_lf_ = kUnknown;
+  bool carriage_returns_known_ = false, has_carriage_returns_ = true;  // NextRecord's
   GedcomEncoding encoding_ = GedcomEncoding::kBytes;
   size_t number_ = 0;
   int previous_level_ = -1;

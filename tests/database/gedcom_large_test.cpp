@@ -128,7 +128,8 @@ constexpr int kPersons = 70000;
 
 // The files, written once for all the tests of this program: BIG.GED, of
 // 70,000 individuals, many of them in families of their own, with the
-// ancestors and the cycle among them; SMALL.GED, the ancestors and their
+// ancestors, the cycle and a second record of the root's cross-reference
+// among them; SMALL.GED, the ancestors and their
 // families alone, in the same order; CYCLE.GED, the cycle alone.
 const std::string& LargeDir() {
   static const std::string dir = [] {
@@ -136,7 +137,7 @@ const std::string& LargeDir() {
     std::vector<Record> big, small;
     int ancestor = 1;
     int filler = 0;
-    const int fillers = kPersons - 59 - 2;
+    const int fillers = kPersons - 59 - 2 - 1;
     for (int i = 0; i < fillers; ++i) {
       // An ancestor (and his parents' family) after every thousandth other.
       if (i % 1000 == 500) {
@@ -168,6 +169,9 @@ const std::string& LargeDir() {
       ++filler;
     }
     EXPECT_GT(ancestor, 63) << "not every ancestor was written";
+    // A second record of the root's cross-reference: every pointer and the
+    // first person mean the first.
+    big.push_back(PersonRecord({AncestorXref(1), "Impostor /Twin/", false, 1700, "@FA2@"}));
     WriteFile(d + "/BIG.GED", FileOf(big));
     WriteFile(d + "/SMALL.GED", FileOf(small));
     WriteFile(d + "/CYCLE.GED", FileOf(CycleRecords()));
@@ -257,7 +261,8 @@ TEST(LargeGedcom, StatisticsSayTheFileCountsThatDoNotFit) {
   ASSERT_EQ(big.run.exit_status, 0) << big.run.screen;
   const std::string screen = big.run.screen;
   EXPECT_NE(screen.find("Subject count   : *****"), std::string::npos) << screen;
-  // 70,000 individuals: 59 ancestors, the two of the cycle and the others.
+  // 70,000 individuals: 59 ancestors, the two of the cycle, the root's
+  // double and the others.
   EXPECT_NE(screen.find("70000 individuals"), std::string::npos) << screen;
   EXPECT_EQ(screen.find("generation"), std::string::npos) << screen;
   EXPECT_NE(screen.find("BIG.GED"), std::string::npos);
@@ -311,6 +316,8 @@ TEST(LargeGedcom, FindListsPersonsByTheirCrossReferences) {
       // A number of its own.
       {"anna3 ", "1003\tI1003\tAnna3 Lind3\t1959\n"},
       {"cyril", "1\tC1\tCyril Ring\t1900\n"},
+      // A second record of a cross-reference is listed too.
+      {"impostor", "\tI100001\tImpostor Twin\t1700\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
