@@ -35,9 +35,9 @@ int FamilyNumber(int generation, int j) {  // the couple j of `generation`
 }
 
 // The couple of generation + 1 whose child person i of `generation` is:
-// near i's own place, some tens of persons either way.
+// near his own place, some hundreds of persons either way.
 int ParentsOf(int generation, int i) {
-  constexpr uint32_t kReach = 30;
+  constexpr uint32_t kReach = 300;
   const int offset =
       static_cast<int>(Mix(static_cast<uint32_t>(generation * kPerGeneration + i)) % (2 * kReach + 1)) -
       static_cast<int>(kReach);
