@@ -304,6 +304,52 @@ bool GedcomLineReader::NextText(std::string_view& text) {
   return true;
 }
 
+// From a line that starts with a level of 1 or more to the next line that
+// does not (or the end), counting the lines passed: in a file whose lines
+// end in line feeds alone, eight bytes at a time, as most lines are of the
+// records' lower levels and a few bytes long.
+void GedcomLineReader::SkipLowerLines() {
+  constexpr uint64_t kOnes = 0x0101010101010101u;
+  constexpr uint64_t kLows = 0x7F7F7F7F7F7F7F7Fu;
+  const size_t size = file_.size();
+  const char* bytes = file_.data();
+  size_t lines = 1;  // the one at at_
+  // True when the line after the line feed at `pos` is taken: at_ is set.
+  const auto after_line_feed = [&](size_t pos) {
+    const size_t next = pos + 1;
+    if (next < size && bytes[next] >= '1' && bytes[next] <= '9') {
+      ++lines;
+      return false;
+    }
+    at_ = next;
+    return true;
+  };
+  size_t i = at_;
+  for (; i + 8 <= size; i += 8) {
+    uint64_t word;
+    std::memcpy(&word, bytes + i, sizeof word);
+    const uint64_t x = word ^ (kOnes * '\n');
+    // The high bit of each byte that is a line feed, exactly.
+    uint64_t feeds = ~(((x & kLows) + kLows) | x | kLows);
+    while (feeds != 0) {
+      const size_t pos = i + static_cast<size_t>(__builtin_ctzll(feeds) >> 3);
+      feeds &= feeds - 1;
+      if (after_line_feed(pos)) {
+        number_ += lines;
+        return;
+      }
+    }
+  }
+  for (; i < size; ++i) {
+    if (bytes[i] == '\n' && after_line_feed(i)) {
+      number_ += lines;
+      return;
+    }
+  }
+  at_ = size;
+  number_ += lines;
+}
+
 bool GedcomLineReader::NextRecord(GedcomLine& line) {
   if (encoding_ == GedcomEncoding::kUtf16Little || encoding_ == GedcomEncoding::kUtf16Big) {
     while (Next(line))
@@ -318,6 +364,10 @@ bool GedcomLineReader::NextRecord(GedcomLine& line) {
     carriage_returns_known_ = true;
   }
   while (at_ < size) {
+    if (!has_carriage_returns_ && bytes[at_] >= '1' && bytes[at_] <= '9') {
+      SkipLowerLines();
+      if (at_ >= size) break;
+    }
     const size_t start = at_;
     // Without carriage returns in the file, line feeds alone end lines, and
     // the library's fast search finds them.

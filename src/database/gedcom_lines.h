@@ -83,6 +83,7 @@ class GedcomLineReader {
 
  private:
   bool NextText(std::string_view& text);
+  void SkipLowerLines();
   bool NextReadable(GedcomLine& line);
 
   std::string_view file_;
