@@ -78,23 +78,26 @@ bool ConvertGedcomDatabase(Database& db, std::string& problem) {
     // A file this large is indexed first: most such files hold more
     // individuals than an image, and the index is found faster than the
     // import would find out.
-    auto index = std::make_shared<GedcomIndex>();
-    index->file = file;
-    if (file.size() >= kIndexFirstSize) {
+    const auto index_of_file = [&] {
+      auto index = std::make_shared<GedcomIndex>();
+      index->file = file;
       BuildGedcomIndex(*index);
+      return index;
+    };
+    if (file.size() >= kIndexFirstSize) {
+      std::shared_ptr<GedcomIndex> index = index_of_file();
       CheckPagesKept(db);
       if (index->individuals.size() > kMostRecords || index->families.size() > kMostRecords) {
         index->mapping = std::move(db.mapping);
         HoldIndex(db, std::move(index));
         return true;
       }
-      index->individuals = {}, index->families = {}, index->slots = {};
     }
     const bool read = ReadGedcomImport(file, import);
     CheckPagesKept(db);
     if (!read && import.too_large) {
+      std::shared_ptr<GedcomIndex> index = index_of_file();
       index->mapping = std::move(db.mapping);
-      BuildGedcomIndex(*index);
       HoldIndex(db, std::move(index));
       return true;
     }
