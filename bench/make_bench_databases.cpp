@@ -7,11 +7,15 @@
 //                   every person's parents being the next generation's
 //                   couple: 2^21 - 1 persons drawn on 2^20 lines.
 //   FULL16.GED      FULL16 as the UTF-8 GEDCOM file a typical program writes.
-// All chart from record number 1 with start year 2000 and 170 columns.
+//   BIG1M.GED       a population of 1,000,000 persons as such a file, one of
+//                   whom has some thousands of ancestors.
+// All chart from record number 1 (BIG1M.GED from its person in the middle)
+// with start year 2000 and 170 columns.
 #include <cstdio>
 #include <fstream>
 #include <string>
 
+#include "large_gedcom.h"
 #include "pedigree_gedcom.h"
 #include "support/pedigree_databases.h"
 
@@ -25,5 +29,6 @@ int main(int argc, char** argv) {
   WriteEdb(folder + "/FULL16.EDB", full);
   std::ofstream(folder + "/FULL16.GED", std::ios::binary) << PedigreeGedcom(full);
   WriteEdb(folder + "/COLLAPSE20.EDB", CollapsedPedigree(20));
+  std::ofstream(folder + "/BIG1M.GED", std::ios::binary) << LargeGedcom();
   return 0;
 }

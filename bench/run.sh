@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Builds KORVA in Release mode, writes the benchmark databases (and FULL16 as
-# a GEDCOM file, charted as the row GED16) and charts each (170 columns,
-# start year 2000), the databases as text and as an SVG picture, several
-# times after a warm-up, beside `cat`
+# a GEDCOM file, charted as the row GED16, and the GEDCOM file of 1,000,000
+# persons of the row BIG1M) and charts each (170 columns, start year 2000),
+# the two databases also as an SVG picture, several times after a warm-up,
+# beside `cat`
 # copying the database and the chart into a new file in the same folder (the
 # floor: the cost of moving those bytes). Runs of korva and of cat alternate.
 # On a machine of more than two cores every run is kept on two of them, as on
@@ -47,15 +48,18 @@ def timed(argv, stdout, fresh):
     return float(seconds), int(peak_kib) * 1024
 
 print(f"{'chart':<16}{'korva ms':>10}{'peak RSS MB':>13}{'database MB':>13}{'chart MB':>10}{'cat ms':>9}{'ratio':>8}")
-# (row, database, chart ending): GED16 is FULL16 written as GEDCOM; an
-# output name ending in .SVG draws the chart as a picture.
-for name, database, ending in (("FULL16", "FULL16.EDB", "TXT"),
-                               ("COLLAPSE20", "COLLAPSE20.EDB", "TXT"),
-                               ("GED16", "FULL16.GED", "TXT"),
-                               ("FULL16", "FULL16.EDB", "SVG"),
-                               ("COLLAPSE20", "COLLAPSE20.EDB", "SVG")):
+# (row, database, first person, chart ending): GED16 is FULL16 written as
+# GEDCOM; BIG1M a GEDCOM file of 1,000,000 persons, charted from one with
+# some thousands of ancestors; an output name ending in .SVG draws the chart
+# as a picture.
+for name, database, first, ending in (("FULL16", "FULL16.EDB", "1", "TXT"),
+                                      ("COLLAPSE20", "COLLAPSE20.EDB", "1", "TXT"),
+                                      ("GED16", "FULL16.GED", "1", "TXT"),
+                                      ("BIG1M", "BIG1M.GED", "@I337501@", "TXT"),
+                                      ("FULL16", "FULL16.EDB", "1", "SVG"),
+                                      ("COLLAPSE20", "COLLAPSE20.EDB", "1", "SVG")):
     chart = f"{name}.{ending}"
-    argv = [korva, f"d={database}", f"o={chart}", "f=1", "s=2000"]
+    argv = [korva, f"d={database}", f"o={chart}", f"f={first}", "s=2000"]
     cat = ["/bin/cat", database, chart]
     timed(argv, os.devnull, chart); timed(cat, "COPY.TMP", "COPY.TMP")  # warm-up
     korva_times, cat_times, peaks = [], [], []

@@ -4,7 +4,10 @@
 // file it takes gives a database the reader reads whole without a read
 // error, with record numbers unique and not 0, parents and partners among
 // the subjects, marriage keys unique and not 0, one cross-reference for each
-// subject, and no more lines passed over than the file has.
+// subject, and no more lines passed over than the file has. The same bytes
+// indexed as a file too large for an image would be give the importer's
+// counts of individuals and families, and the ancestors of its first and
+// last individual give such a database too.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -15,7 +18,9 @@
 #include "chart/chart_memo.h"
 #include "database/database_file.h"
 #include "database/event_dates.h"
+#include "database/gedcom_ancestors.h"
 #include "database/gedcom_import.h"
+#include "database/gedcom_index.h"
 #include "database/names.h"
 #include "database/records.h"
 #include "platform/program_end.h"
@@ -52,6 +57,32 @@ void CheckImage(const Database& db) {
   }
 }
 
+// The index of the file and the images of some individuals' ancestors.
+void CheckIndex(std::string_view file, const Database* imported) {
+  GedcomIndex index;
+  index.file = file;
+  BuildGedcomIndex(index);
+  if (imported != nullptr && (index.individuals.size() != imported->header.SubjectCount ||
+                              index.families.size() != imported->header.MarriageCount))
+    std::abort();
+  const size_t count = index.individuals.size();
+  if (count == 0) return;
+  for (const size_t root : {size_t{0}, count - 1}) {
+    const AncestorGenerations generations =
+        FindAncestorGenerations(index, static_cast<uint32_t>(root));
+    const size_t kept = GenerationsThatFit(generations, 0xFFFF, 0xFFFF);
+    if (kept == 0) std::abort();
+    uint32_t position = 0;
+    const std::vector<uint64_t> records = RecordsOfGenerations(index, generations, kept, position);
+    GedcomImport import;
+    if (!ReadGedcomRecords(file, index.charset, records, import)) continue;  // names too many
+    Database db;
+    OpenDatabaseImage(db, std::move(import.image));
+    if (position >= db.header.SubjectCount) std::abort();
+    CheckImage(db);
+  }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -59,6 +90,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   GedcomImport import;
   if (!ReadGedcomImport(file, import)) {
     if (import.error.empty() || !import.image.empty() || !import.xrefs.ends.empty()) std::abort();
+    try {
+      if (import.too_large) CheckIndex(file, nullptr);
+    } catch (const ProgramEnd&) {
+      std::abort();
+    }
     return 0;
   }
   if (import.lines_passed_over > size) std::abort();
@@ -67,6 +103,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     OpenDatabaseImage(db, std::move(import.image));
     if (import.xrefs.ends.size() != db.header.SubjectCount) std::abort();
     CheckImage(db);
+    CheckIndex(file, &db);
   } catch (const ProgramEnd&) {
     std::abort();  // the image reads past its own end
   }

@@ -9,7 +9,10 @@
 #include <utility>
 #include <vector>
 
+#include "database/gedcom_ancestors.h"
 #include "database/gedcom_import.h"
+#include "database/gedcom_index.h"
+#include "database/record_layout.h"
 #include "platform/interrupt.h"
 
 namespace {
@@ -63,6 +66,27 @@ bool MapWholeFile(Database& db) {
   return mapped;
 }
 
+constexpr size_t kMostRecords = 0xFFFF;
+
+void CheckIndexPagesKept(const GedcomIndex& index) {
+  if (index.mapping.LostPages()) DiskReadError();
+}
+
+// A GEDCOM file of at least this size is indexed before it is imported.
+constexpr size_t kIndexFirstSize = size_t{32} << 20;
+
+// The file indexed instead of imported; the contents a header of no records.
+void HoldIndex(Database& db, std::shared_ptr<GedcomIndex> index) {
+  CheckIndexPagesKept(*index);
+  HoldImage(db, std::vector<uint8_t>(kHeaderSize, 0));
+  db.gedcom = true;
+  db.cross_references = {};
+  db.lines_passed_over = index->lines_passed_over;
+  db.gedcom_individuals = index->individuals.size();
+  db.gedcom_families = index->families.size();
+  db.gedcom_index = std::move(index);
+}
+
 }  // namespace
 
 bool ConvertGedcomDatabase(Database& db, std::string& problem) {
@@ -71,8 +95,32 @@ bool ConvertGedcomDatabase(Database& db, std::string& problem) {
     // Read in place; a file cut short meanwhile is the disk read error.
     const std::string_view file(reinterpret_cast<const char*>(db.contents.data()),
                                 db.contents.size());
+    // A file this large is indexed first: most such files hold more
+    // individuals than an image, and the index is found faster than the
+    // import would find out.
+    const auto index_of_file = [&] {
+      auto index = std::make_shared<GedcomIndex>();
+      index->file = file;
+      BuildGedcomIndex(*index);
+      return index;
+    };
+    if (file.size() >= kIndexFirstSize) {
+      std::shared_ptr<GedcomIndex> index = index_of_file();
+      CheckPagesKept(db);
+      if (index->individuals.size() > kMostRecords || index->families.size() > kMostRecords) {
+        index->mapping = std::move(db.mapping);
+        HoldIndex(db, std::move(index));
+        return true;
+      }
+    }
     const bool read = ReadGedcomImport(file, import);
     CheckPagesKept(db);
+    if (!read && import.too_large) {
+      std::shared_ptr<GedcomIndex> index = index_of_file();
+      index->mapping = std::move(db.mapping);
+      HoldIndex(db, std::move(index));
+      return true;
+    }
     if (!read) {
       problem = std::move(import.error);
       return false;
@@ -84,6 +132,14 @@ bool ConvertGedcomDatabase(Database& db, std::string& problem) {
       return false;
     }
     if (!ReadGedcomImport(file, import)) {
+      if (import.too_large) {
+        auto index = std::make_shared<GedcomIndex>();
+        index->copy = std::move(file);
+        index->file = index->copy;
+        BuildGedcomIndex(*index);
+        HoldIndex(db, std::move(index));
+        return true;
+      }
       problem = std::move(import.error);
       return false;
     }
@@ -92,5 +148,45 @@ bool ConvertGedcomDatabase(Database& db, std::string& problem) {
   db.gedcom = true;
   db.cross_references = std::move(import.xrefs);
   db.lines_passed_over = import.lines_passed_over;
+  return true;
+}
+
+SubjectIndex NarrowGedcomDatabase(Database& db, uint32_t root) {
+  const std::shared_ptr<const GedcomIndex> index = db.gedcom_index;
+  const AncestorGenerations generations = FindAncestorGenerations(*index, root);
+  size_t kept = GenerationsThatFit(generations, kMostRecords, kMostRecords);
+  GedcomImport import;
+  uint32_t root_position = 0;
+  // The names of so many persons may pass what the name area holds: a
+  // generation fewer then, down to the first person alone.
+  for (;; --kept) {
+    const std::vector<uint64_t> records =
+        RecordsOfGenerations(*index, generations, kept, root_position);
+    if (ReadGedcomRecords(index->file, index->charset, records, import) || kept == 1) break;
+  }
+  CheckIndexPagesKept(*index);
+  if (import.image.empty()) DiskReadError();  // the root's own record is gone
+  const size_t passed_over = db.lines_passed_over;
+  db.gedcom_index.reset();
+  HoldImage(db, std::move(import.image));
+  ReadHeaderAndAreas(db);
+  db.cross_references = std::move(import.xrefs);
+  db.lines_passed_over = passed_over;
+  db.generations_left_out = generations.individuals.size() - kept;
+  return SubjectIndex{static_cast<uint16_t>(root_position)};
+}
+
+bool ReadIndexedIndividuals(const Database& db, size_t first, size_t count, Database& batch) {
+  const GedcomIndex& index = *db.gedcom_index;
+  const std::vector<uint64_t> records(index.individuals.begin() + static_cast<ptrdiff_t>(first),
+                                      index.individuals.begin() +
+                                          static_cast<ptrdiff_t>(first + count));
+  GedcomImport import;
+  const bool read = ReadGedcomRecords(index.file, index.charset, records, import);
+  CheckIndexPagesKept(index);
+  if (!read) return false;
+  OpenDatabaseImage(batch, std::move(import.image));
+  batch.gedcom = true;
+  batch.cross_references = std::move(import.xrefs);
   return true;
 }

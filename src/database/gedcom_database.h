@@ -1,15 +1,31 @@
 // A GEDCOM file opened as the database: its contents are replaced by the
 // database image converted from the whole file, so that every reader reads
-// the image as it would an .EDB file.
+// the image as it would an .EDB file. A file of more individuals or families
+// than one image holds is indexed instead, and the image made of the first
+// person's ancestors once he is known.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "database/database_file.h"
 
 // Converts the GEDCOM file `db` was opened on (mapped whole where the system
 // allows it, else read) and holds the image as its contents, with the
-// subjects' cross-references and the count of lines passed over. False, with
-// `problem` saying what is wrong ("line 7 is not a GEDCOM line"), for a file
-// that cannot be read or converted.
+// subjects' cross-references and the count of lines passed over; for a
+// file too large for an image, its index and a header of no records. False,
+// with `problem` saying what is wrong ("line 7 is not a GEDCOM line"), for
+// a file that cannot be read or converted.
 bool ConvertGedcomDatabase(Database& db, std::string& problem);
+
+// For a database holding a large GEDCOM file's index: the image of the
+// ancestors of its individual `root` (nearest generations first, as many
+// whole generations as fit), read as the database's contents. Returns where
+// the root stands in it. The index is given up.
+SubjectIndex NarrowGedcomDatabase(Database& db, uint32_t root);
+
+// For the same database: `count` of its individuals from `first` on, in a
+// database image of their own (without their families), for a search
+// through all of them; subject i is individual first + i. False when their
+// names do not fit one image.
+bool ReadIndexedIndividuals(const Database& db, size_t first, size_t count, Database& batch);

@@ -21,7 +21,7 @@
 namespace {
 
 constexpr size_t kMostRecords = 0xFFFF;
-constexpr uint32_t kLargestRecordNumber = 0xFFFF;
+constexpr uint32_t kLargestRecordNumber = kLargestXrefNumber;
 constexpr std::string_view kGedcomExtension = ".GED";
 
 // The tags read, as numbers.
@@ -104,38 +104,9 @@ struct XrefRecords {
 enum class Context { kOther, kName, kBirth, kChristening, kWedding };
 enum class Record { kOther, kIndividual, kFamily };
 
-std::string_view Trimmed(std::string_view text) {
-  while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
-  while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.remove_suffix(1);
-  return text;
-}
-
-// "@I1@" as "I1"; nothing for a value that is no pointer. Pointers are ASCII
-// in every character set.
-std::optional<std::string_view> PointerOf(std::string_view value) {
-  value = Trimmed(value);
-  if (value.size() < 3 || value.front() != '@' || value.back() != '@') return std::nullopt;
-  const std::string_view xref = value.substr(1, value.size() - 2);
-  for (char c : xref)
-    if (c == '@') return std::nullopt;
-  return xref;
-}
-
-// The number in a cross-reference, when its digits form one run: "I123"
-// gives 123, "0042" 42; "I1X2" and "XYZ" give none (0).
-uint32_t XrefNumber(std::string_view xref) {
-  const size_t first = xref.find_first_of("0123456789");
-  if (first == std::string_view::npos) return 0;
-  size_t end = xref.find_first_not_of("0123456789", first);
-  if (end == std::string_view::npos) end = xref.size();
-  if (xref.find_first_of("0123456789", end) != std::string_view::npos) return 0;
-  uint32_t number = 0;
-  for (size_t i = first; i < end; ++i) {
-    number = number * 10 + static_cast<uint32_t>(xref[i] - '0');
-    if (number > kLargestRecordNumber) return 0;
-  }
-  return number;
-}
+std::string_view Trimmed(std::string_view text) { return GedcomTrimmed(text); }
+std::optional<std::string_view> PointerOf(std::string_view value) { return GedcomPointer(value); }
+uint32_t XrefNumber(std::string_view xref) { return GedcomXrefNumber(xref); }
 
 // The image is written from its start to its end once: in pages of 2 MB the
 // system needs a few hundred fewer page faults for it, each of which costs
@@ -166,7 +137,9 @@ void KeepValue(std::string& kept, std::string_view value) {
 class Importer {
  public:
   Importer(std::string_view file, GedcomImport& out) : file_(file), out_(out) {}
-  bool Run();
+  // The whole file, or only the records starting at `records`.
+  bool Run(const std::vector<uint64_t>* records = nullptr,
+           std::optional<GedcomCharset> charset = std::nullopt);
 
  private:
   bool StartRecord(const GedcomLine& line);
@@ -237,7 +210,10 @@ bool Importer::StartRecord(const GedcomLine& line) {
   record_ = Record::kOther;
   const uint32_t tag = line.tag_key;
   if (tag == kIndi) {
-    if (individuals_.size() >= kMostRecords) return Fail(kTooManyIndividuals);
+    if (individuals_.size() >= kMostRecords) {
+      out_.too_large = true;
+      return Fail(kTooManyIndividuals);
+    }
     record_ = Record::kIndividual;
     IndividualRow& row = individuals_.emplace_back();
     row.xref = XrefId(line.xref);
@@ -253,7 +229,10 @@ bool Importer::StartRecord(const GedcomLine& line) {
     named_ = false;
     name_.clear(), given_.clear(), surname_.clear(), prefix_.clear(), suffix_.clear();
   } else if (tag == kFam) {
-    if (families_.size() >= kMostRecords) return Fail(kTooManyFamilies);
+    if (families_.size() >= kMostRecords) {
+      out_.too_large = true;
+      return Fail(kTooManyFamilies);
+    }
     record_ = Record::kFamily;
     families_.emplace_back();
     const uint32_t id = XrefId(line.xref);
@@ -438,27 +417,27 @@ void Importer::Resolve() {
 // One check for a pending signal every this many lines (plus one).
 constexpr uint32_t kLinesBetweenInterruptChecks = 0x3FFF;
 
-bool Importer::Run() {
-  charset_ = ChooseGedcomCharset(file_);
+bool Importer::Run(const std::vector<uint64_t>* records, std::optional<GedcomCharset> charset) {
+  charset_ = charset ? *charset : ChooseGedcomCharset(file_);
   image_.clear();
   image_.reserve(kLargestImage);  // room taken only as it is written
   AskForLargePages(image_.data(), image_.capacity());
   // Room for as many records as a file of this size holds at most (a
   // record takes some 64 bytes at the least), so that nothing is copied as
   // it grows: only what is written is taken.
-  const size_t records = std::min(kMostRecords, file_.size() / 64 + 16);
-  individuals_.reserve(records);
-  families_.reserve(records);
-  out_.xrefs.ends.reserve(records);
-  out_.xrefs.text.reserve(records * 6);
-  const size_t xrefs = std::min(kMostXrefs, 3 * records);
+  const size_t room = std::min(kMostRecords, records != nullptr ? records->size() + 16
+                                                                  : file_.size() / 64 + 16);
+  individuals_.reserve(room);
+  families_.reserve(room);
+  out_.xrefs.ends.reserve(room);
+  out_.xrefs.text.reserve(room * 6);
+  const size_t xrefs = std::min(kMostXrefs, 3 * room);
   xrefs_.Reserve(xrefs);
   records_of_.reserve(xrefs);
   image_.resize(kHeaderSize, 0);
-  GedcomLineReader reader(file_);
   GedcomLine line;
   uint32_t lines = 0;
-  while (reader.Next(line)) {
+  const auto read = [&](const GedcomLine& line) {
     // A large file takes a while: a Ctrl-C meanwhile ends the program here.
     if ((++lines & kLinesBetweenInterruptChecks) == 0) CheckInterrupt();
     if (line.level == 0) {
@@ -469,6 +448,26 @@ bool Importer::Run() {
     } else if (record_ == Record::kFamily) {
       ReadFamilyLine(line);
     }
+    return true;
+  };
+  if (records != nullptr) {
+    // Each record from its first line to the next line of level 0.
+    for (const uint64_t offset : *records) {
+      GedcomLineReader reader(file_, static_cast<size_t>(offset));
+      bool first = true;
+      while (reader.Next(line) && (first || line.level != 0)) {
+        if (!read(line)) return false;
+        first = false;
+      }
+    }
+    if (!EndRecord()) return false;
+    if (individuals_.empty()) return Fail(kNoIndividuals);
+    Resolve();
+    return true;
+  }
+  GedcomLineReader reader(file_);
+  while (reader.Next(line)) {
+    if (!read(line)) return false;
   }
   if (!EndRecord()) return false;
   out_.lines_passed_over = reader.passed_over() + passed_over_;
@@ -499,6 +498,16 @@ bool IsGedcomDatabase(std::string_view name, std::string_view file) {
 bool ReadGedcomImport(std::string_view file, GedcomImport& import) {
   import = GedcomImport();
   if (Importer(file, import).Run()) return true;
+  import.image.clear();
+  import.xrefs.text.clear();
+  import.xrefs.ends.clear();
+  return false;
+}
+
+bool ReadGedcomRecords(std::string_view file, GedcomCharset charset,
+                       const std::vector<uint64_t>& records, GedcomImport& import) {
+  import = GedcomImport();
+  if (Importer(file, import).Run(&records, charset)) return true;
   import.image.clear();
   import.xrefs.text.clear();
   import.xrefs.ends.clear();

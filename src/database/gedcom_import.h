@@ -12,6 +12,7 @@
 #include <string_view>
 #include <vector>
 
+#include "database/gedcom_lines.h"
 #include "database/subject_xrefs.h"
 
 // True when the database `name` with the contents `file` is a GEDCOM file:
@@ -24,6 +25,7 @@ struct GedcomImport {
   std::string error;              // what is wrong when it is refused
   size_t lines_passed_over = 0;   // lines that could not be read, and those below them
   SubjectXrefs xrefs;             // each subject's cross-reference
+  bool too_large = false;         // refused for more individuals or families than it holds
 };
 
 // Reads the GEDCOM `file`. Individuals become subjects in file order; each
@@ -38,6 +40,14 @@ struct GedcomImport {
 // individuals, more than 65,535 individuals or families, or more names than
 // the name area holds, each found as soon as it is so.
 bool ReadGedcomImport(std::string_view file, GedcomImport& import);
+
+// The same for some of the file's records alone: those whose first lines
+// start at `records` (offsets that a GedcomLineReader gave, in file order),
+// read as if the file held nothing else, its characters in `charset`
+// (ChooseGedcomCharset's, found once for the file). Lines passed over are
+// not counted.
+bool ReadGedcomRecords(std::string_view file, GedcomCharset charset,
+                       const std::vector<uint64_t>& records, GedcomImport& import);
 
 // The same, for the image and the error alone.
 bool ImportGedcom(std::string_view file, std::vector<uint8_t>& image, std::string& error);

@@ -246,6 +246,11 @@ GedcomLineReader::GedcomLineReader(std::string_view file) : file_(file) {
   at_ = ByteOrderMarkSize(file, encoding_);
 }
 
+GedcomLineReader::GedcomLineReader(std::string_view file, size_t offset) : file_(file) {
+  encoding_ = EncodingOf(file);
+  at_ = std::max(offset, ByteOrderMarkSize(file, encoding_));
+}
+
 // The text of the next line, without its end: each line ends at CR, LF,
 // CR LF or LF CR. A UTF-16 line comes as UTF-8, of which no more is kept
 // than any value can use.
@@ -299,10 +304,117 @@ bool GedcomLineReader::NextText(std::string_view& text) {
   return true;
 }
 
+// From a line that starts with a level of 1 or more to the next line that
+// does not (or the end), counting the lines passed: in a file whose lines
+// end in line feeds alone, eight bytes at a time, as most lines are of the
+// records' lower levels and a few bytes long.
+void GedcomLineReader::SkipLowerLines() {
+  constexpr uint64_t kOnes = 0x0101010101010101u;
+  constexpr uint64_t kLows = 0x7F7F7F7F7F7F7F7Fu;
+  const size_t size = file_.size();
+  const char* bytes = file_.data();
+  size_t lines = 1;  // the one at at_
+  // True when the line after the line feed at `pos` is taken: at_ is set.
+  const auto after_line_feed = [&](size_t pos) {
+    const size_t next = pos + 1;
+    if (next < size && bytes[next] >= '1' && bytes[next] <= '9') {
+      ++lines;
+      return false;
+    }
+    at_ = next;
+    return true;
+  };
+  size_t i = at_;
+  for (; i + 8 <= size; i += 8) {
+    uint64_t word;
+    std::memcpy(&word, bytes + i, sizeof word);
+    const uint64_t x = word ^ (kOnes * '\n');
+    // The high bit of each byte that is a line feed, exactly.
+    uint64_t feeds = ~(((x & kLows) + kLows) | x | kLows);
+    while (feeds != 0) {
+      const size_t pos = i + static_cast<size_t>(__builtin_ctzll(feeds) >> 3);
+      feeds &= feeds - 1;
+      if (after_line_feed(pos)) {
+        number_ += lines;
+        return;
+      }
+    }
+  }
+  for (; i < size; ++i) {
+    if (bytes[i] == '\n' && after_line_feed(i)) {
+      number_ += lines;
+      return;
+    }
+  }
+  at_ = size;
+  number_ += lines;
+}
+
+bool GedcomLineReader::NextRecord(GedcomLine& line) {
+  if (encoding_ == GedcomEncoding::kUtf16Little || encoding_ == GedcomEncoding::kUtf16Big) {
+    while (Next(line))
+      if (line.level == 0) return true;
+    return false;
+  }
+  has_ahead_ = false;
+  const size_t size = file_.size();
+  const char* bytes = file_.data();
+  if (!carriage_returns_known_) {
+    has_carriage_returns_ = std::memchr(bytes + at_, '\r', size - at_) != nullptr;
+    carriage_returns_known_ = true;
+  }
+  while (at_ < size) {
+    if (!has_carriage_returns_ && bytes[at_] >= '1' && bytes[at_] <= '9') {
+      SkipLowerLines();
+      if (at_ >= size) break;
+    }
+    const size_t start = at_;
+    // Without carriage returns in the file, line feeds alone end lines, and
+    // the library's fast search finds them.
+    size_t end;
+    if (!has_carriage_returns_) {
+      const void* lf = std::memchr(bytes + start, '\n', size - start);
+      end = lf ? static_cast<size_t>(static_cast<const char*>(lf) - bytes) : size;
+    } else {
+      end = LineEnd(file_, start);
+    }
+    size_t next = end;
+    if (next < size) {
+      const char c = bytes[next++];
+      if (next < size && (bytes[next] == '\r' || bytes[next] == '\n') && bytes[next] != c) ++next;
+    }
+    at_ = next;
+    ++number_;
+    size_t i = start;
+    while (i < end && IsBlank(bytes[i])) ++i;
+    if (i == end) continue;  // a blank line
+    if (bytes[i] != '0') {
+      if (!IsDigit(bytes[i])) {
+        ++passed_over_;
+        if (first_bad_line_ == 0) first_bad_line_ = number_;
+      }
+      continue;
+    }
+    int level = -1;
+    if (!ParseLine(file_.substr(start, end - start), line, level)) {
+      ++passed_over_;
+      if (first_bad_line_ == 0) first_bad_line_ = number_;
+      continue;
+    }
+    if (level != 0) continue;
+    line.number = number_;
+    line.offset = start;
+    ++lines_read_;
+    return true;
+  }
+  return false;
+}
+
 // The next line that can be read, continuations not yet joined.
 bool GedcomLineReader::NextReadable(GedcomLine& line) {
   std::string_view text;
-  while (NextText(text)) {
+  size_t start = at_;
+  for (; NextText(text); start = at_) {
     ++number_;
     size_t first = 0;
     while (first < text.size() && IsBlank(text[first])) ++first;
@@ -312,6 +424,7 @@ bool GedcomLineReader::NextReadable(GedcomLine& line) {
     if (readable && (skip_above_ < 0 || level <= skip_above_)) {
       skip_above_ = -1;
       line.number = number_;
+      line.offset = start;
       previous_level_ = level;
       ++lines_read_;
       return true;

@@ -24,6 +24,7 @@ enum class GedcomEncoding { kBytes, kUtf8ByteOrderMark, kUtf16Little, kUtf16Big 
 // file's character set (UTF-8 for a UTF-16 file); a CONT adds a line feed.
 struct GedcomLine {
   size_t number = 0;  // the line's number in the file, from 1
+  size_t offset = 0;  // where the line starts in the file's bytes
   int level = 0;
   uint32_t tag_key = 0;   // GedcomTagKey(tag)
   std::string_view xref;  // without its @ signs; empty for none
@@ -62,10 +63,18 @@ constexpr size_t kLongestGedcomValue = 65536;
 class GedcomLineReader {
  public:
   explicit GedcomLineReader(std::string_view file);
+  // Reads from `offset`, the start of a line that an earlier reader of the
+  // same file gave out; line numbers then count from there.
+  GedcomLineReader(std::string_view file, size_t offset);
 
   // The next line that can be read, with its continuations joined; false
   // after the last.
   bool Next(GedcomLine& line);
+
+  // The next record's first line (of level 0) that can be read, for a pass
+  // that needs the records alone: the lines between are not read, and of
+  // them only those without a level number are counted as passed over.
+  bool NextRecord(GedcomLine& line);
 
   GedcomEncoding encoding() const { return encoding_; }
   size_t passed_over() const { return passed_over_; }
@@ -74,10 +83,12 @@ class GedcomLineReader {
 
  private:
   bool NextText(std::string_view& text);
+  void SkipLowerLines();
   bool NextReadable(GedcomLine& line);
 
   std::string_view file_;
   size_t at_ = 0;       // where the next line starts
+  bool carriage_returns_known_ = false, has_carriage_returns_ = true;  // NextRecord's
   GedcomEncoding encoding_ = GedcomEncoding::kBytes;
   size_t number_ = 0;
   int previous_level_ = -1;

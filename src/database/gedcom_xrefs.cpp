@@ -9,7 +9,9 @@ constexpr size_t kFirstSlots = 1024;
 
 // Cross-references are short and mostly differ in their last digits: their
 // bytes are taken eight at a time and mixed.
-uint32_t HashOf(std::string_view text) {
+}  // namespace
+
+uint32_t GedcomXrefHash(std::string_view text) {
   uint64_t hash = text.size() * 0x9E3779B97F4A7C15u;
   size_t i = 0;
   for (; i + 8 <= text.size(); i += 8) {
@@ -29,7 +31,40 @@ uint32_t HashOf(std::string_view text) {
   return static_cast<uint32_t>(hash);
 }
 
+namespace {
+
+uint32_t HashOf(std::string_view text) { return GedcomXrefHash(text); }
+
 }  // namespace
+
+std::string_view GedcomTrimmed(std::string_view text) {
+  while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
+  while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.remove_suffix(1);
+  return text;
+}
+
+std::optional<std::string_view> GedcomPointer(std::string_view value) {
+  value = GedcomTrimmed(value);
+  if (value.size() < 3 || value.front() != '@' || value.back() != '@') return std::nullopt;
+  const std::string_view xref = value.substr(1, value.size() - 2);
+  for (char c : xref)
+    if (c == '@') return std::nullopt;
+  return xref;
+}
+
+uint32_t GedcomXrefNumber(std::string_view xref) {
+  const size_t first = xref.find_first_of("0123456789");
+  if (first == std::string_view::npos) return 0;
+  size_t end = xref.find_first_not_of("0123456789", first);
+  if (end == std::string_view::npos) end = xref.size();
+  if (xref.find_first_of("0123456789", end) != std::string_view::npos) return 0;
+  uint32_t number = 0;
+  for (size_t i = first; i < end; ++i) {
+    number = number * 10 + static_cast<uint32_t>(xref[i] - '0');
+    if (number > kLargestXrefNumber) return 0;
+  }
+  return number;
+}
 
 std::string_view XrefTable::Text(uint32_t id) const {
   const uint32_t start = id == 0 ? 0 : ends_[id - 1];

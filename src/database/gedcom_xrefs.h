@@ -8,11 +8,29 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 constexpr uint32_t kNoXref = 0xFFFFFFFF;
+// The largest number a cross-reference gives a record (a record number).
+constexpr uint32_t kLargestXrefNumber = 0xFFFF;
+
+// A hash of a cross-reference's text.
+uint32_t GedcomXrefHash(std::string_view text);
+
+// `text` without blanks and tabs at either end.
+std::string_view GedcomTrimmed(std::string_view text);
+
+// "@I1@" as "I1"; nothing for a value that is no pointer. Pointers are ASCII
+// in every character set.
+std::optional<std::string_view> GedcomPointer(std::string_view value);
+
+// The number in a cross-reference, when its digits form one run of 1 to
+// kLargestXrefNumber: "I123" gives 123, "0042" 42; "I1X2", "XYZ" and
+// "I123456" give none (0).
+uint32_t GedcomXrefNumber(std::string_view xref);
 
 class XrefTable {
  public:

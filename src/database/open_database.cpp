@@ -49,6 +49,9 @@ DatabaseOpening OpenDatabaseFile(const std::string& file_name, Database& db) {
   db.gedcom = false;
   db.cross_references = {};
   db.lines_passed_over = 0;
+  db.gedcom_index.reset();
+  db.generations_left_out = 0;
+  db.gedcom_individuals = db.gedcom_families = 0;
   const std::string_view start(reinterpret_cast<const char*>(db.contents.data()),
                                db.contents.size());
   if (IsGedcomDatabase(file_name, start)) {

@@ -1,10 +1,13 @@
 #include "driver/find_persons.h"
 
+#include <algorithm>
 #include <new>
 #include <string_view>
 #include <vector>
 
 #include "chart/years_columns.h"
+#include "database/gedcom_database.h"
+#include "database/gedcom_index.h"
 #include "database/names.h"
 #include "database/open_database.h"
 #include "platform/cp437.h"
@@ -65,12 +68,10 @@ bool GatherSettings(const std::vector<std::string>& parameters, Settings& settin
   return true;
 }
 
-}  // namespace
-
-std::string FoundPersonLine(const Database& db, SubjectIndex index) {
-  SubjectRecord record;
-  ReadSubject(db, record, index);
-  std::string line = std::to_string(RecordNumberOf(record).value);
+// The line of a subject whose record number is `number` (empty for none).
+std::string PersonLine(const Database& db, SubjectIndex index, const SubjectRecord& record,
+                       const std::string& number) {
+  std::string line = number;
   line += '\t';
   line += PrintableXref(XrefOf(db.cross_references, index));
   line += '\t';
@@ -81,6 +82,44 @@ std::string FoundPersonLine(const Database& db, SubjectIndex index) {
   const int16_t year = FirstPersonYear(record, db.header.DoubleDateYear);
   if (year != 0) line += std::to_string(year);
   return line;
+}
+
+// A GEDCOM file too large for one image, read a part at a time: the number
+// shown is the one the user names the person by, none for one named only by
+// his cross-reference.
+int FindIndexedPersons(const Database& db, const std::u32string& text, std::FILE* out) {
+  constexpr size_t kPart = 16384;
+  int status = 1;
+  const size_t count = db.gedcom_index->individuals.size();
+  for (size_t first = 0; first < count;) {
+    size_t part = std::min(kPart, count - first);
+    Database batch;
+    // Names that do not fit one image: fewer persons at a time.
+    while (!ReadIndexedIndividuals(db, first, part, batch)) {
+      if (part == 1) DiskReadError();
+      part = (part + 1) / 2;
+    }
+    for (size_t i = 0; i < part; ++i) {
+      const SubjectIndex index{static_cast<uint16_t>(i)};
+      if (!NameHolds(batch, index, text)) continue;
+      SubjectRecord record;
+      ReadSubject(batch, record, index);
+      const uint32_t number =
+          IndexedRecordNumber(*db.gedcom_index, static_cast<uint32_t>(first + i));
+      WriteLines(out, {PersonLine(batch, index, record, number != 0 ? std::to_string(number) : "")});
+      status = 0;
+    }
+    first += part;
+  }
+  return status;
+}
+
+}  // namespace
+
+std::string FoundPersonLine(const Database& db, SubjectIndex index) {
+  SubjectRecord record;
+  ReadSubject(db, record, index);
+  return PersonLine(db, index, record, std::to_string(RecordNumberOf(record).value));
 }
 
 bool NameHolds(const Database& db, SubjectIndex index, const std::u32string& folded_text) {
@@ -119,11 +158,15 @@ int FindPersons(int argc, char** argv, std::FILE* out, std::FILE* err) {
       WriteLines(err, {"Can't open " + name + (opening.problem.empty() ? "" : ": " + opening.problem)});
       return kStatusBadSetting;
     }
-    for (uint32_t i = 0; i < db.header.SubjectCount; ++i) {
-      const SubjectIndex index{static_cast<uint16_t>(i)};
-      if (!NameHolds(db, index, text)) continue;
-      WriteLines(out, {FoundPersonLine(db, index)});
-      status = 0;
+    if (db.gedcom_index) {
+      status = FindIndexedPersons(db, text, out);
+    } else {
+      for (uint32_t i = 0; i < db.header.SubjectCount; ++i) {
+        const SubjectIndex index{static_cast<uint16_t>(i)};
+        if (!NameHolds(db, index, text)) continue;
+        WriteLines(out, {FoundPersonLine(db, index)});
+        status = 0;
+      }
     }
   } catch (const ProgramEnd& end) {
     std::fflush(out);

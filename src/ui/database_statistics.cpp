@@ -35,6 +35,12 @@ constexpr uint16_t DatabaseHeader::*kSpareCounts[] = {
     &DatabaseHeader::TextCount,    &DatabaseHeader::FootnoteCount,
 };
 
+// A count that does not fit the field is said in the line below the box.
+constexpr char kTooLargeForField[] = "*****";
+constexpr char kUnknownCount[] = "     ";
+// The line below the box ends before the column of the first person's name.
+constexpr int kBelowStatisticsLastColumn = 59;
+
 std::string RightAligned5(unsigned value) {
   char text[16];
   std::snprintf(text, sizeof text, "%5u", value);
@@ -88,12 +94,30 @@ void ShowDatabaseInfo(Console& console, const Database& db, const std::string& d
   SetTextColor(screen, palette.HighlightColor);
   WriteTitle(screen, NameAsCp437(TitleOf(database_name)));
 
+  // A GEDCOM file too large for one image: its own counts where they fit;
+  // its names are counted only in the image of the first person's ancestors.
+  const bool indexed = db.gedcom_index != nullptr;
+  const auto count_text = [&](uint16_t DatabaseHeader::*count, bool spare) -> std::string {
+    size_t value = header.*count;
+    if (indexed) {
+      if (count == &DatabaseHeader::SubjectCount) {
+        value = db.gedcom_individuals;
+      } else if (count == &DatabaseHeader::MarriageCount) {
+        value = db.gedcom_families;
+      } else if (count == &DatabaseHeader::NameCount) {
+        return kUnknownCount;
+      }
+    }
+    if (value > kMaxCount) return spare ? RightAligned5(0) : kTooLargeForField;
+    return RightAligned5(static_cast<unsigned>(spare ? kMaxCount - value : value));
+  };
+
   SetTextColor(screen, palette.NormalColor);
   int line = 2;
   for (const StatisticsLine& statistic : kStatistics) {
     GotoXY(screen, 1, line++);
     WriteText(screen, statistic.label);
-    WriteText(screen, RightAligned5(header.*statistic.count));
+    WriteText(screen, count_text(statistic.count, false));
   }
 
   SetTextColor(screen, palette.HighlightColor);
@@ -102,7 +126,7 @@ void ShowDatabaseInfo(Console& console, const Database& db, const std::string& d
   line = 4;
   for (uint16_t DatabaseHeader::*count : kSpareCounts) {
     GotoXY(screen, 26, line++);
-    WriteText(screen, RightAligned5(kMaxCount - header.*count));
+    WriteText(screen, count_text(count, true));
   }
 
   // The program box is 50 columns wide; a 40-column screen gets it over its
@@ -119,15 +143,51 @@ void ShowDatabaseInfo(Console& console, const Database& db, const std::string& d
   WriteText(screen, ProgramVersion);
   FullScreenWindow(console);
 
-  // A GEDCOM file that was not read whole says so on the row below the box,
-  // which stays as it is.
-  if (db.lines_passed_over > 0) {
-    const std::string note = std::to_string(db.lines_passed_over) +
-                             (db.lines_passed_over == 1 ? " line passed over" : " lines passed over");
-    const int cols = console.ScreenCols;
-    GotoXY(screen, std::max(1, (cols - static_cast<int>(note.size())) / 2 + 1), kBelowStatisticsRow);
-    SetTextColor(screen, palette.NormalColor);
-    WriteText(screen, note);
-  }
+  ShowBelowStatistics(console, db);
 }
 
+void ShowBelowStatistics(Console& console, const Database& db) {
+  // A GEDCOM file that was not read whole, counts too large for their
+  // fields and generations left out are said on the row below the box,
+  // which stays as it is.
+  // The counts of the file in short words when the whole does not fit.
+  const auto note_of = [&](bool short_counts) {
+    std::string note;
+    const auto add = [&](size_t count, const char* one, const char* many) {
+      if (!note.empty()) note += "; ";
+      note += std::to_string(count) + (count == 1 ? one : many);
+    };
+    if (db.lines_passed_over > 0)
+      add(db.lines_passed_over, " line passed over", " lines passed over");
+    if (db.gedcom_individuals > kMaxCount)
+      add(db.gedcom_individuals, "", short_counts ? " indiv." : " individuals");
+    if (db.gedcom_families > kMaxCount)
+      add(db.gedcom_families, "", short_counts ? " fam." : " families");
+    if (db.generations_left_out > 0)
+      add(db.generations_left_out, " generation left out", " generations left out");
+    return note;
+  };
+  std::string note = note_of(false);
+  if (static_cast<int>(note.size()) > kBelowStatisticsLastColumn) note = note_of(true);
+  if (note.empty()) return;
+  TextScreen& screen = console.screen;
+  if (static_cast<int>(note.size()) > kBelowStatisticsLastColumn)
+    note.resize(kBelowStatisticsLastColumn);
+  const int cols = console.ScreenCols;
+  const int size = static_cast<int>(note.size());
+  int column = std::max(1, (cols - size) / 2 + 1);
+  if (column + size - 1 > kBelowStatisticsLastColumn)
+    column = std::max(1, kBelowStatisticsLastColumn - size + 1);
+  // In the colours of the statistics, whatever the prompt left; the cursor
+  // and the colours are given back.
+  const int x = WhereX(screen), y = WhereY(screen);
+  const int text_color = TextColorOf(screen), background = BackgroundOf(screen);
+  FullScreenWindow(console);
+  GotoXY(screen, column, kBelowStatisticsRow);
+  SetTextColor(screen, console.palette.NormalColor);
+  SetBackground(screen, console.palette.BackgroundColor);
+  WriteText(screen, note);
+  SetTextColor(screen, text_color);
+  SetBackground(screen, background);
+  GotoXY(screen, x, y);
+}

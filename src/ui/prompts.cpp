@@ -8,6 +8,8 @@
 #include "chart/short_math.h"
 #include "chart/years_columns.h"
 #include "database/cross_references.h"
+#include "database/gedcom_database.h"
+#include "database/gedcom_index.h"
 #include "database/names.h"
 #include "database/family_files.h"
 #include "database/records.h"
@@ -16,6 +18,7 @@
 #include "settings/output_destination.h"
 #include "settings/parse_integer.h"
 #include "settings/setting_values.h"
+#include "ui/database_statistics.h"
 
 namespace {
 
@@ -204,6 +207,34 @@ bool FindCrossReferencedPerson(Console& console, const Database& db, Settings& s
   return true;
 }
 
+// A GEDCOM file too large for one image: the individual the settings name,
+// by cross-reference or by the number in his own; kNoRecord for none.
+uint32_t IndexedFirstPerson(const GedcomIndex& index, const Settings& settings) {
+  if (settings.FirstPersonXref.empty()) return IndividualNumbered(index, settings.FirstPerson);
+  std::string xref;
+  if (!ParseCrossReference(settings.FirstPersonXref, xref)) return kNoRecord;
+  return FindIndividualByXref(index, xref);
+}
+
+// The first person of such a file, once found: the database becomes the
+// image of his ancestors, and he its root. FirstPerson becomes the number
+// the user knows him by, 0 for one named only by his cross-reference, and
+// `label` what the box shows.
+void TakeIndexedPerson(Console& console, Database& db, Settings& settings, uint32_t individual,
+                       AncestorStack& stack, SubjectRecord& buffer, SubjectIndex& root_index,
+                       std::string& label) {
+  const GedcomIndex& index = *db.gedcom_index;
+  const uint32_t number = IndexedRecordNumber(index, individual);
+  label = number != 0 ? std::to_string(number) : "@" + IndividualXref(index, individual) + "@";
+  settings.FirstPerson = static_cast<uint16_t>(number);
+  settings.FirstPersonXref.clear();
+  ShowStatus(console, "KORVA reading the ancestors");
+  root_index = NarrowGedcomDatabase(db, individual);
+  ReadSubject(db, buffer, root_index);
+  PushRoot(console, stack, root_index);
+  ShowBelowStatistics(console, db);
+}
+
 }  // namespace
 
 void OpenOutput(Console& console, const Database& db, const Settings& settings,
@@ -249,11 +280,29 @@ void OpenOutput(Console& console, const Database& db, const Settings& settings,
   ShowResultBox(console, kOutputBoxTop, kOutputBoxBottom, "Output to " + NameAsCp437(destination));
 }
 
-void AskFirstPerson(Console& console, const Database& db, Settings& settings,
+void AskFirstPerson(Console& console, Database& db, Settings& settings,
                     AncestorStack& stack, SubjectRecord& buffer, SubjectIndex& root_index) {
+  std::string label;
   while (StackEmpty(stack)) {
     if (settings.FirstPerson == 0 && settings.FirstPersonXref.empty())
       RequestRecordNumber(console, db, settings);
+    if (db.gedcom_index) {
+      ShowStatus(console, "KORVA searching for record");
+      const uint32_t individual = IndexedFirstPerson(*db.gedcom_index, settings);
+      if (individual != kNoRecord) {
+        TakeIndexedPerson(console, db, settings, individual, stack, buffer, root_index, label);
+        break;
+      }
+      if (settings.FirstPersonXref.empty()) {
+        ReportNotFound(console, settings,
+                       "No such record number " + std::to_string(settings.FirstPerson));
+      } else {
+        std::string xref;
+        ParseCrossReference(settings.FirstPersonXref, xref);
+        ReportNotFound(console, settings, "No such cross-reference @" + xref + "@");
+      }
+      continue;
+    }
     if (!settings.FirstPersonXref.empty()) {
       if (FindCrossReferencedPerson(console, db, settings, stack, buffer, root_index)) break;
       std::string xref;
@@ -266,8 +315,11 @@ void AskFirstPerson(Console& console, const Database& db, Settings& settings,
     ReportNotFound(console, settings,
                    "No such record number " + std::to_string(settings.FirstPerson));
   }
-  ShowResultBox(console, kFirstPersonBoxRow, kFirstPersonBoxRow,
-                "First Person: " + std::to_string(settings.FirstPerson));
+  // One named by his cross-reference alone shows it, cut to the box when
+  // the words before it do not leave room.
+  std::string box = "First Person: " + (label.empty() ? std::to_string(settings.FirstPerson) : label);
+  if (static_cast<int>(box.size()) > kBoxWidth) box = label.substr(0, kBoxWidth);
+  ShowResultBox(console, kFirstPersonBoxRow, kFirstPersonBoxRow, box);
 }
 
 int16_t ShowFirstPersonTaken(Console& console, const Database& db, SubjectRecord& buffer,

@@ -23,7 +23,11 @@ void OpenOutput(Console& console, const Database& db, const Settings& settings,
 // GEDCOM database takes a cross-reference typed too), and pushes one root
 // entry for every subject carrying that number, or for the one subject with
 // that cross-reference (FirstPerson then holds his record number).
-void AskFirstPerson(Console& console, const Database& db, Settings& settings,
+//
+// A GEDCOM file too large for one image is indexed: the person is found by
+// cross-reference or by the number in his own, and the database becomes
+// the image of his ancestors.
+void AskFirstPerson(Console& console, Database& db, Settings& settings,
                     AncestorStack& stack, SubjectRecord& buffer, SubjectIndex& root_index);
 
 // Shows the first person's whole name and the year the chart places him at

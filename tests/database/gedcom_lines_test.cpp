@@ -238,3 +238,70 @@ TEST(GedcomLines, FirstLineIsTheHeader) {
 }
 
 }  // namespace
+
+namespace {
+
+std::string Utf16(const std::string& text, bool big) {
+  std::string out;
+  for (char c : text) {
+    if (big) out += '\0';
+    out += c;
+    if (!big) out += '\0';
+  }
+  return out;
+}
+
+// The records' first lines of a file and where they start, as NextRecord
+// finds them, and as every line read finds them; and a reader started at
+// each offset reads that line again.
+TEST(GedcomRecordLines, FoundAsEveryLineReadFindsThem) {
+  // Lines of lower levels of every length, so that line ends fall at every
+  // place of the eight bytes read at a time.
+  const std::string body =
+      "0 HEAD\n1 CHAR UTF-8\n0 @I1@ INDI\n1 NAME A /B/\n2 CONC x\n  0 @I2@ INDI\n"
+      "1 FAMC @F1@\n1 A\n2 BC\n3 DEF\n1 GHIJ\n1 K 12345678901234567\n"
+      "0 @F1@ FAM\n1 HUSB @I1@\n\n0 @@ BAD\n1 NAME lost\n00 @I3@ INDI\n"
+      "0 NOTE 0 @X@ INDI\n1 CONT 1\n2 CONT 22\n0 TRLR\n1 X";
+  const auto with_ends = [&](const std::string& end) {
+    std::string text;
+    for (char c : body) text += c == '\n' ? end : std::string(1, c);
+    return text;
+  };
+  const std::vector<std::pair<const char*, std::string>> files = {
+      {"LF", body},
+      {"CR LF", with_ends("\r\n")},
+      {"CR", with_ends("\r")},
+      {"LF CR", with_ends("\n\r")},
+      {"UTF-8 mark", "\xEF\xBB\xBF" + body},
+      {"UTF-16 LE", "\xFF\xFE" + Utf16(body, false)},
+      {"UTF-16 BE", Utf16(body, true)},
+  };
+  for (const auto& [name, text] : files) {
+    SCOPED_TRACE(name);
+    std::vector<std::pair<size_t, std::string>> expected, found;
+    GedcomLineReader all(text);
+    GedcomLine line;
+    const auto seen = [&] {
+      return std::make_pair(line.offset, std::to_string(line.number) + ":" + std::string(line.tag) +
+                                             "/" + std::string(line.xref));
+    };
+    while (all.Next(line))
+      if (line.level == 0) expected.push_back(seen());
+    GedcomLineReader records(text);
+    while (records.NextRecord(line)) {
+      found.push_back(seen());
+      GedcomLineReader again(text, line.offset);
+      GedcomLine first;
+      ASSERT_TRUE(again.Next(first));
+      EXPECT_EQ(std::string(first.tag) + "/" + std::string(first.xref),
+                found.back().second.substr(found.back().second.find(':') + 1));
+    }
+    EXPECT_EQ(found, expected);
+    ASSERT_EQ(found.size(), 7u);  // HEAD, I1, I2, F1, I3, NOTE, TRLR: not the damaged one
+    EXPECT_EQ(found[1].second, "3:INDI/I1");
+    EXPECT_EQ(found[4].second, "18:INDI/I3");
+    EXPECT_GE(records.passed_over(), 1u);  // the damaged record line
+  }
+}
+
+}  // namespace

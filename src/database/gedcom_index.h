@@ -1,0 +1,75 @@
+// The individuals and families of a GEDCOM file too large for one database
+// image: where each record starts in the file, found by its cross-reference,
+// so that the records of one person's ancestors can be read alone, without
+// building records for everybody. Built in one pass over the file.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "database/gedcom_lines.h"
+#include "platform/mapped_file.h"
+
+constexpr uint32_t kNoRecord = 0xFFFFFFFF;
+
+struct GedcomIndex {
+  std::string_view file;          // the file's bytes: `mapping`'s or `copy`'s
+  MappedFile mapping;
+  std::string copy;               // the file read, where it could not be mapped
+  GedcomCharset charset = GedcomCharset::kUtf8;  // ChooseGedcomCharset's
+  std::vector<uint64_t> individuals;  // where each INDI record starts, in file order
+  std::vector<uint64_t> families;     // the same for FAM records
+  size_t lines_passed_over = 0;
+  // By record number (0 to 65,535): the individual + 1 whose cross-reference
+  // holds that number and no other's does, else 0.
+  std::vector<uint32_t> by_number;
+
+  // Most programs number their records with one prefix ("I123", "F45"),
+  // in the order they write them: such a record is found by its number in
+  // a table of its kind (record + 1 by number, 0 for none), the others by
+  // the table of slots.
+  struct Direct {
+    std::string prefix;  // letters; empty while none is chosen
+    std::vector<uint32_t> records;
+  };
+  Direct direct[2];  // individuals, families
+
+  // Records by cross-reference: open addressing, the first record of a kind
+  // with a given cross-reference kept. A slot holds the hash of the
+  // cross-reference, which is read from the record's first line to compare.
+  struct Slot {
+    uint32_t hash = 0;
+    uint32_t record = kNoRecord;  // kFamilyBit | family, or the individual
+  };
+  std::vector<Slot> slots;
+  size_t used = 0;
+};
+
+// Indexes `index.file`: one pass that reads the records' first lines alone
+// and counts as passed over the lines that have no level number.
+void BuildGedcomIndex(GedcomIndex& index);
+
+// The cross-reference of a record (without its @ signs), empty for none.
+std::string IndividualXref(const GedcomIndex& index, uint32_t individual);
+
+// The individual or family whose cross-reference is exactly `xref`;
+// kNoRecord for none.
+uint32_t FindIndexedIndividual(const GedcomIndex& index, std::string_view xref);
+uint32_t FindIndexedFamily(const GedcomIndex& index, std::string_view xref);
+
+// The individual a cross-reference names as FindCrossReference does: spelt
+// exactly so, else the first that differs only in the case of a to z.
+uint32_t FindIndividualByXref(const GedcomIndex& index, std::string_view xref);
+
+// The record number the user names an individual by: the number of his
+// cross-reference when no other individual's has it; 0 for none.
+uint32_t IndexedRecordNumber(const GedcomIndex& index, uint32_t individual);
+uint32_t IndividualNumbered(const GedcomIndex& index, uint32_t number);
+
+// The family of an individual's first FAMC line; of a family, the
+// individuals of its first HUSB and WIFE lines. kNoRecord for none.
+uint32_t IndexedFamilyOfChild(const GedcomIndex& index, uint32_t individual);
+void IndexedSpouses(const GedcomIndex& index, uint32_t family, uint32_t& husband, uint32_t& wife);
