@@ -73,6 +73,12 @@ class TerminalSessionTest : public ::testing::Test {
         [&] { return RowFrom(pane.Capture(), row, column).rfind(text, 0) == 0; });
   }
 
+  // The same, for the whole rest of the row.
+  static bool WaitForExactRow(const TmuxSession& pane, int row, int column,
+                              const std::string& text) {
+    return TmuxSession::WaitUntil([&] { return RowFrom(pane.Capture(), row, column) == text; });
+  }
+
   std::string dir_;
 };
 
@@ -173,11 +179,13 @@ TEST_F(TerminalSessionTest, OfferedStartYearInTheField) {
     if (typed) {
       pane.Type("18");
       ASSERT_TRUE(pane.WaitForCursor(59, 22)) << pane.Cursor();
-      EXPECT_EQ(RowFrom(pane.Capture(), 22, 15), "Please enter year for left edge of chart: 18");
+      EXPECT_TRUE(WaitForExactRow(pane, 22, 15, "Please enter year for left edge of chart: 18"))
+          << PaneText(pane.Capture());
     }
     pane.SendKeys("Enter");
     ASSERT_EQ(pane.WaitForExit(), 0) << PaneText(pane.Capture());
-    EXPECT_EQ(RowFrom(pane.Capture(), 16, 60), typed ? "Start Year: 18" : "Start Year: 1910");
+    EXPECT_TRUE(WaitForExactRow(pane, 16, 60, typed ? "Start Year: 18" : "Start Year: 1910"))
+        << PaneText(pane.Capture());
     EXPECT_EQ(RowFrom(pane.Capture(), 18, 60), "\xC3\x85sa Ingrid Lindqvist");
   }
 }
