@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cstring>
 
-#include "chart/text_chart_writer.h"
 
 namespace {
 
@@ -37,11 +36,6 @@ void CutOverwrittenTexts(const Settings& settings, ChartLineContent& content) {
 void FlushLine(ChartState& state, const Settings& settings, ChartWriter& writer) {
   if (!state.LinePending) return;
   FlushLineWith(LayoutFor(state.layout, settings), state, settings, writer);
-}
-
-void FlushLine(ChartState& state, const Settings& settings, OutputFile& out) {
-  TextChartWriter writer(out);
-  FlushLine(state, settings, writer);
 }
 
 void FlushLineWith(const ChartLayout& layout, ChartState& state, const Settings& settings,
@@ -79,9 +73,4 @@ void WriteYearScale(ChartState& state, const Settings& settings, ChartWriter& wr
   const char* last = layout.year_scale.data() + (kScaleLines - 1) * line_size;
   std::memcpy(state.line.chars.data() + 1, last, settings.MaxCols);
   state.line.length = settings.MaxCols;
-}
-
-void WriteYearScale(ChartState& state, const Settings& settings, OutputFile& out) {
-  TextChartWriter writer(out);
-  WriteYearScale(state, settings, writer);
 }

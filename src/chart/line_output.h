@@ -6,7 +6,6 @@
 
 #include "chart/chart_state.h"
 #include "chart/chart_writer.h"
-#include "platform/output_file.h"
 #include "settings/settings.h"
 
 // Writes the pending line, if any: an OffChartMark left at the first chart
@@ -20,7 +19,3 @@ void FlushLineWith(const ChartLayout& layout, ChartState& state, const Settings&
 // Writes the four scale lines; only while no line is pending. Afterwards
 // ChartLine holds the fourth scale line.
 void WriteYearScale(ChartState& state, const Settings& settings, ChartWriter& writer);
-
-// The same two, written as a code page 437 text chart to `out`.
-void FlushLine(ChartState& state, const Settings& settings, OutputFile& out);
-void WriteYearScale(ChartState& state, const Settings& settings, OutputFile& out);

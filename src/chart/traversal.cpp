@@ -4,7 +4,6 @@
 #include "chart/line_output.h"
 #include "chart/marriage_index.h"
 #include "chart/repeats.h"
-#include "chart/text_chart_writer.h"
 #include "chart/years_columns.h"
 #include "database/records.h"
 #include "platform/interrupt.h"
@@ -112,12 +111,6 @@ void ResetChart(ChartState& state) {
 ParentNumbers ParentAhnentafel(int32_t n) {
   if (n <= 0 || n >= kLastNumberWithParents) return {};
   return {2 * n, 2 * n + 1};
-}
-
-ChartLoopEnd RunChartLoop(ChartState& state, const Database& db, const Settings& settings,
-                          OutputFile& out, uint64_t max_passes) {
-  TextChartWriter writer(out);
-  return RunChartLoop(state, db, settings, writer, max_passes);
 }
 
 ChartLoopEnd RunChartLoop(ChartState& state, const Database& db, const Settings& settings,

@@ -8,7 +8,6 @@
 #include "chart/chart_state.h"
 #include "chart/chart_writer.h"
 #include "database/database_file.h"
-#include "platform/output_file.h"
 #include "settings/settings.h"
 
 // The starting condition: stack empty, every connector Column 0 (Targets kept).
@@ -40,6 +39,3 @@ constexpr char kStackFullMessage[] = "Stack Full!";
 // taken off the stack, each line written by `writer`.
 ChartLoopEnd RunChartLoop(ChartState& state, const Database& db, const Settings& settings,
                           ChartWriter& writer, uint64_t max_passes = UINT64_MAX);
-// The same written as a code page 437 text chart.
-ChartLoopEnd RunChartLoop(ChartState& state, const Database& db, const Settings& settings,
-                          OutputFile& out, uint64_t max_passes = UINT64_MAX);

@@ -239,12 +239,6 @@ void WriteChartHeading(ChartWriter& writer, const Settings& settings, const Data
   writer.Heading(ChartHeading{settings.PrinterInit, text});
 }
 
-void WriteChartHeading(OutputFile& out, const Settings& settings, const Database& db,
-                       const SubjectRecord& root) {
-  TextChartWriter writer(out);
-  WriteChartHeading(writer, settings, db, root);
-}
-
 ProgramEnd RunProgram(int argc, char** argv) {
   EnsureStandardStreams();
   // From the start: a standard output closed on us is then a failed write.

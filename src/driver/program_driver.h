@@ -8,7 +8,6 @@
 #include "chart/chart_writer.h"
 #include "database/database_file.h"
 #include "database/records.h"
-#include "platform/output_file.h"
 #include "platform/program_end.h"
 #include "settings/settings.h"
 
@@ -17,9 +16,6 @@
 std::string ChartHeadingText(const Settings& settings, const Database& db,
                              const SubjectRecord& root);
 void WriteChartHeading(ChartWriter& writer, const Settings& settings, const Database& db,
-                       const SubjectRecord& root);
-// The same as a code page 437 text chart's first line.
-void WriteChartHeading(OutputFile& out, const Settings& settings, const Database& db,
                        const SubjectRecord& root);
 
 // Runs the program on its arguments; returns how it ended (the exit status,

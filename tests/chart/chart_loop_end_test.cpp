@@ -9,6 +9,8 @@
 #include <string>
 
 #include "chart/marriage_index.h"
+#include "chart/text_chart_writer.h"
+#include "platform/output_file.h"
 #include "platform/program_end.h"
 #include "support/edb_writer.h"
 
@@ -39,7 +41,8 @@ LoopRun RunLoop(const EdbDatabase& edb) {
   OpenMemoryOutput(out, &chart);
   LoopRun run;
   try {
-    run.end = RunChartLoop(*state, db, settings, out);
+    TextChartWriter writer(out);
+    run.end = RunChartLoop(*state, db, settings, writer);
   } catch (const ProgramEnd&) {
     run.threw = true;
   }
