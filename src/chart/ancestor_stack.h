@@ -14,6 +14,14 @@ struct StackEntry {
   int32_t AhnentafelNumber = 0;   // 0 = no number
 };
 
+// Subject numbers run from 1 to 65,535, so a line of descent of more persons
+// meets someone twice: the parents in the database lead round in a circle.
+// A circle through fathers fills the stack, as each father stays on his
+// son's line; one through mothers alone would not (every mother starts a
+// line of her own and leaves the stack as deep as she found it) and would
+// go on writing lines for ever. The chart, and its count, stop there too.
+constexpr uint32_t kLongestLineOfDescent = 65535;
+
 struct AncestorStack {
   static constexpr int kCapacity = 255;
   std::array<StackEntry, kCapacity> entries{};

@@ -11,15 +11,8 @@
 
 namespace {
 
-// As in the chart loop: a line of descent of more persons than there are
-// subject numbers has met someone twice, and the chart stops there.
-constexpr uint32_t kLongestLineOfDescent = 65535;
 // A person's parents go on the stack only while it holds fewer entries.
 constexpr uint32_t kStackRoomForParents = AncestorStack::kCapacity - 1;
-
-struct Parents {
-  SubjectNumber father, mother;
-};
 
 Parents ParentsOf(const Database& db, SubjectNumber subject) {
   SubjectRecord record;

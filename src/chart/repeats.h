@@ -43,6 +43,12 @@ inline uint16_t GenerationsAbove(const Settings& settings, uint32_t generation) 
   return generation < last ? static_cast<uint16_t>(last - generation) : 0;
 }
 
+// A person's parents as the chart takes them: nobody when not recorded, or
+// when they are not to be drawn.
+struct Parents {
+  SubjectNumber father, mother;
+};
+
 struct ParentChoice {
   bool draw_parents = true;  // false: his parents count as not recorded
   RepeatMark repeat;

@@ -13,14 +13,6 @@ namespace {
 // From this number on, 2n + 1 no longer fits in 31 bits.
 constexpr int32_t kLastNumberWithParents = 0x3FFFFFFF;
 
-// Subject numbers run from 1 to 65,535, so a line of descent of more persons
-// meets someone twice: the parents in the database lead round in a circle.
-// A circle through fathers fills the stack, as each father stays on his
-// son's line; one through mothers alone would not (every mother starts a
-// line of her own and leaves the stack as deep as she found it) and would
-// go on writing lines for ever. It is stopped here, the same way.
-constexpr uint32_t kLongestLineOfDescent = 65535;
-
 // False when the stack is full.
 bool PushAt(ChartState& state, const StackEntry& entry, uint32_t generation) {
   if (!PushAncestor(state.stack, entry)) return false;
@@ -71,10 +63,6 @@ PersonDrawn ReadPerson(ChartState& state, const Database& db, const StackEntry& 
                 entry.ChildYear, person.dating);
   return person;
 }
-
-struct Parents {
-  SubjectNumber father, mother;  // nobody when not recorded
-};
 
 // Both parents go on the stack, also when not recorded; the father last, so
 // that he is drawn next, on this line. False when the stack is full. Their
