@@ -4,16 +4,6 @@
 
 #include "platform/ascii_case.h"
 
-namespace {
-
-bool SameIgnoringAsciiCase(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i)
-    if (AsciiUpper(a[i]) != AsciiUpper(b[i])) return false;
-  return true;
-}
-
-}  // namespace
 
 std::optional<SubjectIndex> FindCrossReference(const Database& db, std::string_view xref) {
   // Only subjects the database holds: the header counts them.

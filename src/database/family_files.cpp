@@ -10,6 +10,7 @@
 
 #include "database/database_file.h"
 #include "database/record_layout.h"
+#include "platform/ascii_case.h"
 
 namespace {
 
@@ -93,16 +94,6 @@ bool StartsAsGedcom(std::string_view bytes) {
   return line == kGedcomHeader;
 }
 
-bool EndsWithIgnoringCase(std::string_view name, std::string_view end) {
-  if (name.size() < end.size()) return false;
-  name = name.substr(name.size() - end.size());
-  for (size_t i = 0; i < end.size(); ++i) {
-    char c = name[i];
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    if (c != end[i]) return false;
-  }
-  return true;
-}
 
 }  // namespace
 
@@ -135,8 +126,8 @@ std::string FamilyFileKind(const std::string& path) {
   close(fd);
   const std::span<const uint8_t> start(bytes.data(), got);
   const std::string_view text(reinterpret_cast<const char*>(bytes.data()), got);
-  if (EndsWithIgnoringCase(path, kGedcomExtension) || StartsAsGedcom(text)) return "a GEDCOM file";
-  if (EndsWithIgnoringCase(path, kDatabaseExtension)) return "a database";
+  if (EndsWithIgnoringAsciiCase(path, kGedcomExtension) || StartsAsGedcom(text)) return "a GEDCOM file";
+  if (EndsWithIgnoringAsciiCase(path, kDatabaseExtension)) return "a database";
   const uint64_t size = static_cast<uint64_t>(info.st_size);
   if (DatabaseLayoutProblem(start, size).empty()) return "a database";
   return {};

@@ -485,14 +485,7 @@ bool Importer::Run(const std::vector<uint64_t>* records, std::optional<GedcomCha
 }  // namespace
 
 bool IsGedcomDatabase(std::string_view name, std::string_view file) {
-  if (name.size() >= kGedcomExtension.size()) {
-    std::string_view end = name.substr(name.size() - kGedcomExtension.size());
-    bool matches = true;
-    for (size_t i = 0; i < end.size(); ++i)
-      if (AsciiUpper(end[i]) != kGedcomExtension[i]) matches = false;
-    if (matches) return true;
-  }
-  return StartsWithGedcomHeader(file);
+  return EndsWithIgnoringAsciiCase(name, kGedcomExtension) || StartsWithGedcomHeader(file);
 }
 
 bool ReadGedcomImport(std::string_view file, GedcomImport& import) {

@@ -115,13 +115,6 @@ void Insert(GedcomIndex& index, uint32_t hash, uint32_t record) {
   ++index.used;
 }
 
-bool SameIgnoringAsciiCase(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i)
-    if (AsciiUpper(a[i]) != AsciiUpper(b[i])) return false;
-  return true;
-}
-
 // The individual a pointer value names; kNoRecord for none and for @VOID@.
 uint32_t Pointed(const GedcomIndex& index, std::string_view value, bool family) {
   const std::optional<std::string_view> xref = GedcomPointer(value);

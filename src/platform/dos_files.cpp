@@ -16,15 +16,6 @@ bool IsSeparator(char c) { return c == '\\' || c == '/'; }
 
 bool IsDriveLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
 
-// Only ASCII letters fold: DOS names of other code pages have no one case
-// mapping, so their bytes must match as they are.
-bool SameIgnoringCase(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i)
-    if (AsciiUpper(a[i]) != AsciiUpper(b[i])) return false;
-  return true;
-}
-
 bool Exists(const std::string& path) {
   struct stat info;
   return lstat(path.c_str(), &info) == 0;
@@ -58,7 +49,7 @@ std::optional<std::string> MatchPart(const std::string& directory, std::string_v
   while (const dirent* entry = readdir(dir)) {
     std::string_view name = entry->d_name;
     bool matches = std::any_of(spellings.begin(), spellings.end(),
-                               [name](const std::string& s) { return SameIgnoringCase(name, s); });
+                               [name](const std::string& s) { return SameIgnoringAsciiCase(name, s); });
     if (!matches) continue;
     if (!best || name < *best) best = std::string(name);
   }

@@ -140,5 +140,5 @@ bool IsPictureDestination(const OutputFile& out) {
   constexpr std::string_view kPictureEnding = ".SVG";
   const std::string_view name = out.name;
   return out.kind == OutputFile::Kind::kFile && name.size() > kPictureEnding.size() &&
-         AsciiUpperCased(name.substr(name.size() - kPictureEnding.size())) == kPictureEnding;
+         EndsWithIgnoringAsciiCase(name, kPictureEnding);
 }
