@@ -34,6 +34,24 @@ uint16_t LittleEndianAt(const uint8_t* bytes, size_t at) {
   return static_cast<uint16_t>(bytes[at] | bytes[at + 1] << 8);
 }
 
+// Opens the file a DOS name stands for, for reading only. Only a regular file
+// will do: a directory cannot be read as a database, and a device or a pipe
+// could block the open or never end.
+int OpenForReading(const std::string& name, struct stat& info, std::string& path) {
+  std::optional<std::string> resolved = ResolveExistingPath(name);
+  if (!resolved) return -1;
+  int fd = open(resolved->c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+  if (fd < 0) return -1;
+  if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+    close(fd);
+    return -1;
+  }
+  path = std::move(*resolved);
+  return fd;
+}
+
+}  // namespace
+
 DatabaseHeader DecodeHeader(const uint8_t* bytes) {
   DatabaseHeader header;
   header.DataVersion = LittleEndianAt(bytes, kDataVersionAt);
@@ -58,24 +76,6 @@ AreaStarts ComputeAreas(const DatabaseHeader& header) {
   return areas;
 }
 
-// Opens the file a DOS name stands for, for reading only. Only a regular file
-// will do: a directory cannot be read as a database, and a device or a pipe
-// could block the open or never end.
-int OpenForReading(const std::string& name, struct stat& info, std::string& path) {
-  std::optional<std::string> resolved = ResolveExistingPath(name);
-  if (!resolved) return -1;
-  int fd = open(resolved->c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
-  if (fd < 0) return -1;
-  if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
-    close(fd);
-    return -1;
-  }
-  path = std::move(*resolved);
-  return fd;
-}
-
-// Reads `count` bytes from `offset` on, fewer when the file ends or a read
-// fails first.
 size_t ReadAt(int fd, uint8_t* out, size_t count, uint64_t offset) {
   size_t got = 0;
   while (got < count) {
@@ -86,8 +86,6 @@ size_t ReadAt(int fd, uint8_t* out, size_t count, uint64_t offset) {
   }
   return got;
 }
-
-}  // namespace
 
 bool MapDatabaseFile(const std::string& name, Database& db) {
   struct stat info;

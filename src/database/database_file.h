@@ -62,6 +62,15 @@ struct Database {
   AreaStarts areas;
 };
 
+// The header's fields, decoded from its 272 bytes, and where each area
+// starts by the counts it gives.
+DatabaseHeader DecodeHeader(const uint8_t* bytes);
+AreaStarts ComputeAreas(const DatabaseHeader& header);
+
+// Reads `count` bytes of the open file `fd` from `offset` on, fewer when the
+// file ends or a read fails first.
+size_t ReadAt(int fd, uint8_t* out, size_t count, uint64_t offset);
+
 // Opens the file a DOS name stands for (a regular file only) and holds it
 // as the contents, as it is when opened, up to the last byte any read can
 // reach: mapped, or read where the system will not map it. A read error ends

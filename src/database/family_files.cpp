@@ -5,17 +5,12 @@
 #include <unistd.h>
 
 #include <array>
-#include <cerrno>
 #include <string_view>
 
 #include "database/database_file.h"
-#include "database/record_layout.h"
 #include "platform/ascii_case.h"
 
 namespace {
-
-constexpr uint32_t kPlaceRecordSize = 16;
-constexpr uint32_t kTextUnitSize = 8;
 
 // As much of a file as the checks look at.
 constexpr size_t kLookedAt = 1024;
@@ -35,20 +30,6 @@ std::string WithThousands(uint64_t n) {
   std::string digits = std::to_string(n);
   for (size_t at = digits.size(); at > 3; at -= 3) digits.insert(at - 3, ",");
   return digits;
-}
-
-uint32_t WordAt(std::span<const uint8_t> bytes, size_t at) {
-  return static_cast<uint32_t>(bytes[at] | bytes[at + 1] << 8);
-}
-
-// Where the areas that the header's counts lay out end: the start of the
-// footnote area, whose size no count gives.
-uint64_t LaidOutEnd(std::span<const uint8_t> header) {
-  return uint64_t{kHeaderSize} + uint64_t{WordAt(header, kSubjectCountAt)} * SubjectRecordSize +
-         uint64_t{WordAt(header, kNameCountAt)} * kNameUnitSize +
-         uint64_t{WordAt(header, kPlaceCountAt)} * kPlaceRecordSize +
-         uint64_t{WordAt(header, kMarriageCountAt)} * MarriageRecordSize +
-         uint64_t{WordAt(header, kTextCountAt)} * kTextUnitSize;
 }
 
 std::string_view FirstLine(std::string_view text) {
@@ -100,8 +81,11 @@ bool StartsAsGedcom(std::string_view bytes) {
 std::string DatabaseLayoutProblem(std::span<const uint8_t> start, uint64_t file_size) {
   const std::string_view text(reinterpret_cast<const char*>(start.data()), start.size());
   if (ReadsAsChart(text)) return "it is a chart, not a database";
-  const uint64_t needed =
-      file_size < kHeaderSize || start.size() < kHeaderSize ? kHeaderSize : LaidOutEnd(start);
+  // The areas the header's counts lay out end where the footnote area
+  // starts, whose size no count gives.
+  const uint64_t needed = file_size < kHeaderSize || start.size() < kHeaderSize
+                              ? kHeaderSize
+                              : ComputeAreas(DecodeHeader(start.data())).FootnoteArea;
   if (needed <= file_size) return {};
   return "the header needs " + WithThousands(needed) + " bytes and the file has " +
          WithThousands(file_size);
@@ -116,13 +100,7 @@ std::string FamilyFileKind(const std::string& path) {
     return {};
   }
   std::array<uint8_t, kLookedAt> bytes;
-  size_t got = 0;
-  while (got < bytes.size()) {
-    const ssize_t n = pread(fd, bytes.data() + got, bytes.size() - got, static_cast<off_t>(got));
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) break;
-    got += static_cast<size_t>(n);
-  }
+  const size_t got = ReadAt(fd, bytes.data(), bytes.size(), 0);
   close(fd);
   const std::span<const uint8_t> start(bytes.data(), got);
   const std::string_view text(reinterpret_cast<const char*>(bytes.data()), got);
