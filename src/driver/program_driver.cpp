@@ -177,10 +177,9 @@ void RunMainSequence(ProgramState& p, int argc, char** argv) {
   AskStartYear(console, settings, OfferedStartYear(settings, root_year));
 
   ShowStatus(console, "Measuring chart");
-  ReadSubject(p.db, p.chart.subject, p.RootIndex);
-  const size_t heading_bytes =
-      settings.PrinterInit.size() + ChartHeadingText(settings, p.db, p.chart.subject).size();
-  const ChartSize size = SizeUpChart(p, heading_bytes);
+  // The subject buffer still holds the first person, as shown.
+  const std::string heading = ChartHeadingText(settings, p.db, p.chart.subject);
+  const ChartSize size = SizeUpChart(p, settings.PrinterInit.size() + heading.size());
   ShowChartLines(console, size);
 
   ShowStatus(console, "Collecting Marriage Info");
@@ -189,7 +188,7 @@ void RunMainSequence(ProgramState& p, int argc, char** argv) {
   std::unique_ptr<ChartWriter> writer = MakeChartWriter(p, size);
 
   ShowStatus(console, "Labelling chart");
-  WriteChartHeading(*writer, settings, p.db, p.chart.subject);
+  writer->Heading(ChartHeading{settings.PrinterInit, heading});
   WriteYearScale(p.chart, settings, *writer);
 
   ShowStatus(console, "Building chart");
