@@ -193,9 +193,3 @@ bool IsCombiningMark(char32_t c) {
 
 void CodeName(std::u32string_view text, NameCodes& codes) { CodeText(text, codes); }
 void CodeName(std::string_view ascii, NameCodes& codes) { CodeAscii(ascii, codes); }
-
-std::vector<uint8_t> NameCodesOf(std::u32string_view text) {
-  NameCodes codes;
-  CodeText(text, codes);
-  return std::vector<uint8_t>(codes.bytes, codes.bytes + codes.size);
-}

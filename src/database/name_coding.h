@@ -7,7 +7,6 @@
 
 #include <cstdint>
 #include <string_view>
-#include <vector>
 
 // The stored bytes of one name text, made without allocating.
 struct NameCodes {
@@ -25,7 +24,3 @@ bool IsCombiningMark(char32_t c);
 // byte above stands for a character no name has, "?").
 void CodeName(std::u32string_view text, NameCodes& codes);
 void CodeName(std::string_view ascii, NameCodes& codes);
-
-// The stored bytes of `text`: at most 16 codes, bit 7 set on the last one.
-// Empty text gives no bytes.
-std::vector<uint8_t> NameCodesOf(std::u32string_view text);

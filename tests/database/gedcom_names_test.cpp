@@ -224,7 +224,9 @@ TEST(GedcomNames, CodedBytes) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.bytes.size());
-    EXPECT_EQ(NameCodesOf(c.text), c.bytes);
+    NameCodes codes;
+    CodeName(c.text, codes);
+    EXPECT_EQ(std::vector<uint8_t>(codes.bytes, codes.bytes + codes.size), c.bytes);
   }
 }
 
