@@ -54,8 +54,6 @@ constexpr char kTooManyNames[] = "more names than a database holds";
 // pointer beyond is passed over, so that memory grows with the records
 // kept, never with the lines read.
 constexpr size_t kMostXrefs = 6 * 65536;
-// A cross-reference longer than this names nothing (GEDCOM allows 20).
-constexpr size_t kLongestXref = 255;
 
 // The parts of the records the image builder writes. Subject: the birth in
 // slot 1 (event type 0 while bit 6 of the flags is clear), the christening

@@ -15,7 +15,6 @@ constexpr uint32_t kRecordsBetweenInterruptChecks = 0x3FFF;
 
 constexpr uint32_t kFamilyBit = 0x80000000;
 constexpr size_t kFirstSlots = 1 << 12;
-constexpr size_t kLongestXref = 255;  // as the importer: a longer one names nothing
 
 constexpr uint32_t kIndi = GedcomTagKey("INDI");
 constexpr uint32_t kFam = GedcomTagKey("FAM");
@@ -112,7 +111,6 @@ void Insert(GedcomIndex& index, uint32_t hash, uint32_t record) {
     if (XrefAt(index, OffsetOf(index, slot.record)) == xref) return;
   }
   index.slots[at] = GedcomIndex::Slot{hash, record};
-  ++index.used;
 }
 
 // The individual a pointer value names; kNoRecord for none and for @VOID@.
@@ -201,10 +199,6 @@ std::string IndividualXref(const GedcomIndex& index, uint32_t individual) {
 
 uint32_t FindIndexedIndividual(const GedcomIndex& index, std::string_view xref) {
   return Find(index, xref, false);
-}
-
-uint32_t FindIndexedFamily(const GedcomIndex& index, std::string_view xref) {
-  return Find(index, xref, true);
 }
 
 uint32_t FindIndividualByXref(const GedcomIndex& index, std::string_view xref) {

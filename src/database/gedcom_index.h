@@ -45,7 +45,6 @@ struct GedcomIndex {
     uint32_t record = kNoRecord;  // kFamilyBit | family, or the individual
   };
   std::vector<Slot> slots;
-  size_t used = 0;
 };
 
 // Indexes `index.file`: one pass that reads the records' first lines alone
@@ -55,10 +54,8 @@ void BuildGedcomIndex(GedcomIndex& index);
 // The cross-reference of a record (without its @ signs), empty for none.
 std::string IndividualXref(const GedcomIndex& index, uint32_t individual);
 
-// The individual or family whose cross-reference is exactly `xref`;
-// kNoRecord for none.
+// The individual whose cross-reference is exactly `xref`; kNoRecord for none.
 uint32_t FindIndexedIndividual(const GedcomIndex& index, std::string_view xref);
-uint32_t FindIndexedFamily(const GedcomIndex& index, std::string_view xref);
 
 // The individual a cross-reference names as FindCrossReference does: spelt
 // exactly so, else the first that differs only in the case of a to z.

@@ -14,6 +14,8 @@
 #include <vector>
 
 constexpr uint32_t kNoXref = 0xFFFFFFFF;
+// A cross-reference longer than this names nothing (GEDCOM allows 20).
+constexpr size_t kLongestXref = 255;
 // The largest number a cross-reference gives a record (a record number).
 constexpr uint32_t kLargestXrefNumber = 0xFFFF;
 
