@@ -144,7 +144,7 @@ class Importer {
   bool EndRecord();
   void ReadIndividualLine(const GedcomLine& line);
   void ReadFamilyLine(const GedcomLine& line);
-  uint32_t PointerId(std::string_view value, bool& pointer);
+  uint32_t PointerId(std::string_view value);
   uint32_t XrefId(std::string_view xref);
   bool TakeDate(const GedcomLine& line, std::array<uint8_t, 3>& date);
   uint8_t* Subject(size_t index) { return image_.data() + kHeaderSize + index * SubjectRecordSize; }
@@ -179,11 +179,9 @@ uint32_t Importer::XrefId(std::string_view xref) {
   return id;
 }
 
-// The number of the record a pointer value names, kNoXref for none;
-// `pointer` tells whether the value was a pointer at all.
-uint32_t Importer::PointerId(std::string_view value, bool& pointer) {
+// The number of the record a pointer value names, kNoXref for none.
+uint32_t Importer::PointerId(std::string_view value) {
   const std::optional<std::string_view> xref = PointerOf(value);
-  pointer = xref.has_value();
   if (!xref || *xref == "VOID") return kNoXref;  // GEDCOM 7's pointer to nothing
   const uint32_t id = XrefId(*xref);
   if (id == kNoXref && xref->size() <= kLongestXref) ++passed_over_;  // no room to remember it
@@ -275,8 +273,7 @@ void Importer::ReadIndividualLine(const GedcomLine& line) {
     } else if (tag == kFamc) {
       if (person.has_family) return;
       person.has_family = true;
-      bool pointer = false;
-      person.family = PointerId(line.value, pointer);
+      person.family = PointerId(line.value);
     } else if (tag == kBirt) {
       context_ = Context::kBirth;
     } else if (tag == kChr || tag == kBapm) {
@@ -314,17 +311,16 @@ void Importer::ReadFamilyLine(const GedcomLine& line) {
   const uint32_t tag = line.tag_key;
   if (line.level == 1) {
     context_ = Context::kOther;
-    bool pointer = false;
     if (tag == kHusb) {
       if (family.has_husband) return;
       family.has_husband = true;
-      family.husband = PointerId(line.value, pointer);
+      family.husband = PointerId(line.value);
     } else if (tag == kWife) {
       if (family.has_wife) return;
       family.has_wife = true;
-      family.wife = PointerId(line.value, pointer);
+      family.wife = PointerId(line.value);
     } else if (tag == kChil) {
-      const uint32_t child = PointerId(line.value, pointer);
+      const uint32_t child = PointerId(line.value);
       if (child != kNoXref && records_of_[child].child_of == 0)
         records_of_[child].child_of = static_cast<uint16_t>(families_.size());
     } else if (tag == kMarr) {
