@@ -79,6 +79,8 @@ constexpr auto kCodePointIndex = [] {
   return index;
 }();
 
+}  // namespace
+
 void AppendUtf8(std::string& out, char32_t cp) {
   if (cp < 0x80) {
     out += static_cast<char>(cp);
@@ -96,8 +98,6 @@ void AppendUtf8(std::string& out, char32_t cp) {
     out += static_cast<char>(0x80 | (cp & 0x3F));
   }
 }
-
-}  // namespace
 
 char32_t Cp437Glyph(uint8_t ch) { return kCp437Glyphs[ch]; }
 

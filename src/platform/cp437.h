@@ -30,6 +30,9 @@ Utf8Decoded DecodeUtf8(std::string_view bytes);
 // True when `bytes` is valid UTF-8.
 bool IsValidUtf8(std::string_view bytes);
 
+// Appends the UTF-8 bytes of one code point.
+void AppendUtf8(std::string& out, char32_t code_point);
+
 // UTF-8 text to CP437 codes (characters CP437 lacks become '?').
 std::string Utf8ToCp437(std::string_view utf8);
 
