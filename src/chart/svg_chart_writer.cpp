@@ -61,20 +61,8 @@ void AppendInt(SvgText& out, int64_t value) {
 
 // The UTF-8 form of the glyph of CP437 code `ch`.
 void AppendGlyph(SvgText& out, uint8_t ch) {
-  const char32_t c = Cp437Glyph(ch);
   char bytes[4];
-  size_t n = 0;
-  if (c < 0x80) {
-    bytes[n++] = static_cast<char>(c);
-  } else if (c < 0x800) {
-    bytes[n++] = static_cast<char>(0xC0 | (c >> 6));
-    bytes[n++] = static_cast<char>(0x80 | (c & 0x3F));
-  } else {
-    bytes[n++] = static_cast<char>(0xE0 | (c >> 12));
-    bytes[n++] = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    bytes[n++] = static_cast<char>(0x80 | (c & 0x3F));
-  }
-  out += std::string_view(bytes, n);
+  out += std::string_view(bytes, EncodeUtf8(Cp437Glyph(ch), bytes));
 }
 
 // `value` in exactly kHeightDigits digits, leading zeros included.

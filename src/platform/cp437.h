@@ -2,6 +2,7 @@
 // included: ☺, ♪, ⌂ ...), and the way back for typed and stored text.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -30,7 +31,9 @@ Utf8Decoded DecodeUtf8(std::string_view bytes);
 // True when `bytes` is valid UTF-8.
 bool IsValidUtf8(std::string_view bytes);
 
-// Appends the UTF-8 bytes of one code point.
+// The UTF-8 bytes of one code point in `out`; returns how many (1 to 4).
+size_t EncodeUtf8(char32_t code_point, char out[4]);
+// Appends them.
 void AppendUtf8(std::string& out, char32_t code_point);
 
 // UTF-8 text to CP437 codes (characters CP437 lacks become '?').
