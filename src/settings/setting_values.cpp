@@ -89,30 +89,6 @@ bool ParseUndatedValue(std::string_view value, uint8_t& undated) {
   return true;
 }
 
-ValueFit ParseStartYear(std::string_view value, int16_t& year) {
-  return StoreInRange(value, INT16_MIN, INT16_MAX, year);
-}
-
-ValueFit ParseFirstPerson(std::string_view value, uint16_t& number) {
-  return StoreInRange(value, 0, UINT16_MAX, number);
-}
-
-ValueFit ParseYearsPerCol(std::string_view value, uint8_t& years) {
-  return StoreInRange(value, 1, UINT8_MAX, years);
-}
-
-ValueFit ParseMaxCols(std::string_view value, uint8_t& columns) {
-  return StoreInRange(value, 0, UINT8_MAX, columns);
-}
-
-ValueFit ParseGenerations(std::string_view value, uint8_t& generations) {
-  return StoreInRange(value, 0, UINT8_MAX, generations);
-}
-
-ValueFit ParseMaxLines(std::string_view value, int32_t& lines) {
-  return StoreInRange(value, 0, INT32_MAX, lines);
-}
-
 namespace {
 
 // The messages of one number setting, by how its value failed.
@@ -142,13 +118,20 @@ constexpr FitMessages kFitMessages[] = {
 }  // namespace
 
 ValueFit ParseNumberSetting(NumberSetting setting, std::string_view value, Settings& settings) {
+  // ParseInteger, then the field's range; the field changes only on kFits.
   switch (setting) {
-    case NumberSetting::kStartYear: return ParseStartYear(value, settings.StartYear);
-    case NumberSetting::kFirstPerson: return ParseFirstPerson(value, settings.FirstPerson);
-    case NumberSetting::kYearsPerCol: return ParseYearsPerCol(value, settings.YearsPerCol);
-    case NumberSetting::kMaxCols: return ParseMaxCols(value, settings.MaxCols);
-    case NumberSetting::kGenerations: return ParseGenerations(value, settings.Generations);
-    case NumberSetting::kMaxLines: return ParseMaxLines(value, settings.MaxLines);
+    case NumberSetting::kStartYear:
+      return StoreInRange(value, INT16_MIN, INT16_MAX, settings.StartYear);
+    case NumberSetting::kFirstPerson:
+      return StoreInRange(value, 0, UINT16_MAX, settings.FirstPerson);
+    case NumberSetting::kYearsPerCol:
+      return StoreInRange(value, 1, UINT8_MAX, settings.YearsPerCol);
+    case NumberSetting::kMaxCols:
+      return StoreInRange(value, 0, UINT8_MAX, settings.MaxCols);
+    case NumberSetting::kGenerations:
+      return StoreInRange(value, 0, UINT8_MAX, settings.Generations);
+    case NumberSetting::kMaxLines:
+      return StoreInRange(value, 0, INT32_MAX, settings.MaxLines);
   }
   return ValueFit::kNotANumber;
 }

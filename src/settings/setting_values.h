@@ -35,14 +35,6 @@ bool ParseRepeatsValue(std::string_view value, uint8_t& repeats);
 // Exactly N: apart; exactly C: joined. False for anything else.
 bool ParseUndatedValue(std::string_view value, uint8_t& undated);
 
-// ParseInteger, then the field's range; the field changes only on kFits.
-ValueFit ParseStartYear(std::string_view value, int16_t& year);        // -32768..32767
-ValueFit ParseFirstPerson(std::string_view value, uint16_t& number);   // 0..65535
-ValueFit ParseYearsPerCol(std::string_view value, uint8_t& years);     // 1..255
-ValueFit ParseMaxCols(std::string_view value, uint8_t& columns);       // 0..255
-ValueFit ParseGenerations(std::string_view value, uint8_t& generations);  // 0..255
-ValueFit ParseMaxLines(std::string_view value, int32_t& lines);        // 0..2^31 - 1
-
 // A GEDCOM cross-reference as a user gives it, with its @ signs ("@I104@")
 // or without ("I104"): `xref` is the text between them. False for an empty
 // one, and for one holding blanks, control characters or an @ of its own.
