@@ -180,10 +180,7 @@ std::string Utf8ToCp437(std::string_view utf8) {
 }
 
 std::string NameAsCp437(std::string_view name) {
-  const bool plain = std::all_of(name.begin(), name.end(),
-                                 [](char c) { return static_cast<unsigned char>(c) < 0x80; });
-  if (plain || !IsValidUtf8(name)) return std::string(name);
-  return Utf8ToCp437(name);
+  return IsValidUtf8(name) ? Utf8ToCp437(name) : std::string(name);
 }
 
 std::string Cp437ToUtf8Text(std::string_view cp437) {

@@ -194,15 +194,11 @@ std::optional<uint64_t> OutputRoom(const OutputFile& out) {
 }
 
 void WriteOutput(OutputFile& out, std::string_view bytes) {
+  if (!out.to_utf8) return WriteOutputRaw(out, bytes);
   if (out.kind == OutputFile::Kind::kDiscard) return;
-  if (out.to_utf8) {
-    const size_t before = out.buffer.size();
-    AppendChartTextUtf8(out.buffer, bytes);
-    out.position += out.buffer.size() - before;
-  } else {
-    out.buffer += bytes;
-    out.position += bytes.size();
-  }
+  const size_t before = out.buffer.size();
+  AppendChartTextUtf8(out.buffer, bytes);
+  out.position += out.buffer.size() - before;
   if (out.buffer.size() >= kOutputChunkSize) FlushOutput(out);
 }
 
