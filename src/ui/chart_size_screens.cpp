@@ -7,8 +7,6 @@
 
 namespace {
 
-constexpr int kBoxLeft = 60;
-constexpr int kBoxRight = 79;
 constexpr int kLinesBoxRow = 17;  // below the start year, above the first person shown
 constexpr int kMessageRow = 24;
 
@@ -29,10 +27,7 @@ std::string BytesText(const ChartSize& size) {
 }  // namespace
 
 void ShowChartLines(Console& console, const ChartSize& size) {
-  SetWindow(console.screen, kBoxLeft, kLinesBoxRow, kBoxRight, kLinesBoxRow);
-  ClearWindow(console.screen);
-  WriteText(console.screen, "Lines: " + Number(size.lines));
-  FullScreenWindow(console);
+  ShowResultBox(console, kLinesBoxRow, kLinesBoxRow, "Lines: " + Number(size.lines));
 }
 
 void ReportChartTooLarge(Console& console, const ChartSize& size, const SizeLimits& limits,

@@ -56,6 +56,13 @@ void DrawStatusLine(Console& console, std::string_view message, std::string_view
 
 }  // namespace
 
+void ShowResultBox(Console& console, int top, int bottom, std::string_view text) {
+  SetWindow(console.screen, kResultBoxLeft, top, kResultBoxRight, bottom);
+  ClearWindow(console.screen);
+  WriteText(console.screen, text);
+  FullScreenWindow(console);
+}
+
 void ShowStatus(Console& console, std::string_view message) {
   console.StatusTrail = console.StatusHistory;
   std::string history(message);

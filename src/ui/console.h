@@ -56,6 +56,13 @@ void ShowStatusProgress(Console& console, std::string_view message);
 
 void ShowBanner(Console& console);
 
+// The right-hand column of the settings in use (output, mode, first person,
+// start year, lines): `text` in a window of its columns, rows `top` to
+// `bottom`, cleared first.
+constexpr int kResultBoxLeft = 60;
+constexpr int kResultBoxRight = 79;
+void ShowResultBox(Console& console, int top, int bottom, std::string_view text);
+
 // Keyboard calls on the console's screen.
 std::string ReadLine(Console& console);
 std::string ReadWord(Console& console);

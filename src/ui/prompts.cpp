@@ -36,8 +36,6 @@ constexpr int kNumberFieldWidth = 5;
 constexpr int kDestinationFieldWidth = 14;
 
 // The result boxes of the right-hand column.
-constexpr int kBoxLeft = 60;
-constexpr int kBoxRight = 79;
 constexpr int kOutputBoxTop = 9;
 constexpr int kOutputBoxBottom = 10;
 constexpr int kFirstPersonBoxRow = 14;
@@ -47,7 +45,7 @@ constexpr int kStartYearBoxRow = 16;
 constexpr int kPersonTopRow = 18;
 constexpr int kPersonNameRows = 2;
 constexpr int kPersonBottomRow = kPersonTopRow + kPersonNameRows;
-constexpr int kBoxWidth = kBoxRight - kBoxLeft + 1;
+constexpr int kBoxWidth = kResultBoxRight - kResultBoxLeft + 1;
 
 // Under a first person that was not found: how to find one.
 constexpr char kFindHint[] = "To find a number by name: korva --find NAME d=DATABASE";
@@ -75,13 +73,6 @@ void ShowPromptMessage(Console& console, std::string_view message) {
   GotoXY(console.screen, kPromptColumn, kPromptRow);
   ClearToEndOfLine(console.screen);
   WriteText(console.screen, message);
-}
-
-void ShowResultBox(Console& console, int top, int bottom, std::string_view text) {
-  SetWindow(console.screen, kBoxLeft, top, kBoxRight, bottom);
-  ClearWindow(console.screen);
-  WriteText(console.screen, text);
-  FullScreenWindow(console);
 }
 
 // Digits only; an empty line is 0. A number above 65535 or any other
@@ -327,7 +318,7 @@ int16_t ShowFirstPersonTaken(Console& console, const Database& db, SubjectRecord
   ReadSubject(db, buffer, root_index);
   const int16_t year = FirstPersonYear(buffer, db.header.DoubleDateYear);
   TextScreen& screen = console.screen;
-  SetWindow(screen, kBoxLeft, kPersonTopRow, kBoxRight, kPersonBottomRow);
+  SetWindow(screen, kResultBoxLeft, kPersonTopRow, kResultBoxRight, kPersonBottomRow);
   ClearWindow(screen);
   const std::vector<std::string> rows =
       WrappedRows(SubjectName(db, buffer), kBoxWidth, kPersonNameRows);

@@ -9,12 +9,14 @@ void ShowControlBreakHint(Console& console) {
   FullScreenWindow(console);
 }
 
+namespace {
+
+constexpr int kModeBoxRow = 12;
+
+}  // namespace
+
 void ShowMode(Console& console, uint8_t mode) {
-  SetWindow(console.screen, 60, 12, 79, 12);
-  ClearWindow(console.screen);
-  WriteText(console.screen, "Mode: ");
-  WriteText(console.screen, ModeName[mode & 1]);
-  FullScreenWindow(console);
+  ShowResultBox(console, kModeBoxRow, kModeBoxRow, std::string("Mode: ") + ModeName[mode & 1]);
 }
 
 void ShowEndMessage(Console& console, const std::string& message) {
