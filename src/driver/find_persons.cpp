@@ -47,11 +47,8 @@ bool GatherSettings(const std::vector<std::string>& parameters, Settings& settin
                     std::FILE* out, std::FILE* err, bool& help_asked) {
   LoadDefaults(settings);
   if (std::optional<InstallationFault> fault = ReadInstallationFile(settings)) {
-    const std::string message = fault->message == kNoEqualsSignMessage
-                                    ? fault->message
-                                    : fault->message + fault->line;
     WriteLines(err, {"Invalid line in Installation file:", Cp437ToUtf8Text(fault->line),
-                     Cp437ToUtf8Text(message)});
+                     Cp437ToUtf8Text(FaultText(*fault))});
     return false;
   }
   const CommandLineOutcome outcome = ParseCommandLine(settings, parameters);

@@ -190,3 +190,7 @@ std::string DecodeCaretNotation(std::string_view value) {
   }
   return decoded;
 }
+
+std::string FaultText(const InstallationFault& fault) {
+  return fault.message == kNoEqualsSignMessage ? fault.message : fault.message + fault.line;
+}

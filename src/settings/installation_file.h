@@ -19,6 +19,10 @@ struct InstallationFault {
   std::string message;
 };
 
+// The message as the user reads it: followed by the line, but for the one
+// message of a line without an equals sign, which stands alone.
+std::string FaultText(const InstallationFault& fault);
+
 // Looks for KORVA.INS in the current directory (any case) and applies it.
 // Only a regular file of at most 1 MB counts; anything else (a pipe, a
 // device, a directory) is no installation file, as a missing one.

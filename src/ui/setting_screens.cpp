@@ -41,8 +41,7 @@ void ShowInstallationFileError(Console& console, const InstallationFault& fault)
   WriteLine(screen);
   WriteLine(screen, "Invalid line in Installation file:");
   WriteLine(screen, fault.line);
-  WriteLine(screen,
-            fault.message == kNoEqualsSignMessage ? fault.message : fault.message + fault.line);
+  WriteLine(screen, FaultText(fault));
   WriteLine(screen, "Edit Installation file and re-run.");
   EndProgram(kStatusBadSetting);
 }
