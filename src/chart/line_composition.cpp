@@ -11,9 +11,6 @@
 
 namespace {
 
-constexpr int kNumberFieldWidth = 11;
-// The number, one blank, then the surname; 12 blanks when there is no number.
-constexpr int kNumberLabelWidth = kNumberFieldWidth + 1;
 constexpr int32_t kRootAhnentafel = 1;
 constexpr uint8_t kBlank = ' ';
 constexpr uint8_t kNoGivenName = '?';

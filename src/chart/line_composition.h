@@ -23,6 +23,10 @@ struct PersonDrawn {
 
 // n right-aligned in 11 characters; 0 gives 11 blanks.
 std::string NumberField(int32_t n);
+// With Ahnentafel numbers a label is the number, one blank, then the
+// surname; 12 blanks when there is no number.
+constexpr int kNumberFieldWidth = 11;
+constexpr int kNumberLabelWidth = kNumberFieldWidth + 1;
 
 // Begins a new line for `person`: label, blanks to MaxCols + 1, the marks of
 // the open connections and the corners of those that lead to him, whose

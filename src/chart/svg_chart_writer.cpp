@@ -5,6 +5,7 @@
 #include <cstring>
 #include <string_view>
 
+#include "chart/line_composition.h"
 #include "chart/years_columns.h"
 #include "database/event_dates.h"
 #include "database/names.h"
@@ -22,8 +23,6 @@ constexpr int kDecadeChunkRows = 64;
 constexpr int kHeightDigits = 10;
 // Room for the longest chart where the height cannot be written over.
 constexpr uint32_t kUnknownLines = 2u * 1024 * 1024;
-constexpr int kNumberFieldWidth = 11;  // the Ahnentafel number in the label
-constexpr int kNumberLabelWidth = kNumberFieldWidth + 1;
 constexpr size_t kPassOnAt = kOutputChunkSize;
 
 // The subject's event types the tooltip shows: the two that date a person.
@@ -31,7 +30,8 @@ struct DatedEvent {
   int type;
   const char* word;
 };
-constexpr DatedEvent kTooltipEvents[] = {{0, "born "}, {1, "christened "}};
+constexpr DatedEvent kTooltipEvents[] = {{kBirthEvent, "born "},
+                                        {kChristeningEvent, "christened "}};
 
 constexpr std::string_view kStyle =
     "text{font-family:'DejaVu Sans Mono','Liberation Mono',Consolas,monospace;"

@@ -15,10 +15,6 @@ constexpr size_t kYearChars = 5;
 constexpr int16_t kMotherYearsBeforeChild = 27;
 constexpr int16_t kFatherYearsBeforeChild = 32;
 
-// The subject's event types that date a person: birth, or else christening.
-constexpr int kBirthEvent = 0;
-constexpr int kChristeningEvent = 1;
-
 // The print column right after the label area, the one StartYear stands for.
 int16_t FirstChartColumn(const Settings& settings) {
   return Add16(settings.LabelWidth, 1);

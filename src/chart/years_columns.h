@@ -11,6 +11,10 @@
 #include "database/records.h"
 #include "settings/settings.h"
 
+// The subject's event types that date a person: birth, or else christening.
+constexpr int kBirthEvent = 0;
+constexpr int kChristeningEvent = 1;
+
 // The year a date text ends in: the part before the first "/", its last five
 // characters, read as ParseInteger reads a number; 0 when they are none.
 int16_t YearOfDateText(std::string_view text);
