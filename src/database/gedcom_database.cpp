@@ -104,8 +104,9 @@ bool ConvertGedcomDatabase(Database& db, std::string& problem) {
       BuildGedcomIndex(*index);
       return index;
     };
+    std::shared_ptr<GedcomIndex> index;
     if (file.size() >= kIndexFirstSize) {
-      std::shared_ptr<GedcomIndex> index = index_of_file();
+      index = index_of_file();
       CheckPagesKept(db);
       if (index->individuals.size() > kMostRecords || index->families.size() > kMostRecords) {
         index->mapping = std::move(db.mapping);
@@ -113,10 +114,12 @@ bool ConvertGedcomDatabase(Database& db, std::string& problem) {
         return true;
       }
     }
-    const bool read = ReadGedcomImport(file, import);
+    // The index found the file's character set already, where it was made.
+    const bool read = ReadGedcomImport(
+        file, import, index ? std::optional<GedcomCharset>(index->charset) : std::nullopt);
     CheckPagesKept(db);
     if (!read && import.too_large) {
-      std::shared_ptr<GedcomIndex> index = index_of_file();
+      if (!index) index = index_of_file();
       index->mapping = std::move(db.mapping);
       HoldIndex(db, std::move(index));
       return true;

@@ -482,23 +482,29 @@ bool IsGedcomDatabase(std::string_view name, std::string_view file) {
   return EndsWithIgnoringAsciiCase(name, kGedcomExtension) || StartsWithGedcomHeader(file);
 }
 
-bool ReadGedcomImport(std::string_view file, GedcomImport& import) {
+namespace {
+
+// A refused file leaves no image and no cross-references behind.
+bool RunImporter(std::string_view file, GedcomImport& import,
+                 const std::vector<uint64_t>* records, std::optional<GedcomCharset> charset) {
   import = GedcomImport();
-  if (Importer(file, import).Run()) return true;
+  if (Importer(file, import).Run(records, charset)) return true;
   import.image.clear();
   import.xrefs.text.clear();
   import.xrefs.ends.clear();
   return false;
 }
 
+}  // namespace
+
+bool ReadGedcomImport(std::string_view file, GedcomImport& import,
+                      std::optional<GedcomCharset> charset) {
+  return RunImporter(file, import, nullptr, charset);
+}
+
 bool ReadGedcomRecords(std::string_view file, GedcomCharset charset,
                        const std::vector<uint64_t>& records, GedcomImport& import) {
-  import = GedcomImport();
-  if (Importer(file, import).Run(&records, charset)) return true;
-  import.image.clear();
-  import.xrefs.text.clear();
-  import.xrefs.ends.clear();
-  return false;
+  return RunImporter(file, import, &records, charset);
 }
 
 bool ImportGedcom(std::string_view file, std::vector<uint8_t>& image, std::string& error) {

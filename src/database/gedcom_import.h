@@ -8,6 +8,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -38,8 +39,10 @@ struct GedcomImport {
 // saying what is wrong (shown after the file's name in the database
 // dialog), when no line can be read ("line 1 is not a GEDCOM line"), for no
 // individuals, more than 65,535 individuals or families, or more names than
-// the name area holds, each found as soon as it is so.
-bool ReadGedcomImport(std::string_view file, GedcomImport& import);
+// the name area holds, each found as soon as it is so. `charset`, when
+// given, is ChooseGedcomCharset's for the file, found once already.
+bool ReadGedcomImport(std::string_view file, GedcomImport& import,
+                      std::optional<GedcomCharset> charset = std::nullopt);
 
 // The same for some of the file's records alone: those whose first lines
 // start at `records` (offsets that a GedcomLineReader gave, in file order),
