@@ -1,6 +1,7 @@
 #include "driver/find_persons.h"
 
 #include <algorithm>
+#include <functional>
 #include <new>
 #include <string_view>
 #include <vector>
@@ -65,7 +66,11 @@ bool GatherSettings(const std::vector<std::string>& parameters, Settings& settin
   return true;
 }
 
-// The line of a subject whose record number is `number` (empty for none).
+// The line of one subject: `number` (his record number, empty for none),
+// tab, cross-reference (GEDCOM, else empty), tab, the whole name as the
+// chart heading writes it, tab, the year the chart places him at as its
+// first person (empty when none). UTF-8, so that it reads on a Linux
+// terminal and matches what is typed there.
 std::string PersonLine(const Database& db, SubjectIndex index, const SubjectRecord& record,
                        const std::string& number) {
   std::string line = number;
@@ -79,6 +84,24 @@ std::string PersonLine(const Database& db, SubjectIndex index, const SubjectReco
   const int16_t year = FirstPersonYear(record, db.header.DoubleDateYear);
   if (year != 0) line += std::to_string(year);
   return line;
+}
+
+// Writes the line of each of the first `count` subjects of `db` whose whole
+// name holds `text`, each record read once; `number` gives the number shown
+// for a subject. True when anybody matched.
+bool WriteMatches(const Database& db, size_t count, const std::u32string& text,
+                  const std::function<std::string(SubjectIndex, const SubjectRecord&)>& number,
+                  std::FILE* out) {
+  bool any = false;
+  for (size_t i = 0; i < count; ++i) {
+    const SubjectIndex index{static_cast<uint16_t>(i)};
+    SubjectRecord record;
+    ReadSubject(db, record, index);
+    if (FoldedCp437(SubjectName(db, record)).find(text) == std::u32string::npos) continue;
+    WriteLines(out, {PersonLine(db, index, record, number(index, record))});
+    any = true;
+  }
+  return any;
 }
 
 // A GEDCOM file too large for one image, read a part at a time: the number
@@ -96,34 +119,18 @@ int FindIndexedPersons(const Database& db, const std::u32string& text, std::FILE
       if (part == 1) DiskReadError();
       part = (part + 1) / 2;
     }
-    for (size_t i = 0; i < part; ++i) {
-      const SubjectIndex index{static_cast<uint16_t>(i)};
-      if (!NameHolds(batch, index, text)) continue;
-      SubjectRecord record;
-      ReadSubject(batch, record, index);
-      const uint32_t number =
-          IndexedRecordNumber(*db.gedcom_index, static_cast<uint32_t>(first + i));
-      WriteLines(out, {PersonLine(batch, index, record, number != 0 ? std::to_string(number) : "")});
-      status = 0;
-    }
+    const auto number = [&](SubjectIndex index, const SubjectRecord&) {
+      const uint32_t n =
+          IndexedRecordNumber(*db.gedcom_index, static_cast<uint32_t>(first + index.value));
+      return n != 0 ? std::to_string(n) : std::string();
+    };
+    if (WriteMatches(batch, part, text, number, out)) status = 0;
     first += part;
   }
   return status;
 }
 
 }  // namespace
-
-std::string FoundPersonLine(const Database& db, SubjectIndex index) {
-  SubjectRecord record;
-  ReadSubject(db, record, index);
-  return PersonLine(db, index, record, std::to_string(RecordNumberOf(record).value));
-}
-
-bool NameHolds(const Database& db, SubjectIndex index, const std::u32string& folded_text) {
-  SubjectRecord record;
-  ReadSubject(db, record, index);
-  return FoldedCp437(SubjectName(db, record)).find(folded_text) != std::u32string::npos;
-}
 
 int FindPersons(int argc, char** argv, std::FILE* out, std::FILE* err) {
   // argv[0] the program, argv[1] the option, argv[2] the text.
@@ -158,12 +165,10 @@ int FindPersons(int argc, char** argv, std::FILE* out, std::FILE* err) {
     if (db.gedcom_index) {
       status = FindIndexedPersons(db, text, out);
     } else {
-      for (uint32_t i = 0; i < db.header.SubjectCount; ++i) {
-        const SubjectIndex index{static_cast<uint16_t>(i)};
-        if (!NameHolds(db, index, text)) continue;
-        WriteLines(out, {FoundPersonLine(db, index)});
-        status = 0;
-      }
+      const auto number = [](SubjectIndex, const SubjectRecord& record) {
+        return std::to_string(RecordNumberOf(record).value);
+      };
+      if (WriteMatches(db, db.header.SubjectCount, text, number, out)) status = 0;
     }
   } catch (const ProgramEnd& end) {
     std::fflush(out);

@@ -5,21 +5,8 @@
 #pragma once
 
 #include <cstdio>
-#include <string>
-
-#include "database/database_file.h"
 
 constexpr char kFindOption[] = "--find";
-
-// The line of one subject: record number, tab, cross-reference (GEDCOM,
-// else empty), tab, the whole name as the chart heading writes it, tab, the
-// year the chart places him at as its first person (empty when none). UTF-8,
-// so that it reads on a Linux terminal and matches what is typed there.
-std::string FoundPersonLine(const Database& db, SubjectIndex index);
-
-// True when the whole name of the subject at `index` holds `text` (UTF-8),
-// small and capital letters alike, accents ignored.
-bool NameHolds(const Database& db, SubjectIndex index, const std::u32string& folded_text);
 
 // Runs the program's arguments `korva --find TEXT parameters...`: the
 // settings of KORVA.INS and the parameters give the database. Returns the
