@@ -407,8 +407,7 @@ void SvgChartWriter::Person(const PersonPlaced& person, std::string_view shown) 
   AppendInt(text_, SvgRowY(row_));
   text_ += ")\"><title>";
   AppendXmlText(text_, SubjectName(db_, record_));
-  EventSlotCache own;  // the subject's own slot table, built from his record
-  own.subject_key = static_cast<uint16_t>(RecordNumberOf(record_).value + 1);
+  EventSlotCache own = OwnEventSlots(record_);
   for (const DatedEvent& event : kTooltipEvents) {
     DateChars date;
     EventDate(own, record_, event.type, db_.header.DoubleDateYear, date);

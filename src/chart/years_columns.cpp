@@ -35,31 +35,34 @@ int16_t YearOfDateText(std::string_view text) {
   return static_cast<int16_t>(value);
 }
 
-// The year of the birth's date text, or of the christening's when the birth
-// has none (or an empty one).
-int16_t DatedYear(EventSlotCache& cache, const SubjectRecord& record,
-                  uint16_t double_date_year) {
-  int16_t year = 0;
+namespace {
+
+// The packed date a person's year comes from: the birth's, or the
+// christening's when the birth has none (or an empty one), `year` set to
+// its year; null when neither gives one.
+const uint8_t* DatingDate(EventSlotCache& cache, const SubjectRecord& record,
+                          uint16_t double_date_year, int16_t& year) {
   for (int event_type : {kBirthEvent, kChristeningEvent}) {
     const uint8_t* date = EventDateBytes(cache, record, event_type);
     if (date != nullptr && DateTextYear(date[0], date[1], date[2], double_date_year, year))
-      return year;
+      return date;
   }
-  return 0;
+  return nullptr;
+}
+
+}  // namespace
+
+int16_t DatedYear(EventSlotCache& cache, const SubjectRecord& record,
+                  uint16_t double_date_year) {
+  int16_t year = 0;
+  return DatingDate(cache, record, double_date_year, year) != nullptr ? year : 0;
 }
 
 DateQualifier DatedYearQualifier(const SubjectRecord& record, uint16_t double_date_year) {
-  // A cache of its own, keyed so that it is built from this record.
-  EventSlotCache own;
-  own.subject_key = static_cast<uint16_t>(RecordNumberOf(record).value + 1);
-  BuildEventSlots(own, record);
+  EventSlotCache own = OwnEventSlots(record);
   int16_t year = 0;
-  for (int event_type : {kBirthEvent, kChristeningEvent}) {
-    const uint8_t* date = EventDateBytes(own, record, event_type);
-    if (date != nullptr && DateTextYear(date[0], date[1], date[2], double_date_year, year))
-      return QualifierOfDate(date[0], date[1], date[2]);
-  }
-  return DateQualifier::kNone;
+  const uint8_t* date = DatingDate(own, record, double_date_year, year);
+  return date != nullptr ? QualifierOfDate(date[0], date[1], date[2]) : DateQualifier::kNone;
 }
 
 void SetPersonYear(const SubjectRecord& record, int16_t dated_year, int16_t child_year,

@@ -23,6 +23,14 @@ struct EventSlotCache {
   uint16_t marriage_key = 0;
 };
 
+// A cache for `record` alone, keyed so that its first use builds the table
+// from this record whatever another record with the same number holds.
+inline EventSlotCache OwnEventSlots(const SubjectRecord& record) {
+  EventSlotCache own;
+  own.subject_key = static_cast<uint16_t>(RecordNumberOf(record).value + 1);
+  return own;
+}
+
 // The longest date text ("estimated 2561", "31 Dec 2561/2") fits in this.
 constexpr int kDateTextRoom = 24;
 
