@@ -18,12 +18,6 @@
 
 namespace {
 
-Database ImageOf(const EdbDatabase& description) {
-  Database db;
-  OpenDatabaseImage(db, BuildEdb(description));
-  return db;
-}
-
 TEST(PackDateTest, PacksTheBytesOfTheDateLayout) {
   struct Case {
     PackedDateBytes packed;

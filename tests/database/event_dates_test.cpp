@@ -51,17 +51,6 @@ void PutDate(Record& record, int slot, uint8_t b0, uint8_t b1, uint8_t b2) {
   record.slots[static_cast<size_t>(slot - 1)] = EdbEvent{{b0, b1, b2}, {}};
 }
 
-// The marriage record as the reader gives it from a database file holding it.
-MarriageRecord MarriageAsRead(const EdbMarriage& marriage) {
-  EdbDatabase edb;
-  edb.marriages = {marriage};
-  Database db;
-  OpenDatabaseImage(db, BuildEdb(edb));
-  MarriageRecord record;
-  ReadMarriage(db, record, 0);
-  return record;
-}
-
 constexpr uint16_t kDoubleDateYear = 1752;
 
 // --- Dates as text ------------------------------------------------------------

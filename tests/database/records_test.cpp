@@ -13,12 +13,6 @@
 
 namespace {
 
-Database ImageOf(const EdbDatabase& description) {
-  Database db;
-  OpenDatabaseImage(db, BuildEdb(description));
-  return db;
-}
-
 SubjectRecord SubjectAt(const Database& db, uint16_t index) {
   SubjectRecord record;
   ReadSubject(db, record, SubjectIndex{index});

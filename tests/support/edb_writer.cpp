@@ -5,7 +5,6 @@
 #include <map>
 #include <stdexcept>
 
-#include "database/database_file.h"
 
 namespace {
 
@@ -236,12 +235,24 @@ EdbPerson NamedPerson(const std::string& given, const std::string& surname, bool
   return person;
 }
 
+Database ImageOf(const EdbDatabase& description) {
+  Database db;
+  OpenDatabaseImage(db, BuildEdb(description));
+  return db;
+}
+
 SubjectRecord SubjectAsRead(const EdbPerson& person) {
   EdbDatabase edb;
   edb.persons = {person};
-  Database db;
-  OpenDatabaseImage(db, BuildEdb(edb));
   SubjectRecord record;
-  ReadSubject(db, record, SubjectIndex{0});
+  ReadSubject(ImageOf(edb), record, SubjectIndex{0});
+  return record;
+}
+
+MarriageRecord MarriageAsRead(const EdbMarriage& marriage) {
+  EdbDatabase edb;
+  edb.marriages = {marriage};
+  MarriageRecord record;
+  ReadMarriage(ImageOf(edb), record, 0);
   return record;
 }

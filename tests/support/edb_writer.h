@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "database/database_file.h"
 #include "database/records.h"
 
 // The three bytes of a packed date.
@@ -104,9 +105,13 @@ std::vector<uint8_t> BuildEdb(const EdbDatabase& db);
 // Writes them to `path`.
 void WriteEdb(const std::string& path, const EdbDatabase& db);
 
-// The record of `person` as the reader gives it from a database file that
-// holds him alone.
+// The database the reader makes of the file's bytes.
+Database ImageOf(const EdbDatabase& db);
+
+// The record of `person` (of `marriage`) as the reader gives it from a
+// database file that holds it alone.
 SubjectRecord SubjectAsRead(const EdbPerson& person);
+MarriageRecord MarriageAsRead(const EdbMarriage& marriage);
 
 // The name coding of one CP437 text (bit 7 set on the last byte).
 std::vector<uint8_t> EncodeNameText(const std::string& cp437);
