@@ -150,6 +150,14 @@ bool IsLeapYear(int year, bool julian) {
   return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
 }
 
+// `day`, or 0 when the month of that year does not have it: stored, such a
+// day could read as one of the marks (31 APR is the mark of "before").
+int DayOfMonth(int day, int month, int year, bool julian) {
+  if (day < 1 || day > kLastDayOfMonth[month - 1]) return 0;
+  if (month == kFebruary && day == 29 && !IsLeapYear(year, julian)) return 0;
+  return day;
+}
+
 struct DatePart {
   int year = 0;
   int month = 0;
@@ -176,14 +184,10 @@ bool ParseDatePart(const Tokens& tokens, size_t& at, DatePart& part) {
              MonthNumber(tokens[at + 1]) != 0) {
     if (at + 2 >= n || !ParseYear(tokens[at + 2], part.year, dual)) return false;
     part.month = MonthNumber(tokens[at + 1]);
-    part.day = NumberOf(tokens[at]);
-    // A day the month does not have leaves the month and year: stored, it
-    // could read as one of the marks (31 APR is the mark of "before"). A
-    // dual year's February is that of its second year, 1703/04 being 1704
-    // from January on.
-    if (part.day < 1 || part.day > kLastDayOfMonth[part.month - 1]) part.day = 0;
-    if (part.month == kFebruary && part.day == 29 && !IsLeapYear(part.year + dual, julian))
-      part.day = 0;
+    // A day the month does not have leaves the month and year. A dual
+    // year's February is that of its second year, 1703/04 being 1704 from
+    // January on.
+    part.day = DayOfMonth(NumberOf(tokens[at]), part.month, part.year + dual, julian);
     at += 3;
   } else if (ParseYear(tokens[at], part.year, dual)) {
     at += 1;
@@ -234,28 +238,20 @@ bool ParseDateValue(const Tokens& tokens, DatePart& date, DateQualifier& qualifi
   return ParseDatePart(tokens, at, date) && at == n;
 }
 
-bool AllDigits(std::string_view text, size_t from, size_t to) {
-  for (size_t i = from; i < to; ++i)
-    if (text[i] < '0' || text[i] > '9') return false;
-  return true;
-}
-
 // The date of the form nearly every date has, "12 MAR 1950", read straight
 // (as the general reading would read it); false for any other form.
 bool ParsePlainDate(std::string_view value, ImageDate& date) {
   const size_t n = value.size();
   if (n < 10 || n > 11) return false;
   const size_t day_digits = n - 9;  // one or two
-  if (!AllDigits(value, 0, day_digits) || value[day_digits] != ' ' ||
-      value[day_digits + 4] != ' ' || !AllDigits(value, day_digits + 5, n))
+  if (!IsDigits(value.substr(0, day_digits)) || value[day_digits] != ' ' ||
+      value[day_digits + 4] != ' ' || !IsDigits(value.substr(day_digits + 5)))
     return false;
   const int month = MonthNumber(value.substr(day_digits + 1, 3));
   if (month == 0) return false;
   const int year = NumberOf(value.substr(day_digits + 5));
   if (year > kLatestPackedYear) return false;
-  int day = NumberOf(value.substr(0, day_digits));
-  if (day < 1 || day > kLastDayOfMonth[month - 1]) day = 0;
-  if (month == kFebruary && day == 29 && !IsLeapYear(year, false)) day = 0;
+  const int day = DayOfMonth(NumberOf(value.substr(0, day_digits)), month, year, false);
   date = ImageDate{year, month, day, DateQualifier::kNone};
   return true;
 }
