@@ -102,10 +102,6 @@ struct XrefRecords {
 enum class Context { kOther, kName, kBirth, kChristening, kWedding };
 enum class Record { kOther, kIndividual, kFamily };
 
-std::string_view Trimmed(std::string_view text) { return GedcomTrimmed(text); }
-std::optional<std::string_view> PointerOf(std::string_view value) { return GedcomPointer(value); }
-uint32_t XrefNumber(std::string_view xref) { return GedcomXrefNumber(xref); }
-
 // The image is written from its start to its end once: in pages of 2 MB the
 // system needs a few hundred fewer page faults for it, each of which costs
 // about as much as writing the page. Only a hint; nothing changes without.
@@ -181,7 +177,7 @@ uint32_t Importer::XrefId(std::string_view xref) {
 
 // The number of the record a pointer value names, kNoXref for none.
 uint32_t Importer::PointerId(std::string_view value) {
-  const std::optional<std::string_view> xref = PointerOf(value);
+  const std::optional<std::string_view> xref = GedcomPointer(value);
   if (!xref || *xref == "VOID") return kNoXref;  // GEDCOM 7's pointer to nothing
   const uint32_t id = XrefId(*xref);
   if (id == kNoXref && xref->size() <= kLongestXref) ++passed_over_;  // no room to remember it
@@ -213,7 +209,7 @@ bool Importer::StartRecord(const GedcomLine& line) {
     record_ = Record::kIndividual;
     IndividualRow& row = individuals_.emplace_back();
     row.xref = XrefId(line.xref);
-    row.number = XrefNumber(line.xref);
+    row.number = GedcomXrefNumber(line.xref);
     if (row.xref != kNoXref && records_of_[row.xref].individual == 0)
       records_of_[row.xref].individual = static_cast<uint16_t>(individuals_.size());
     out_.xrefs.text.append(line.xref.substr(0, kLongestXref));
@@ -268,7 +264,7 @@ void Importer::ReadIndividualLine(const GedcomLine& line) {
     } else if (tag == kSex) {
       if (person.sex_given) return;
       person.sex_given = true;
-      std::string_view sex = Trimmed(line.value);
+      std::string_view sex = GedcomTrimmed(line.value);
       person.female = sex == "F" || sex == "f";
     } else if (tag == kFamc) {
       if (person.has_family) return;

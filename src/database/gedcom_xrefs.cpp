@@ -7,10 +7,10 @@ namespace {
 
 constexpr size_t kFirstSlots = 1024;
 
-// Cross-references are short and mostly differ in their last digits: their
-// bytes are taken eight at a time and mixed.
 }  // namespace
 
+// Cross-references are short and mostly differ in their last digits: their
+// bytes are taken eight at a time and mixed.
 uint32_t GedcomXrefHash(std::string_view text) {
   uint64_t hash = text.size() * 0x9E3779B97F4A7C15u;
   size_t i = 0;
@@ -30,12 +30,6 @@ uint32_t GedcomXrefHash(std::string_view text) {
   hash ^= hash >> 33;
   return static_cast<uint32_t>(hash);
 }
-
-namespace {
-
-uint32_t HashOf(std::string_view text) { return GedcomXrefHash(text); }
-
-}  // namespace
 
 std::string_view GedcomTrimmed(std::string_view text) {
   while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
@@ -132,7 +126,7 @@ uint32_t XrefTable::Intern(std::string_view xref, size_t limit) {
     return *direct - 1;
   }
   if (2 * (ends_.size() + 1) > slots_.size()) Grow();
-  const uint32_t hash = HashOf(xref);
+  const uint32_t hash = GedcomXrefHash(xref);
   const size_t mask = slots_.size() - 1;
   size_t at = hash & mask;
   while (slots_[at].id != kNoXref) {
