@@ -216,6 +216,15 @@ size_t ByteOrderMarkSize(std::string_view file, GedcomEncoding encoding) {
   return 0;
 }
 
+// Where the line after one that ends at `end` starts: past its CR, LF,
+// CR LF or LF CR.
+size_t AfterLineEnd(std::string_view file, size_t end) {
+  if (end >= file.size()) return end;
+  const char c = file[end++];
+  if (end < file.size() && (file[end] == '\r' || file[end] == '\n') && file[end] != c) ++end;
+  return end;
+}
+
 uint32_t Utf16Unit(std::string_view file, size_t at, bool big) {
   const auto a = static_cast<uint8_t>(file[at]), b = static_cast<uint8_t>(file[at + 1]);
   return big ? (uint32_t{a} << 8 | b) : (uint32_t{b} << 8 | a);
@@ -277,12 +286,7 @@ bool GedcomLineReader::NextText(std::string_view& text) {
   if (at_ >= size) return false;
   const size_t end = LineEnd(file_, at_);
   text = file_.substr(at_, end - at_);
-  size_t next = end;
-  if (next < size) {
-    const char c = file_[next++];
-    if (next < size && (file_[next] == '\r' || file_[next] == '\n') && file_[next] != c) ++next;
-  }
-  at_ = next;
+  at_ = AfterLineEnd(file_, end);
   return true;
 }
 
@@ -360,27 +364,18 @@ bool GedcomLineReader::NextRecord(GedcomLine& line) {
     } else {
       end = LineEnd(file_, start);
     }
-    size_t next = end;
-    if (next < size) {
-      const char c = bytes[next++];
-      if (next < size && (bytes[next] == '\r' || bytes[next] == '\n') && bytes[next] != c) ++next;
-    }
-    at_ = next;
+    at_ = AfterLineEnd(file_, end);
     ++number_;
     size_t i = start;
     while (i < end && IsBlank(bytes[i])) ++i;
     if (i == end) continue;  // a blank line
     if (bytes[i] != '0') {
-      if (!IsDigit(bytes[i])) {
-        ++passed_over_;
-        if (first_bad_line_ == 0) first_bad_line_ = number_;
-      }
+      if (!IsDigit(bytes[i])) NoteBadLine();
       continue;
     }
     int level = -1;
     if (!ParseLine(file_.substr(start, end - start), line, level)) {
-      ++passed_over_;
-      if (first_bad_line_ == 0) first_bad_line_ = number_;
+      NoteBadLine();
       continue;
     }
     if (level != 0) continue;
@@ -390,6 +385,11 @@ bool GedcomLineReader::NextRecord(GedcomLine& line) {
     return true;
   }
   return false;
+}
+
+void GedcomLineReader::NoteBadLine() {
+  ++passed_over_;
+  if (first_bad_line_ == 0) first_bad_line_ = number_;
 }
 
 // The next line that can be read, continuations not yet joined.
@@ -414,9 +414,10 @@ bool GedcomLineReader::NextReadable(GedcomLine& line) {
     // What cannot be read is passed over with the lines below it: those of a
     // higher level than its own, or, when not even its level can be read,
     // than the deepest it could have had.
-    ++passed_over_;
-    if (!readable) {
-      if (first_bad_line_ == 0) first_bad_line_ = number_;
+    if (readable) {
+      ++passed_over_;  // a line below one that could not be read
+    } else {
+      NoteBadLine();
       if (skip_above_ < 0) skip_above_ = level >= 0 ? level : previous_level_ + 1;
     }
   }

@@ -85,6 +85,8 @@ class GedcomLineReader {
   bool NextText(std::string_view& text);
   void SkipLowerLines();
   bool NextReadable(GedcomLine& line);
+  // Counts the line just taken as passed over, the first such its number.
+  void NoteBadLine();
 
   std::string_view file_;
   size_t at_ = 0;       // where the next line starts
