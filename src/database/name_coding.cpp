@@ -10,8 +10,6 @@ namespace {
 constexpr uint8_t kBlankCode = 95;
 constexpr uint8_t kEndOfText = 0x80;
 constexpr uint8_t kUnknown = '?';
-// What a byte above 0x7F of a text given as bytes stands for.
-constexpr char32_t kReplacementLetter = U'\uFFFD';
 
 // A letter written as a plain letter followed by a combining diacritic, and
 // the precomposed letter it stands for. Only the letters the name coding has
@@ -145,16 +143,6 @@ void AppendCodes(NameCodes& codes, char32_t letter) {
   AppendCode(codes, kUnknown);
 }
 
-template <typename Char>
-char32_t CodePoint(Char c) {
-  if constexpr (sizeof(Char) == 1) {
-    const auto byte = static_cast<uint8_t>(c);
-    return byte < 0x80 ? byte : kReplacementLetter;
-  } else {
-    return c;
-  }
-}
-
 // ASCII as it is stored: letters and marks as themselves, a blank as its
 // code, control characters and bytes above 0x7F (of no set here) as "?".
 void CodeAscii(std::string_view text, NameCodes& codes) {
@@ -167,17 +155,15 @@ void CodeAscii(std::string_view text, NameCodes& codes) {
   if (n > 0) codes.bytes[n - 1] |= kEndOfText;
 }
 
-template <typename Char>
-void CodeText(std::basic_string_view<Char> text, NameCodes& codes) {
+void CodeText(std::u32string_view text, NameCodes& codes) {
   const size_t longest = static_cast<size_t>(kMaxNameLength);
   codes.size = 0;
   size_t i = 0;
   while (i < text.size() && codes.size < longest) {
-    char32_t letter = CodePoint(text[i++]);
+    char32_t letter = text[i++];
     if (IsCombiningMark(letter)) continue;  // no letter to carry it
-    if (i < text.size() && IsCombiningMark(CodePoint(text[i])))
-      letter = Composed(letter, CodePoint(text[i]));
-    while (i < text.size() && IsCombiningMark(CodePoint(text[i]))) ++i;
+    if (i < text.size() && IsCombiningMark(text[i])) letter = Composed(letter, text[i]);
+    while (i < text.size() && IsCombiningMark(text[i])) ++i;
     AppendCodes(codes, letter);
   }
   if (codes.size > 0) codes.bytes[codes.size - 1] |= kEndOfText;
