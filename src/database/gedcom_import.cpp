@@ -5,7 +5,10 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <atomic>
 #include <optional>
+#include <system_error>
+#include <thread>
 
 #include "database/database_file.h"
 #include "database/edb_image.h"
@@ -17,6 +20,7 @@
 #include "database/record_layout.h"
 #include "platform/ascii_case.h"
 #include "platform/interrupt.h"
+#include "platform/worker_thread.h"
 
 namespace {
 
@@ -128,14 +132,39 @@ void KeepValue(std::string& kept, std::string_view value) {
   kept.assign(value);
 }
 
+// Names placed in the name area in the order they were first placed, with
+// the reference each got: what the importer of a file's second part hands
+// on to the one of its first part.
+struct PlacedName {
+  uint16_t reference;
+  NameCodes codes;
+};
+
 class Importer {
  public:
-  Importer(std::string_view file, GedcomImport& out) : file_(file), out_(out) {}
-  // The whole file, or only the records starting at `records`.
-  bool Run(const std::vector<uint64_t>* records = nullptr,
-           std::optional<GedcomCharset> charset = std::nullopt);
+  Importer(std::string_view file, GedcomCharset charset, GedcomImport& out)
+      : file_(file), out_(out), charset_(charset) {}
+  // Reads the records whose first lines start from `begin` to `end`, both
+  // the start of a line (or the file's end), as if the file held nothing
+  // else; line numbers count from `begin`. With `stop`, the reading gives
+  // up (false, no error) once it is set or a signal is pending; without,
+  // a pending signal ends the program.
+  bool ReadLines(size_t begin, size_t end, const std::atomic<bool>* stop = nullptr);
+  // Reads the records whose first lines start at `records` alone.
+  bool ReadRecords(const std::vector<uint64_t>& records);
+  // Takes in what `later` read of the lines that follow this one's, as if
+  // this importer had read them itself. False when that cannot be told
+  // without reading them again (a limit is passed: the error, and which
+  // error, depend on the order of what was read): `later` is then of no use
+  // and this importer is as it was only in part.
+  bool Absorb(Importer& later);
+  // The image made of what was read; false, with the error, for a file of
+  // no individuals.
+  bool Finish();
 
  private:
+  void Prepare(size_t records);
+  bool ReadLine(const GedcomLine& line);
   bool StartRecord(const GedcomLine& line);
   bool EndRecord();
   void ReadIndividualLine(const GedcomLine& line);
@@ -153,19 +182,26 @@ class Importer {
   std::string_view file_;
   GedcomImport& out_;
   std::vector<uint8_t>& image_ = out_.image;
-  GedcomCharset charset_ = GedcomCharset::kUtf8;
+  const GedcomCharset charset_;
   XrefTable xrefs_;
   std::vector<XrefRecords> records_of_;  // by xref number
   std::vector<IndividualRow> individuals_;
   std::vector<FamilyRow> families_;
   NameArea names_;
+  std::vector<PlacedName> placed_names_;
   Record record_ = Record::kOther;
   Context context_ = Context::kOther;
   // The first NAME of the individual being read, and its pieces.
   bool named_ = false;
   std::string name_, given_, surname_, prefix_, suffix_;
   std::u32string scratch_;
-  size_t passed_over_ = 0;
+  size_t passed_over_ = 0;  // pointers beyond the cross-references kept
+  uint32_t lines_since_check_ = 0;
+  // What the line reader found.
+  size_t lines_ = 0;              // lines, read or not
+  size_t lines_read_ = 0;         // lines that could be read
+  size_t lines_passed_over_ = 0;  // lines that could not, and those below them
+  size_t first_bad_line_ = 0;     // 0: none
 };
 
 uint32_t Importer::XrefId(std::string_view xref) {
@@ -243,8 +279,10 @@ bool Importer::EndRecord() {
   uint8_t* subject = Subject(individuals_.size() - 1);
   for (size_t part = 0; part < 5; ++part) {
     if (parts.parts[part].size == 0) continue;
+    const uint16_t units = names_.units();
     const uint16_t reference = names_.Place(parts.parts[part]);
     if (reference == 0) return Fail(kTooManyNames);
+    if (names_.units() != units) placed_names_.push_back({reference, parts.parts[part]});
     PutBig(subject + kNameRefsAt + 2 * part, reference);
   }
   subject[kSubjectFlagsAt] = parts.name_order & kNameOrderBits;
@@ -407,16 +445,13 @@ void Importer::Resolve() {
 // One check for a pending signal every this many lines (plus one).
 constexpr uint32_t kLinesBetweenInterruptChecks = 0x3FFF;
 
-bool Importer::Run(const std::vector<uint64_t>* records, std::optional<GedcomCharset> charset) {
-  charset_ = charset ? *charset : ChooseGedcomCharset(file_);
+// Room for as many records as `records` at most, so that nothing is copied
+// as it grows: only what is written is taken.
+void Importer::Prepare(size_t records) {
   image_.clear();
   image_.reserve(kLargestImage);  // room taken only as it is written
   AskForLargePages(image_.data(), image_.capacity());
-  // Room for as many records as a file of this size holds at most (a
-  // record takes some 64 bytes at the least), so that nothing is copied as
-  // it grows: only what is written is taken.
-  const size_t room = std::min(kMostRecords, records != nullptr ? records->size() + 16
-                                                                  : file_.size() / 64 + 16);
+  const size_t room = std::min(kMostRecords, records + 16);
   individuals_.reserve(room);
   families_.reserve(room);
   out_.xrefs.ends.reserve(room);
@@ -425,45 +460,125 @@ bool Importer::Run(const std::vector<uint64_t>* records, std::optional<GedcomCha
   xrefs_.Reserve(xrefs);
   records_of_.reserve(xrefs);
   image_.resize(kHeaderSize, 0);
+}
+
+bool Importer::ReadLine(const GedcomLine& line) {
+  if (line.level == 0) {
+    if (!EndRecord() || !StartRecord(line)) return false;
+    context_ = Context::kOther;
+  } else if (record_ == Record::kIndividual) {
+    ReadIndividualLine(line);
+  } else if (record_ == Record::kFamily) {
+    ReadFamilyLine(line);
+  }
+  return true;
+}
+
+bool Importer::ReadLines(size_t begin, size_t end, const std::atomic<bool>* stop) {
+  // A record takes some 64 bytes at the least.
+  Prepare((end - begin) / 64);
+  GedcomLineReader reader(file_.substr(0, end), begin);
   GedcomLine line;
-  uint32_t lines = 0;
-  const auto read = [&](const GedcomLine& line) {
+  bool read = true;
+  while (read && reader.Next(line)) {
     // A large file takes a while: a Ctrl-C meanwhile ends the program here.
-    if ((++lines & kLinesBetweenInterruptChecks) == 0) CheckInterrupt();
-    if (line.level == 0) {
-      if (!EndRecord() || !StartRecord(line)) return false;
-      context_ = Context::kOther;
-    } else if (record_ == Record::kIndividual) {
-      ReadIndividualLine(line);
-    } else if (record_ == Record::kFamily) {
-      ReadFamilyLine(line);
-    }
-    return true;
-  };
-  if (records != nullptr) {
-    // Each record from its first line to the next line of level 0.
-    for (const uint64_t offset : *records) {
-      GedcomLineReader reader(file_, static_cast<size_t>(offset));
-      bool first = true;
-      while (reader.Next(line) && (first || line.level != 0)) {
-        if (!read(line)) return false;
-        first = false;
+    if ((++lines_since_check_ & kLinesBetweenInterruptChecks) == 0) {
+      if (stop == nullptr) {
+        CheckInterrupt();
+      } else if (stop->load(std::memory_order_relaxed) || PendingInterrupt() != 0) {
+        return false;
       }
     }
-    if (!EndRecord()) return false;
-    if (individuals_.empty()) return Fail(kNoIndividuals);
-    Resolve();
-    return true;
+    read = ReadLine(line);
   }
-  GedcomLineReader reader(file_);
-  while (reader.Next(line)) {
-    if (!read(line)) return false;
+  // The last record ends where the lines do.
+  read = read && EndRecord();
+  lines_ = reader.lines_counted();
+  lines_read_ = reader.lines_read();
+  lines_passed_over_ = reader.passed_over();
+  first_bad_line_ = reader.first_bad_line();
+  return read;
+}
+
+bool Importer::ReadRecords(const std::vector<uint64_t>& records) {
+  Prepare(records.size());
+  GedcomLine line;
+  // Each record from its first line to the next line of level 0.
+  for (const uint64_t offset : records) {
+    GedcomLineReader reader(file_, static_cast<size_t>(offset));
+    bool first = true;
+    while (reader.Next(line) && (first || line.level != 0)) {
+      if ((++lines_since_check_ & kLinesBetweenInterruptChecks) == 0) CheckInterrupt();
+      if (!ReadLine(line)) return false;
+      first = false;
+    }
   }
-  if (!EndRecord()) return false;
-  out_.lines_passed_over = reader.passed_over() + passed_over_;
+  return EndRecord();
+}
+
+bool Importer::Absorb(Importer& later) {
+  const size_t individuals = individuals_.size(), families = families_.size();
+  if (individuals + later.individuals_.size() > kMostRecords ||
+      families + later.families_.size() > kMostRecords || later.passed_over_ != 0)
+    return false;
+  // The later part's cross-references, names and records as this part's.
+  std::vector<uint32_t> ids(later.xrefs_.size());
+  for (uint32_t id = 0; id < ids.size(); ++id) {
+    ids[id] = XrefId(later.xrefs_.Text(id));
+    if (ids[id] == kNoXref) return false;
+    XrefRecords& records = records_of_[ids[id]];
+    const XrefRecords& found = later.records_of_[id];
+    // Those of this part came first.
+    if (records.individual == 0 && found.individual != 0)
+      records.individual = static_cast<uint16_t>(found.individual + individuals);
+    if (records.family == 0 && found.family != 0)
+      records.family = static_cast<uint16_t>(found.family + families);
+    if (records.child_of == 0 && found.child_of != 0)
+      records.child_of = static_cast<uint16_t>(found.child_of + families);
+  }
+  const auto id_of = [&](uint32_t later_id) { return later_id == kNoXref ? kNoXref : ids[later_id]; };
+  std::vector<uint16_t> references(later.names_.units() + size_t{1}, 0);
+  for (const PlacedName& placed : later.placed_names_) {
+    const uint16_t reference = names_.Place(placed.codes);
+    if (reference == 0) return false;
+    references[placed.reference] = reference;
+  }
+
+  image_.insert(image_.end(), later.image_.begin() + kHeaderSize, later.image_.end());
+  for (size_t i = 0; i < later.individuals_.size(); ++i) {
+    uint8_t* subject = Subject(individuals + i);
+    for (size_t part = 0; part < 5; ++part) {
+      uint8_t* at = subject + kNameRefsAt + 2 * part;
+      const uint16_t reference = static_cast<uint16_t>(at[0] << 8 | at[1]);
+      if (reference != 0) PutBig(at, references[reference]);
+    }
+    IndividualRow row = later.individuals_[i];
+    row.xref = id_of(row.xref);
+    row.family = id_of(row.family);
+    individuals_.push_back(row);
+  }
+  for (FamilyRow family : later.families_) {
+    family.husband = id_of(family.husband);
+    family.wife = id_of(family.wife);
+    families_.push_back(family);
+  }
+  const auto text_before = static_cast<uint32_t>(out_.xrefs.text.size());
+  out_.xrefs.text += later.out_.xrefs.text;
+  for (const uint32_t end : later.out_.xrefs.ends) out_.xrefs.ends.push_back(text_before + end);
+
+  if (first_bad_line_ == 0 && later.first_bad_line_ != 0)
+    first_bad_line_ = lines_ + later.first_bad_line_;
+  lines_ += later.lines_;
+  lines_read_ += later.lines_read_;
+  lines_passed_over_ += later.lines_passed_over_;
+  return true;
+}
+
+bool Importer::Finish() {
+  out_.lines_passed_over = lines_passed_over_ + passed_over_;
   if (individuals_.empty()) {
-    if (reader.lines_read() == 0 && reader.first_bad_line() != 0) {
-      out_.error = "line " + std::to_string(reader.first_bad_line()) + " is not a GEDCOM line";
+    if (lines_read_ == 0 && first_bad_line_ != 0) {
+      out_.error = "line " + std::to_string(first_bad_line_) + " is not a GEDCOM line";
       return false;
     }
     return Fail(kNoIndividuals);
@@ -472,35 +587,115 @@ bool Importer::Run(const std::vector<uint64_t>* records, std::optional<GedcomCha
   return true;
 }
 
-}  // namespace
+// A file of this size or more is read in two parts at once, on two cores.
+constexpr size_t kTwoPartsFrom = size_t{1} << 20;
 
-bool IsGedcomDatabase(std::string_view name, std::string_view file) {
-  return EndsWithIgnoringAsciiCase(name, kGedcomExtension) || StartsWithGedcomHeader(file);
+// Where a second part of `file` can start: the first line from `from` on
+// that is a record's first line, one that can be read; 0 for none near.
+size_t SecondPartStart(std::string_view file, size_t from) {
+  // UTF-16 lines are read as UTF-8, so their offsets are not the file's.
+  const GedcomEncoding encoding = GedcomLineReader(file).encoding();
+  if (encoding == GedcomEncoding::kUtf16Little || encoding == GedcomEncoding::kUtf16Big) return 0;
+  constexpr int kLinesTried = 64;
+  size_t at = from;
+  for (int tried = 0; tried < kLinesTried && at < file.size(); ++tried) {
+    const size_t feed = file.find('\n', at);
+    if (feed == std::string_view::npos || feed + 1 >= file.size()) return 0;
+    at = feed + 1;
+    // Any byte after a line feed starts a line; a record's first line that
+    // can be read ends whatever passing over the lines before it began.
+    if (file[at] != '0') continue;
+    GedcomLineReader reader(file, at);
+    GedcomLine line;
+    if (reader.Next(line) && line.offset == at && line.level == 0) return at;
+  }
+  return 0;
 }
 
-namespace {
+// Waits for a worker thread to end, telling it to stop when the program
+// thread leaves early (an error, or a signal ending the program).
+struct StoppedWorker {
+  std::atomic<bool>& stop;
+  std::thread thread;
+  ~StoppedWorker() {
+    if (!thread.joinable()) return;
+    stop.store(true);
+    thread.join();
+  }
+};
+
+// Reads `file` in two parts at once, the second from `second`. Nothing when
+// it has to be read in one piece after all (no second thread, or a limit
+// passed).
+std::optional<bool> ReadInTwoParts(std::string_view file, GedcomCharset charset, size_t second,
+                                   GedcomImport& import) {
+  GedcomImport later_import;
+  Importer first(file, charset, import), later(file, charset, later_import);
+  std::atomic<bool> stop{false};
+  bool later_read = false;
+  {
+    StoppedWorker worker{stop, {}};
+    try {
+      worker.thread = StartWorkerThread(
+          [&] { later_read = later.ReadLines(second, file.size(), &stop); });
+    } catch (const std::system_error&) {
+      return std::nullopt;
+    }
+    if (!first.ReadLines(0, second)) return false;  // as it would be read in one piece
+    worker.thread.join();
+  }
+  // A signal the second thread gave up for.
+  CheckInterrupt();
+  if (!later_read || !first.Absorb(later)) return std::nullopt;
+  import.read_in_two_parts = true;
+  return first.Finish();
+}
 
 // A refused file leaves no image and no cross-references behind.
-bool RunImporter(std::string_view file, GedcomImport& import,
-                 const std::vector<uint64_t>* records, std::optional<GedcomCharset> charset) {
-  import = GedcomImport();
-  if (Importer(file, import).Run(records, charset)) return true;
+bool Refused(GedcomImport& import) {
   import.image.clear();
   import.xrefs.text.clear();
   import.xrefs.ends.clear();
   return false;
 }
 
+// `second`: where a second part may start, 0 for one piece.
+bool ReadWholeFile(std::string_view file, GedcomImport& import,
+                   std::optional<GedcomCharset> charset, size_t second) {
+  const GedcomCharset set = charset ? *charset : ChooseGedcomCharset(file);
+  if (second != 0) {
+    import = GedcomImport();
+    if (const std::optional<bool> read = ReadInTwoParts(file, set, second, import))
+      return *read || Refused(import);
+  }
+  import = GedcomImport();
+  Importer one(file, set, import);
+  return (one.ReadLines(0, file.size()) && one.Finish()) || Refused(import);
+}
+
 }  // namespace
+
+bool IsGedcomDatabase(std::string_view name, std::string_view file) {
+  return EndsWithIgnoringAsciiCase(name, kGedcomExtension) || StartsWithGedcomHeader(file);
+}
 
 bool ReadGedcomImport(std::string_view file, GedcomImport& import,
                       std::optional<GedcomCharset> charset) {
-  return RunImporter(file, import, nullptr, charset);
+  const size_t second = file.size() >= kTwoPartsFrom ? SecondPartStart(file, file.size() / 2) : 0;
+  return ReadWholeFile(file, import, charset, second);
+}
+
+bool ReadGedcomImportInTwoParts(std::string_view file, size_t second_from, GedcomImport& import) {
+  return ReadWholeFile(file, import, std::nullopt, SecondPartStart(file, second_from));
 }
 
 bool ReadGedcomRecords(std::string_view file, GedcomCharset charset,
                        const std::vector<uint64_t>& records, GedcomImport& import) {
-  return RunImporter(file, import, &records, charset);
+  import = GedcomImport();
+  Importer importer(file, charset, import);
+  if (!importer.ReadRecords(records) || !importer.Finish()) return Refused(import);
+  import.lines_passed_over = 0;  // the lines between the records were not read
+  return true;
 }
 
 bool ImportGedcom(std::string_view file, std::vector<uint8_t>& image, std::string& error) {

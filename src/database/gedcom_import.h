@@ -27,6 +27,7 @@ struct GedcomImport {
   size_t lines_passed_over = 0;   // lines that could not be read, and those below them
   SubjectXrefs xrefs;             // each subject's cross-reference
   bool too_large = false;         // refused for more individuals or families than it holds
+  bool read_in_two_parts = false; // its two parts were read at once
 };
 
 // Reads the GEDCOM `file`. Individuals become subjects in file order; each
@@ -41,8 +42,17 @@ struct GedcomImport {
 // individuals, more than 65,535 individuals or families, or more names than
 // the name area holds, each found as soon as it is so. `charset`, when
 // given, is ChooseGedcomCharset's for the file, found once already.
+//
+// A file of a megabyte or more is read in two parts at once, on two threads,
+// the second from a record's first line near the middle, and what the two
+// found is then joined; where a limit is passed it is read again in one
+// piece, so that the answer is always that of one piece.
 bool ReadGedcomImport(std::string_view file, GedcomImport& import,
                       std::optional<GedcomCharset> charset = std::nullopt);
+
+// The same, read in two parts of any size, the second from the first
+// record's first line at or after `second_from`, if there is one near.
+bool ReadGedcomImportInTwoParts(std::string_view file, size_t second_from, GedcomImport& import);
 
 // The same for some of the file's records alone: those whose first lines
 // start at `records` (offsets that a GedcomLineReader gave, in file order),

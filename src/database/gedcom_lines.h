@@ -80,6 +80,7 @@ class GedcomLineReader {
   size_t passed_over() const { return passed_over_; }
   size_t first_bad_line() const { return first_bad_line_; }  // 0: none yet
   size_t lines_read() const { return lines_read_; }          // readable lines, continuations too
+  size_t lines_counted() const { return number_; }           // every line so far, blank ones too
 
  private:
   bool NextText(std::string_view& text);

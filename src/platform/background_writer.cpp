@@ -1,24 +1,12 @@
 #include "platform/background_writer.h"
 
-#include <signal.h>
-
 #include <cerrno>
 
+#include "platform/worker_thread.h"
 #include "platform/write_all.h"
 
 BackgroundWriter::BackgroundWriter(int fd) : fd_(fd) {
-  // The thread starts with every signal blocked (it inherits the mask), so
-  // that a Ctrl-C is noted by the program's own thread.
-  sigset_t all, previous;
-  sigfillset(&all);
-  pthread_sigmask(SIG_BLOCK, &all, &previous);
-  try {
-    thread_ = std::thread([this] { Run(); });
-  } catch (...) {
-    pthread_sigmask(SIG_SETMASK, &previous, nullptr);
-    throw;
-  }
-  pthread_sigmask(SIG_SETMASK, &previous, nullptr);
+  thread_ = StartWorkerThread([this] { Run(); });
 }
 
 BackgroundWriter::~BackgroundWriter() {

@@ -13,8 +13,8 @@
 
 class BackgroundWriter {
  public:
-  // Starts the thread for `fd` (which stays the caller's); no signal is
-  // taken by it, so that Ctrl-C and the others reach the program's thread.
+  // Starts the thread for `fd` (which stays the caller's) as a worker thread,
+  // so that Ctrl-C and the other signals reach the program's thread.
   // Throws std::system_error when the system has no thread to give.
   explicit BackgroundWriter(int fd);
   // Waits for the chunk in hand to be written, then ends the thread.
