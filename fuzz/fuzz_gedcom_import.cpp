@@ -7,7 +7,8 @@
 // subject, and no more lines passed over than the file has. The same bytes
 // indexed as a file too large for an image would be give the importer's
 // counts of individuals and families, and the ancestors of its first and
-// last individual give such a database too.
+// last individual give such a database too. Read in two parts at once, the
+// second from the middle, the bytes give what they give read in one piece.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -85,10 +86,23 @@ void CheckIndex(std::string_view file, const Database* imported) {
 
 }  // namespace
 
+// Read in two parts, the second from the middle, the file gives what it
+// gives read in one piece.
+void CheckTwoParts(std::string_view file, bool read, const GedcomImport& one) {
+  GedcomImport two;
+  if (ReadGedcomImportInTwoParts(file, file.size() / 2, two) != read || two.error != one.error ||
+      two.image != one.image || two.lines_passed_over != one.lines_passed_over ||
+      two.xrefs.text != one.xrefs.text || two.xrefs.ends != one.xrefs.ends ||
+      two.too_large != one.too_large)
+    std::abort();
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string_view file(reinterpret_cast<const char*>(data), size);
   GedcomImport import;
-  if (!ReadGedcomImport(file, import)) {
+  const bool read = ReadGedcomImport(file, import);
+  CheckTwoParts(file, read, import);
+  if (!read) {
     if (import.error.empty() || !import.image.empty() || !import.xrefs.ends.empty()) std::abort();
     try {
       if (import.too_large) CheckIndex(file, nullptr);
