@@ -94,7 +94,9 @@ bool MapDatabaseFile(const std::string& name, Database& db) {
   if (fd < 0) return false;
   const size_t size =
       static_cast<size_t>(std::min<uint64_t>(static_cast<uint64_t>(info.st_size), kLargestReadEnd));
-  if (db.mapping.Map(fd, size)) {
+  // Of a file longer than any database only the start is looked at before
+  // it is mapped whole as a GEDCOM file: it is not read in twice.
+  if (db.mapping.Map(fd, size, size == static_cast<uint64_t>(info.st_size))) {
     db.image.clear();
     db.contents = {db.mapping.data(), db.mapping.size()};
   } else {

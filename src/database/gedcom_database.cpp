@@ -115,8 +115,10 @@ bool ConvertGedcomDatabase(Database& db, std::string& problem) {
       }
     }
     // The index found the file's character set already, where it was made.
+    // The pages read are given back: an index that needs them reads them again.
     const bool read = ReadGedcomImport(
-        file, import, index ? std::optional<GedcomCharset>(index->charset) : std::nullopt);
+        file, import, index ? std::optional<GedcomCharset>(index->charset) : std::nullopt,
+        GedcomFilePages::kGivenBack);
     CheckPagesKept(db);
     if (!read && import.too_large) {
       if (!index) index = index_of_file();

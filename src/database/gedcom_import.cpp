@@ -20,6 +20,7 @@
 #include "database/record_layout.h"
 #include "platform/ascii_case.h"
 #include "platform/interrupt.h"
+#include "platform/mapped_file.h"
 #include "platform/worker_thread.h"
 
 namespace {
@@ -142,8 +143,9 @@ struct PlacedName {
 
 class Importer {
  public:
-  Importer(std::string_view file, GedcomCharset charset, GedcomImport& out)
-      : file_(file), out_(out), charset_(charset) {}
+  Importer(std::string_view file, GedcomCharset charset, GedcomImport& out,
+           GedcomFilePages pages = GedcomFilePages::kKept)
+      : file_(file), out_(out), charset_(charset), pages_(pages) {}
   // Reads the records whose first lines start from `begin` to `end`, both
   // the start of a line (or the file's end), as if the file held nothing
   // else; line numbers count from `begin`. With `stop`, the reading gives
@@ -163,7 +165,7 @@ class Importer {
   bool Finish();
 
  private:
-  void Prepare(size_t records);
+  void Prepare(size_t records, bool whole_image);
   bool ReadLine(const GedcomLine& line);
   bool StartRecord(const GedcomLine& line);
   bool EndRecord();
@@ -183,6 +185,7 @@ class Importer {
   GedcomImport& out_;
   std::vector<uint8_t>& image_ = out_.image;
   const GedcomCharset charset_;
+  const GedcomFilePages pages_;
   XrefTable xrefs_;
   std::vector<XrefRecords> records_of_;  // by xref number
   std::vector<IndividualRow> individuals_;
@@ -444,14 +447,23 @@ void Importer::Resolve() {
 
 // One check for a pending signal every this many lines (plus one).
 constexpr uint32_t kLinesBetweenInterruptChecks = 0x3FFF;
+// The pages of a mapped file read are given back this many bytes at a time
+// (the lines before the one being read are done with).
+constexpr size_t kGivenBackAtOnce = size_t{1} << 20;
 
 // Room for as many records as `records` at most, so that nothing is copied
-// as it grows: only what is written is taken.
-void Importer::Prepare(size_t records) {
-  image_.clear();
-  image_.reserve(kLargestImage);  // room taken only as it is written
-  AskForLargePages(image_.data(), image_.capacity());
+// as it grows: only what is written is taken. The image of a later part of
+// the file holds its subjects alone, joined to those of the first part:
+// large pages would take memory it does not use.
+void Importer::Prepare(size_t records, bool whole_image) {
   const size_t room = std::min(kMostRecords, records + 16);
+  image_.clear();
+  if (whole_image) {
+    image_.reserve(kLargestImage);  // room taken only as it is written
+    AskForLargePages(image_.data(), image_.capacity());
+  } else {
+    image_.reserve(kHeaderSize + room * SubjectRecordSize);
+  }
   individuals_.reserve(room);
   families_.reserve(room);
   out_.xrefs.ends.reserve(room);
@@ -476,11 +488,17 @@ bool Importer::ReadLine(const GedcomLine& line) {
 
 bool Importer::ReadLines(size_t begin, size_t end, const std::atomic<bool>* stop) {
   // A record takes some 64 bytes at the least.
-  Prepare((end - begin) / 64);
+  Prepare((end - begin) / 64, begin == 0);
   GedcomLineReader reader(file_.substr(0, end), begin);
   GedcomLine line;
   bool read = true;
+  size_t given_back = begin;  // the pages before are given back
   while (read && reader.Next(line)) {
+    if (pages_ == GedcomFilePages::kGivenBack && line.offset - given_back >= kGivenBackAtOnce) {
+      const auto* bytes = reinterpret_cast<const uint8_t*>(file_.data());
+      MappedFile::GiveBack(bytes + given_back, bytes + line.offset);
+      given_back = line.offset;
+    }
     // A large file takes a while: a Ctrl-C meanwhile ends the program here.
     if ((++lines_since_check_ & kLinesBetweenInterruptChecks) == 0) {
       if (stop == nullptr) {
@@ -501,7 +519,7 @@ bool Importer::ReadLines(size_t begin, size_t end, const std::atomic<bool>* stop
 }
 
 bool Importer::ReadRecords(const std::vector<uint64_t>& records) {
-  Prepare(records.size());
+  Prepare(records.size(), true);
   GedcomLine line;
   // Each record from its first line to the next line of level 0.
   for (const uint64_t offset : records) {
@@ -628,9 +646,9 @@ struct StoppedWorker {
 // it has to be read in one piece after all (no second thread, or a limit
 // passed).
 std::optional<bool> ReadInTwoParts(std::string_view file, GedcomCharset charset, size_t second,
-                                   GedcomImport& import) {
+                                   GedcomFilePages pages, GedcomImport& import) {
   GedcomImport later_import;
-  Importer first(file, charset, import), later(file, charset, later_import);
+  Importer first(file, charset, import, pages), later(file, charset, later_import, pages);
   std::atomic<bool> stop{false};
   bool later_read = false;
   {
@@ -661,15 +679,15 @@ bool Refused(GedcomImport& import) {
 
 // `second`: where a second part may start, 0 for one piece.
 bool ReadWholeFile(std::string_view file, GedcomImport& import,
-                   std::optional<GedcomCharset> charset, size_t second) {
+                   std::optional<GedcomCharset> charset, size_t second, GedcomFilePages pages) {
   const GedcomCharset set = charset ? *charset : ChooseGedcomCharset(file);
   if (second != 0) {
     import = GedcomImport();
-    if (const std::optional<bool> read = ReadInTwoParts(file, set, second, import))
+    if (const std::optional<bool> read = ReadInTwoParts(file, set, second, pages, import))
       return *read || Refused(import);
   }
   import = GedcomImport();
-  Importer one(file, set, import);
+  Importer one(file, set, import, pages);
   return (one.ReadLines(0, file.size()) && one.Finish()) || Refused(import);
 }
 
@@ -680,13 +698,14 @@ bool IsGedcomDatabase(std::string_view name, std::string_view file) {
 }
 
 bool ReadGedcomImport(std::string_view file, GedcomImport& import,
-                      std::optional<GedcomCharset> charset) {
+                      std::optional<GedcomCharset> charset, GedcomFilePages pages) {
   const size_t second = file.size() >= kTwoPartsFrom ? SecondPartStart(file, file.size() / 2) : 0;
-  return ReadWholeFile(file, import, charset, second);
+  return ReadWholeFile(file, import, charset, second, pages);
 }
 
 bool ReadGedcomImportInTwoParts(std::string_view file, size_t second_from, GedcomImport& import) {
-  return ReadWholeFile(file, import, std::nullopt, SecondPartStart(file, second_from));
+  return ReadWholeFile(file, import, std::nullopt, SecondPartStart(file, second_from),
+                       GedcomFilePages::kKept);
 }
 
 bool ReadGedcomRecords(std::string_view file, GedcomCharset charset,

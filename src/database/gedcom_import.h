@@ -47,8 +47,14 @@ struct GedcomImport {
 // the second from a record's first line near the middle, and what the two
 // found is then joined; where a limit is passed it is read again in one
 // piece, so that the answer is always that of one piece.
+//
+// With kGivenBack, `file` is a read-only mapping of the file (MappedFile),
+// whose pages are given back to the system as they are read, so that the
+// file takes no memory beside the records kept.
+enum class GedcomFilePages { kKept, kGivenBack };
 bool ReadGedcomImport(std::string_view file, GedcomImport& import,
-                      std::optional<GedcomCharset> charset = std::nullopt);
+                      std::optional<GedcomCharset> charset = std::nullopt,
+                      GedcomFilePages pages = GedcomFilePages::kKept);
 
 // The same, read in two parts of any size, the second from the first
 // record's first line at or after `second_from`, if there is one near.

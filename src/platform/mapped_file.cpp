@@ -2,6 +2,7 @@
 
 #include <signal.h>
 #include <sys/mman.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <utility>
@@ -92,11 +93,11 @@ MappedFile& MappedFile::operator=(MappedFile&& other) noexcept {
   return *this;
 }
 
-bool MappedFile::Map(int fd, size_t size) {
+bool MappedFile::Map(int fd, size_t size, bool read_in) {
   Unmap();
   if (size == 0) return false;
   InstallBusErrorHandler();
-  void* memory = mmap(nullptr, size, PROT_READ, MAP_PRIVATE | MAP_POPULATE, fd, 0);
+  void* memory = mmap(nullptr, size, PROT_READ, MAP_PRIVATE | (read_in ? MAP_POPULATE : 0), fd, 0);
   if (memory == MAP_FAILED) return false;
   const uint8_t* data = static_cast<const uint8_t*>(memory);
   const int guard = TakeGuardedRange(data, size);
@@ -121,4 +122,12 @@ void MappedFile::Unmap() {
   data_ = nullptr;
   size_ = 0;
   guard_ = -1;
+}
+
+void MappedFile::GiveBack(const uint8_t* begin, const uint8_t* end) {
+  static const uintptr_t page = static_cast<uintptr_t>(sysconf(_SC_PAGESIZE));
+  const uintptr_t first = (reinterpret_cast<uintptr_t>(begin) + page - 1) & ~(page - 1);
+  const uintptr_t last = reinterpret_cast<uintptr_t>(end) & ~(page - 1);
+  // A read-only mapping of a file: its pages are the file's, never lost.
+  if (last > first) madvise(reinterpret_cast<void*>(first), last - first, MADV_DONTNEED);
 }

@@ -24,12 +24,18 @@ class MappedFile {
   size_t size() const { return size_; }
 
   // Maps the first `size` bytes of the open file `fd` (any earlier mapping
-  // is given up first). False, with nothing mapped, when the system refuses
-  // or `size` is 0; the caller then reads the file instead.
-  bool Map(int fd, size_t size);
+  // is given up first), read in at once when `read_in` (else each page when
+  // first read). False, with nothing mapped, when the system refuses or
+  // `size` is 0; the caller then reads the file instead.
+  bool Map(int fd, size_t size, bool read_in = true);
 
   // True once a page of the file was gone when it was read.
   bool LostPages() const;
+
+  // Gives the whole pages of the mapping from `begin` to `end` back to the
+  // system: they take no memory until read again, when they are read from
+  // the file anew. For a file read once from start to end.
+  static void GiveBack(const uint8_t* begin, const uint8_t* end);
 
  private:
   void Unmap();
