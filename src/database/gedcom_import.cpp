@@ -8,7 +8,6 @@
 #include <atomic>
 #include <optional>
 #include <system_error>
-#include <thread>
 
 #include "database/database_file.h"
 #include "database/edb_image.h"
@@ -607,6 +606,10 @@ bool Importer::Finish() {
 
 // A file of this size or more is read in two parts at once, on two cores.
 constexpr size_t kTwoPartsFrom = size_t{1} << 20;
+// The share of the file in the first part: the thread that reads it goes on
+// to join the two, and most programs write the individuals, which take
+// longer to read than the families, first.
+constexpr size_t kFirstPartPercent = 45;
 
 // Where a second part of `file` can start: the first line from `from` on
 // that is a record's first line, one that can be read; 0 for none near.
@@ -630,18 +633,6 @@ size_t SecondPartStart(std::string_view file, size_t from) {
   return 0;
 }
 
-// Waits for a worker thread to end, telling it to stop when the program
-// thread leaves early (an error, or a signal ending the program).
-struct StoppedWorker {
-  std::atomic<bool>& stop;
-  std::thread thread;
-  ~StoppedWorker() {
-    if (!thread.joinable()) return;
-    stop.store(true);
-    thread.join();
-  }
-};
-
 // Reads `file` in two parts at once, the second from `second`. Nothing when
 // it has to be read in one piece after all (no second thread, or a limit
 // passed).
@@ -652,15 +643,20 @@ std::optional<bool> ReadInTwoParts(std::string_view file, GedcomCharset charset,
   std::atomic<bool> stop{false};
   bool later_read = false;
   {
-    StoppedWorker worker{stop, {}};
+    std::optional<WorkerThread> worker;
     try {
-      worker.thread = StartWorkerThread(
-          [&] { later_read = later.ReadLines(second, file.size(), &stop); });
+      worker.emplace([&] { later_read = later.ReadLines(second, file.size(), &stop); });
     } catch (const std::system_error&) {
       return std::nullopt;
     }
+    // Leaving early (an error, or a signal ending the program), the worker
+    // is told to stop before it is waited for.
+    struct StopOnLeaving {
+      std::atomic<bool>& stop;
+      ~StopOnLeaving() { stop.store(true); }
+    } stop_on_leaving{stop};
     if (!first.ReadLines(0, second)) return false;  // as it would be read in one piece
-    worker.thread.join();
+    worker->Join();
   }
   // A signal the second thread gave up for.
   CheckInterrupt();
@@ -699,7 +695,10 @@ bool IsGedcomDatabase(std::string_view name, std::string_view file) {
 
 bool ReadGedcomImport(std::string_view file, GedcomImport& import,
                       std::optional<GedcomCharset> charset, GedcomFilePages pages) {
-  const size_t second = file.size() >= kTwoPartsFrom ? SecondPartStart(file, file.size() / 2) : 0;
+  // On one core the parts would only take turns.
+  const size_t second = file.size() >= kTwoPartsFrom && UsableCores() > 1
+                            ? SecondPartStart(file, file.size() / 100 * kFirstPartPercent)
+                            : 0;
   return ReadWholeFile(file, import, charset, second, pages);
 }
 

@@ -2,12 +2,9 @@
 
 #include <cerrno>
 
-#include "platform/worker_thread.h"
 #include "platform/write_all.h"
 
-BackgroundWriter::BackgroundWriter(int fd) : fd_(fd) {
-  thread_ = StartWorkerThread([this] { Run(); });
-}
+BackgroundWriter::BackgroundWriter(int fd) : fd_(fd), thread_([this] { Run(); }) {}
 
 BackgroundWriter::~BackgroundWriter() {
   {
@@ -15,7 +12,7 @@ BackgroundWriter::~BackgroundWriter() {
     stopping_ = true;
   }
   changed_.notify_all();
-  thread_.join();
+  thread_.Join();
 }
 
 bool BackgroundWriter::Wait(std::string& buffer, int& error) {

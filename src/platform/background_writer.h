@@ -9,7 +9,8 @@
 #include <condition_variable>
 #include <mutex>
 #include <string>
-#include <thread>
+
+#include "platform/worker_thread.h"
 
 class BackgroundWriter {
  public:
@@ -39,5 +40,5 @@ class BackgroundWriter {
   bool busy_ = false;
   bool stopping_ = false;
   int error_ = 0;
-  std::thread thread_;
+  WorkerThread thread_;
 };

@@ -1,12 +1,38 @@
-// A thread that works beside the program's own. Signals sent to the program
-// (Ctrl-C and the others that end it, SIGCONT, SIGWINCH) are blocked in it,
-// so that they reach the program's thread, which alone looks at them and is
-// woken by them; a fault (the SIGBUS of a mapped page the file lost) still
-// goes to the thread that faulted.
+// A thread that works beside the program's own, the two kept on two cores
+// while it runs: left to itself, the system starts a new thread on its
+// parent's core, and the two may share one core for some tens of
+// milliseconds, as long as the work. Signals sent to the program (Ctrl-C and
+// the others that end it, SIGCONT, SIGWINCH) are blocked in it, so that they
+// reach the program's thread, which alone looks at them and is woken by
+// them; a fault (the SIGBUS of a mapped page the file lost) still goes to
+// the thread that faulted.
 #pragma once
+
+#include <sched.h>
 
 #include <functional>
 #include <thread>
 
-// Throws std::system_error when the system has no thread to give.
-std::thread StartWorkerThread(std::function<void()> work);
+// The cores the program may run on.
+int UsableCores();
+
+class WorkerThread {
+ public:
+  // Starts `work`; the calling thread stays on the core it is on, the new
+  // one goes to another, when the program may use another. Throws
+  // std::system_error when the system has no thread to give.
+  explicit WorkerThread(std::function<void()> work);
+  // Waits for the work to end, as Join does.
+  ~WorkerThread();
+  WorkerThread(const WorkerThread&) = delete;
+  WorkerThread& operator=(const WorkerThread&) = delete;
+
+  // Waits for the work to end; the calling thread may then go to any core
+  // again.
+  void Join();
+
+ private:
+  std::thread thread_;
+  cpu_set_t cores_;     // the calling thread's before
+  bool kept_ = false;   // the calling thread is kept on its core
+};
