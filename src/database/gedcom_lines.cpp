@@ -173,7 +173,10 @@ bool IsContinuation(const GedcomLine& line, const GedcomLine& base) {
 }
 
 // Where the line from `at` on ends: its first CR or LF, or the end of the
-// file. Most lines are short: the bytes are looked at eight at a time.
+// file. Most lines are short: the bytes are looked at eight at a time, and
+// as CR and LF are the only bytes below 0x0E that text holds often (a tab
+// is the other), one test for "below 0x0E" finds them, each byte it finds
+// then looked at alone.
 size_t LineEnd(std::string_view file, size_t at) {
   constexpr uint64_t kOnes = 0x0101010101010101u, kHighs = 0x8080808080808080u;
   const char* bytes = file.data();
@@ -182,10 +185,14 @@ size_t LineEnd(std::string_view file, size_t at) {
   for (; i + 8 <= size; i += 8) {
     uint64_t word;
     std::memcpy(&word, bytes + i, sizeof word);
-    const uint64_t lf = word ^ (kOnes * '\n'), cr = word ^ (kOnes * '\r');
-    // A zero byte of either marks the end; the lowest one is exact.
-    const uint64_t ends = ((lf - kOnes) & ~lf & kHighs) | ((cr - kOnes) & ~cr & kHighs);
-    if (ends != 0) return i + static_cast<size_t>(__builtin_ctzll(ends) >> 3);
+    // Every byte below 0x0E has its high bit set here; a byte above the
+    // lowest such may be marked too, by the borrow, and is looked at anyway.
+    uint64_t low = (word - kOnes * 0x0E) & ~word & kHighs;
+    while (low != 0) {
+      const size_t pos = i + static_cast<size_t>(__builtin_ctzll(low) >> 3);
+      if (bytes[pos] == '\n' || bytes[pos] == '\r') return pos;
+      low &= low - 1;
+    }
   }
   for (; i < size; ++i)
     if (bytes[i] == '\n' || bytes[i] == '\r') return i;
@@ -223,6 +230,59 @@ size_t AfterLineEnd(std::string_view file, size_t end) {
   const char c = file[end++];
   if (end < file.size() && (file[end] == '\r' || file[end] == '\n') && file[end] != c) ++end;
   return end;
+}
+
+bool IsLineEnd(char c) { return c == '\n' || c == '\r'; }
+
+// The common line, read straight from the file in one forward pass: a level
+// of one or two digits at the very start of the line, blanks, an optional
+// cross-reference and blanks, the tag, then the line end or a blank and the
+// value. It reads such a line exactly as ParseLine reads its text, but finds
+// the line end only once, past the tag, rather than scanning the line twice.
+// Returns where the next line starts, or 0 for any other line (blank, led by
+// blanks, not a GEDCOM line, or at the end of the file) for the general path
+// to read; `line` may then be written in part.
+size_t ReadCommonLine(std::string_view file, size_t at, GedcomLine& line) {
+  const char* bytes = file.data();
+  const size_t size = file.size();
+  size_t i = at;
+  if (i >= size || !IsDigit(bytes[i])) return 0;
+  int level = bytes[i++] - '0';
+  if (i < size && IsDigit(bytes[i])) level = level * 10 + (bytes[i++] - '0');
+  if (i >= size || !IsBlank(bytes[i])) return 0;
+  ++i;
+  while (i < size && IsBlank(bytes[i])) ++i;
+  if (i >= size) return 0;
+  line.xref = {};
+  if (bytes[i] == '@') {
+    const size_t xref_start = ++i;
+    while (i < size && bytes[i] != '@') {
+      if (IsBlank(bytes[i]) || IsLineEnd(bytes[i])) return 0;
+      ++i;
+    }
+    if (i >= size || i == xref_start) return 0;
+    line.xref = std::string_view(bytes + xref_start, i - xref_start);
+    ++i;
+    if (i >= size || !IsBlank(bytes[i])) return 0;
+    ++i;
+    while (i < size && IsBlank(bytes[i])) ++i;
+  }
+  const size_t tag_start = i;
+  while (i < size && IsTagChar(bytes[i])) ++i;
+  if (i == tag_start) return 0;
+  line.tag = std::string_view(bytes + tag_start, i - tag_start);
+  line.tag_key = GedcomTagKey(line.tag);
+  size_t end = i;
+  if (i >= size || IsLineEnd(bytes[i])) {
+    line.value = {};
+  } else if (IsBlank(bytes[i])) {
+    end = LineEnd(file, i + 1);
+    line.value = std::string_view(bytes + i + 1, std::min(end - i - 1, kLongestGedcomValue));
+  } else {
+    return 0;
+  }
+  line.level = level;
+  return AfterLineEnd(file, end);
 }
 
 uint32_t Utf16Unit(std::string_view file, size_t at, bool big) {
@@ -394,15 +454,26 @@ void GedcomLineReader::NoteBadLine() {
 
 // The next line that can be read, continuations not yet joined.
 bool GedcomLineReader::NextReadable(GedcomLine& line) {
+  const bool utf16 =
+      encoding_ == GedcomEncoding::kUtf16Little || encoding_ == GedcomEncoding::kUtf16Big;
   std::string_view text;
-  size_t start = at_;
-  for (; NextText(text); start = at_) {
-    ++number_;
-    size_t first = 0;
-    while (first < text.size() && IsBlank(text[first])) ++first;
-    if (first == text.size()) continue;  // a blank line
+  for (;;) {
+    const size_t start = at_;
     int level = -1;
-    const bool readable = ParseLine(text, line, level);
+    bool readable = true;
+    const size_t next = utf16 ? 0 : ReadCommonLine(file_, start, line);
+    if (next != 0) {
+      at_ = next;
+      ++number_;
+      level = line.level;
+    } else {
+      if (!NextText(text)) return false;
+      ++number_;
+      size_t first = 0;
+      while (first < text.size() && IsBlank(text[first])) ++first;
+      if (first == text.size()) continue;  // a blank line
+      readable = ParseLine(text, line, level);
+    }
     if (readable && (skip_above_ < 0 || level <= skip_above_)) {
       skip_above_ = -1;
       line.number = number_;
@@ -421,7 +492,6 @@ bool GedcomLineReader::NextReadable(GedcomLine& line) {
       if (skip_above_ < 0) skip_above_ = level >= 0 ? level : previous_level_ + 1;
     }
   }
-  return false;
 }
 
 bool GedcomLineReader::Next(GedcomLine& line) {
