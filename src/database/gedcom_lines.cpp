@@ -239,41 +239,65 @@ bool IsLineEnd(char c) { return c == '\n' || c == '\r'; }
 // cross-reference and blanks, the tag, then the line end or a blank and the
 // value. It reads such a line exactly as ParseLine reads its text, but finds
 // the line end only once, past the tag, rather than scanning the line twice.
-// Returns where the next line starts, or 0 for any other line (blank, led by
-// blanks, not a GEDCOM line, or at the end of the file) for the general path
-// to read; `line` may then be written in part.
+// A CR or LF must follow `at` somewhere in the file: no scan goes past one,
+// so none needs to look for the end of the file. Returns where the next line
+// starts, or 0 for any other line (blank, led by blanks, not a GEDCOM line)
+// for the general path to read; `line` may then be written in part.
 size_t ReadCommonLine(std::string_view file, size_t at, GedcomLine& line) {
+  constexpr uint64_t kOnes = 0x0101010101010101u, kHighs = 0x8080808080808080u;
   const char* bytes = file.data();
-  const size_t size = file.size();
   size_t i = at;
-  if (i >= size || !IsDigit(bytes[i])) return 0;
+  if (!IsDigit(bytes[i])) return 0;
   int level = bytes[i++] - '0';
-  if (i < size && IsDigit(bytes[i])) level = level * 10 + (bytes[i++] - '0');
-  if (i >= size || !IsBlank(bytes[i])) return 0;
+  if (IsDigit(bytes[i])) level = level * 10 + (bytes[i++] - '0');
+  if (!IsBlank(bytes[i])) return 0;
   ++i;
-  while (i < size && IsBlank(bytes[i])) ++i;
-  if (i >= size) return 0;
+  while (IsBlank(bytes[i])) ++i;
   line.xref = {};
   if (bytes[i] == '@') {
     const size_t xref_start = ++i;
-    while (i < size && bytes[i] != '@') {
+    while (bytes[i] != '@') {
       if (IsBlank(bytes[i]) || IsLineEnd(bytes[i])) return 0;
       ++i;
     }
-    if (i >= size || i == xref_start) return 0;
+    if (i == xref_start) return 0;
     line.xref = std::string_view(bytes + xref_start, i - xref_start);
     ++i;
-    if (i >= size || !IsBlank(bytes[i])) return 0;
+    if (!IsBlank(bytes[i])) return 0;
     ++i;
-    while (i < size && IsBlank(bytes[i])) ++i;
+    while (IsBlank(bytes[i])) ++i;
   }
   const size_t tag_start = i;
-  while (i < size && IsTagChar(bytes[i])) ++i;
-  if (i == tag_start) return 0;
+  // Most tags are a few capital letters: eight bytes at a time tell where
+  // such a tag ends (at the first byte up to a blank) and that it is all
+  // capitals; any other tag is read a byte at a time.
+  bool tag_read = false;
+  if (tag_start + 8 <= file.size()) {
+    uint64_t word;
+    std::memcpy(&word, bytes + tag_start, sizeof word);
+    const uint64_t up_to_blank = (word - kOnes * 0x21) & ~word & kHighs;
+    if (up_to_blank != 0) {
+      const size_t length = static_cast<size_t>(__builtin_ctzll(up_to_blank) >> 3);
+      const uint64_t in_tag = length == 0 ? 0 : ~uint64_t{0} >> (64 - 8 * length);
+      // Bytes from 'A' to 'Z' have the high bit of the first sum set and of
+      // the second clear (as every byte is below 0x80 when the bits of `word`
+      // are clear there).
+      const uint64_t capitals =
+          ((word + kOnes * (0x80 - 'A')) & ~(word + kOnes * (0x80 - 'Z' - 1)) & ~word & kHighs);
+      if (length != 0 && (capitals & in_tag) == (kHighs & in_tag)) {
+        i = tag_start + length;
+        tag_read = true;
+      }
+    }
+  }
+  if (!tag_read) {
+    while (IsTagChar(bytes[i])) ++i;
+    if (i == tag_start) return 0;
+  }
   line.tag = std::string_view(bytes + tag_start, i - tag_start);
   line.tag_key = GedcomTagKey(line.tag);
   size_t end = i;
-  if (i >= size || IsLineEnd(bytes[i])) {
+  if (IsLineEnd(bytes[i])) {
     line.value = {};
   } else if (IsBlank(bytes[i])) {
     end = LineEnd(file, i + 1);
@@ -285,6 +309,17 @@ size_t ReadCommonLine(std::string_view file, size_t at, GedcomLine& line) {
   return AfterLineEnd(file, end);
 }
 
+// Where the common lines can be read from the file itself: up to and with
+// its last CR or LF. Only the end of the file is looked at, as a file whose
+// last line end is further back is rare and is read the general way.
+size_t CommonLinesEnd(std::string_view file) {
+  constexpr size_t kLongestLastLine = 4096;
+  const size_t stop = file.size() > kLongestLastLine ? file.size() - kLongestLastLine : 0;
+  for (size_t i = file.size(); i > stop; --i)
+    if (IsLineEnd(file[i - 1])) return i;
+  return 0;
+}
+
 uint32_t Utf16Unit(std::string_view file, size_t at, bool big) {
   const auto a = static_cast<uint8_t>(file[at]), b = static_cast<uint8_t>(file[at + 1]);
   return big ? (uint32_t{a} << 8 | b) : (uint32_t{b} << 8 | a);
@@ -292,14 +327,13 @@ uint32_t Utf16Unit(std::string_view file, size_t at, bool big) {
 
 }  // namespace
 
-GedcomLineReader::GedcomLineReader(std::string_view file) : file_(file) {
-  encoding_ = EncodingOf(file);
-  at_ = ByteOrderMarkSize(file, encoding_);
-}
+GedcomLineReader::GedcomLineReader(std::string_view file) : GedcomLineReader(file, 0) {}
 
 GedcomLineReader::GedcomLineReader(std::string_view file, size_t offset) : file_(file) {
   encoding_ = EncodingOf(file);
   at_ = std::max(offset, ByteOrderMarkSize(file, encoding_));
+  if (encoding_ == GedcomEncoding::kBytes || encoding_ == GedcomEncoding::kUtf8ByteOrderMark)
+    common_end_ = CommonLinesEnd(file);
 }
 
 // The text of the next line, without its end: each line ends at CR, LF,
@@ -452,16 +486,26 @@ void GedcomLineReader::NoteBadLine() {
   if (first_bad_line_ == 0) first_bad_line_ = number_;
 }
 
+bool GedcomLineReader::TakeCommonLine(GedcomLine& line) {
+  if (at_ >= common_end_ || skip_above_ >= 0) return false;
+  const size_t next = ReadCommonLine(file_, at_, line);
+  if (next == 0) return false;
+  line.number = ++number_;
+  line.offset = at_;
+  at_ = next;
+  previous_level_ = line.level;
+  ++lines_read_;
+  return true;
+}
+
 // The next line that can be read, continuations not yet joined.
 bool GedcomLineReader::NextReadable(GedcomLine& line) {
-  const bool utf16 =
-      encoding_ == GedcomEncoding::kUtf16Little || encoding_ == GedcomEncoding::kUtf16Big;
   std::string_view text;
   for (;;) {
     const size_t start = at_;
     int level = -1;
     bool readable = true;
-    const size_t next = utf16 ? 0 : ReadCommonLine(file_, start, line);
+    const size_t next = start < common_end_ ? ReadCommonLine(file_, start, line) : 0;
     if (next != 0) {
       at_ = next;
       ++number_;
@@ -498,16 +542,25 @@ bool GedcomLineReader::Next(GedcomLine& line) {
   if (has_ahead_) {
     line = ahead_;
     has_ahead_ = false;
-  } else if (!NextReadable(line)) {
+  } else if (!TakeCommonLine(line) && !NextReadable(line)) {
     return false;
   }
   // The lines ahead go to the other UTF-16 buffer, however many are read.
   utf8_line_ ^= 1;
+  // A next line whose level is plainly no deeper than this one's continues
+  // nothing, whatever follows: read or passed over, the lines up to the
+  // next that is read are no deeper. It is left for the next call to read
+  // (most lines are such).
+  if (at_ < common_end_) {
+    const char* bytes = file_.data();
+    if (IsDigit(bytes[at_]) && IsBlank(bytes[at_ + 1]) && bytes[at_] - '0' <= line.level)
+      return true;
+  }
   // Continuations are joined as bytes, before any decoding, so that a
   // character split over two lines (an ANSEL diacritic and its letter, the
   // bytes of one UTF-8 character) comes out whole.
   bool joining = false;
-  while (NextReadable(ahead_)) {
+  while (TakeCommonLine(ahead_) || NextReadable(ahead_)) {
     if (!IsContinuation(ahead_, line)) {
       has_ahead_ = true;
       break;
