@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cctype>
 #include <cstring>
 
@@ -244,6 +245,8 @@ bool IsLineEnd(char c) { return c == '\n' || c == '\r'; }
 // starts, or 0 for any other line (blank, led by blanks, not a GEDCOM line)
 // for the general path to read; `line` may then be written in part.
 size_t ReadCommonLine(std::string_view file, size_t at, GedcomLine& line) {
+  // The words read eight bytes at a time hold the first byte lowest.
+  static_assert(std::endian::native == std::endian::little);
   constexpr uint64_t kOnes = 0x0101010101010101u, kHighs = 0x8080808080808080u;
   const char* bytes = file.data();
   size_t i = at;
@@ -286,6 +289,8 @@ size_t ReadCommonLine(std::string_view file, size_t at, GedcomLine& line) {
           ((word + kOnes * (0x80 - 'A')) & ~(word + kOnes * (0x80 - 'Z' - 1)) & ~word & kHighs);
       if (length != 0 && (capitals & in_tag) == (kHighs & in_tag)) {
         i = tag_start + length;
+        // The word holds the first byte lowest: it is GedcomTagKey's number.
+        line.tag_key = length <= 4 ? static_cast<uint32_t>(word & in_tag) : 0;
         tag_read = true;
       }
     }
@@ -293,9 +298,9 @@ size_t ReadCommonLine(std::string_view file, size_t at, GedcomLine& line) {
   if (!tag_read) {
     while (IsTagChar(bytes[i])) ++i;
     if (i == tag_start) return 0;
+    line.tag_key = GedcomTagKey(std::string_view(bytes + tag_start, i - tag_start));
   }
   line.tag = std::string_view(bytes + tag_start, i - tag_start);
-  line.tag_key = GedcomTagKey(line.tag);
   size_t end = i;
   if (IsLineEnd(bytes[i])) {
     line.value = {};
@@ -556,6 +561,12 @@ bool GedcomLineReader::Next(GedcomLine& line) {
     if (IsDigit(bytes[at_]) && IsBlank(bytes[at_ + 1]) && bytes[at_] - '0' <= line.level)
       return true;
   }
+  ReadContinuations(line);
+  return true;
+}
+
+// Kept out of Next, as most lines need none of it.
+[[gnu::noinline]] void GedcomLineReader::ReadContinuations(GedcomLine& line) {
   // Continuations are joined as bytes, before any decoding, so that a
   // character split over two lines (an ANSEL diacritic and its letter, the
   // bytes of one UTF-8 character) comes out whole.
@@ -574,7 +585,6 @@ bool GedcomLineReader::Next(GedcomLine& line) {
     if (joined_.size() > kLongestGedcomValue) joined_.resize(kLongestGedcomValue);
   }
   if (joining) line.value = joined_;
-  return true;
 }
 
 std::optional<GedcomCharset> CharsetNamed(std::string_view name) {

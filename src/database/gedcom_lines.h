@@ -88,6 +88,9 @@ class GedcomLineReader {
   // The common line at at_ read on its own, when it is one and no lines are
   // being passed over; false for NextReadable to read it.
   bool TakeCommonLine(GedcomLine& line);
+  // Reads the lines after `line` up to the next that does not continue it,
+  // joining those that do.
+  void ReadContinuations(GedcomLine& line);
   // Counts the line just taken as passed over, the first such its number.
   void NoteBadLine();
 
