@@ -281,7 +281,8 @@ size_t ReadCommonLine(std::string_view file, size_t at, GedcomLine& line) {
     const uint64_t up_to_blank = (word - kOnes * 0x21) & ~word & kHighs;
     if (up_to_blank != 0) {
       const size_t length = static_cast<size_t>(__builtin_ctzll(up_to_blank) >> 3);
-      const uint64_t in_tag = length == 0 ? 0 : ~uint64_t{0} >> (64 - 8 * length);
+      // The bits of the bytes before the first up to a blank.
+      const uint64_t in_tag = ((up_to_blank & (~up_to_blank + 1)) >> 7) - 1;
       // Bytes from 'A' to 'Z' have the high bit of the first sum set and of
       // the second clear (as every byte is below 0x80 when the bits of `word`
       // are clear there).
@@ -301,7 +302,7 @@ size_t ReadCommonLine(std::string_view file, size_t at, GedcomLine& line) {
     line.tag_key = GedcomTagKey(std::string_view(bytes + tag_start, i - tag_start));
   }
   line.tag = std::string_view(bytes + tag_start, i - tag_start);
-  size_t end = i;
+  size_t end = i;  // a CR or LF: the end of the file is never reached here
   if (IsLineEnd(bytes[i])) {
     line.value = {};
   } else if (IsBlank(bytes[i])) {
@@ -311,14 +312,18 @@ size_t ReadCommonLine(std::string_view file, size_t at, GedcomLine& line) {
     return 0;
   }
   line.level = level;
-  return AfterLineEnd(file, end);
+  // Past the CR or LF at `end`, and past a second that differs from it (CR
+  // LF, LF CR): the two differ in just the bits of CR ^ LF.
+  size_t next = end + 1;
+  if (next < file.size() && bytes[next] == (bytes[end] ^ ('\n' ^ '\r'))) ++next;
+  return next;
 }
 
 // Where the common lines can be read from the file itself: up to and with
 // its last CR or LF. Only the end of the file is looked at, as a file whose
 // last line end is further back is rare and is read the general way.
 size_t CommonLinesEnd(std::string_view file) {
-  constexpr size_t kLongestLastLine = 4096;
+  constexpr size_t kLongestLastLine = 256;
   const size_t stop = file.size() > kLongestLastLine ? file.size() - kLongestLastLine : 0;
   for (size_t i = file.size(); i > stop; --i)
     if (IsLineEnd(file[i - 1])) return i;
