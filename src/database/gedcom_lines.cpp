@@ -572,24 +572,23 @@ bool GedcomLineReader::Next(GedcomLine& line) {
 
 // Kept out of Next, as most lines need none of it.
 [[gnu::noinline]] void GedcomLineReader::ReadContinuations(GedcomLine& line) {
+  if (!TakeCommonLine(ahead_) && !NextReadable(ahead_)) return;
+  if (!IsContinuation(ahead_, line)) {
+    has_ahead_ = true;
+    return;
+  }
   // Continuations are joined as bytes, before any decoding, so that a
   // character split over two lines (an ANSEL diacritic and its letter, the
   // bytes of one UTF-8 character) comes out whole.
-  bool joining = false;
-  while (TakeCommonLine(ahead_) || NextReadable(ahead_)) {
-    if (!IsContinuation(ahead_, line)) {
-      has_ahead_ = true;
-      break;
-    }
-    if (!joining) {
-      joined_.assign(line.value);
-      joining = true;
-    }
+  joined_.assign(line.value);
+  do {
     if (ahead_.tag_key == kCont) joined_ += '\n';
     joined_.append(ahead_.value);
     if (joined_.size() > kLongestGedcomValue) joined_.resize(kLongestGedcomValue);
-  }
-  if (joining) line.value = joined_;
+    if (!TakeCommonLine(ahead_) && !NextReadable(ahead_)) break;
+    has_ahead_ = !IsContinuation(ahead_, line);
+  } while (!has_ahead_);
+  line.value = joined_;
 }
 
 std::optional<GedcomCharset> CharsetNamed(std::string_view name) {
