@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cctype>
 #include <cstring>
 
@@ -173,7 +174,10 @@ bool IsContinuation(const GedcomLine& line, const GedcomLine& base) {
 }
 
 // Where the line from `at` on ends: its first CR or LF, or the end of the
-// file. Most lines are short: the bytes are looked at eight at a time.
+// file. Most lines are short: the bytes are looked at eight at a time, and
+// as CR and LF are the only bytes below 0x0E that text holds often (a tab
+// is the other), one test for "below 0x0E" finds them, each byte it finds
+// then looked at alone.
 size_t LineEnd(std::string_view file, size_t at) {
   constexpr uint64_t kOnes = 0x0101010101010101u, kHighs = 0x8080808080808080u;
   const char* bytes = file.data();
@@ -182,10 +186,14 @@ size_t LineEnd(std::string_view file, size_t at) {
   for (; i + 8 <= size; i += 8) {
     uint64_t word;
     std::memcpy(&word, bytes + i, sizeof word);
-    const uint64_t lf = word ^ (kOnes * '\n'), cr = word ^ (kOnes * '\r');
-    // A zero byte of either marks the end; the lowest one is exact.
-    const uint64_t ends = ((lf - kOnes) & ~lf & kHighs) | ((cr - kOnes) & ~cr & kHighs);
-    if (ends != 0) return i + static_cast<size_t>(__builtin_ctzll(ends) >> 3);
+    // Every byte below 0x0E has its high bit set here; a byte above the
+    // lowest such may be marked too, by the borrow, and is looked at anyway.
+    uint64_t low = (word - kOnes * 0x0E) & ~word & kHighs;
+    while (low != 0) {
+      const size_t pos = i + static_cast<size_t>(__builtin_ctzll(low) >> 3);
+      if (bytes[pos] == '\n' || bytes[pos] == '\r') return pos;
+      low &= low - 1;
+    }
   }
   for (; i < size; ++i)
     if (bytes[i] == '\n' || bytes[i] == '\r') return i;
@@ -225,6 +233,103 @@ size_t AfterLineEnd(std::string_view file, size_t end) {
   return end;
 }
 
+bool IsLineEnd(char c) { return c == '\n' || c == '\r'; }
+
+// The common line, read straight from the file in one forward pass: a level
+// of one or two digits at the very start of the line, blanks, an optional
+// cross-reference and blanks, the tag, then the line end or a blank and the
+// value. It reads such a line exactly as ParseLine reads its text, but finds
+// the line end only once, past the tag, rather than scanning the line twice.
+// A CR or LF must follow `at` somewhere in the file: no scan goes past one,
+// so none needs to look for the end of the file. Returns where the next line
+// starts, or 0 for any other line (blank, led by blanks, not a GEDCOM line)
+// for the general path to read; `line` may then be written in part.
+size_t ReadCommonLine(std::string_view file, size_t at, GedcomLine& line) {
+  // The words read eight bytes at a time hold the first byte lowest.
+  static_assert(std::endian::native == std::endian::little);
+  constexpr uint64_t kOnes = 0x0101010101010101u, kHighs = 0x8080808080808080u;
+  const char* bytes = file.data();
+  size_t i = at;
+  if (!IsDigit(bytes[i])) return 0;
+  int level = bytes[i++] - '0';
+  if (IsDigit(bytes[i])) level = level * 10 + (bytes[i++] - '0');
+  if (!IsBlank(bytes[i])) return 0;
+  ++i;
+  while (IsBlank(bytes[i])) ++i;
+  line.xref = {};
+  if (bytes[i] == '@') {
+    const size_t xref_start = ++i;
+    while (bytes[i] != '@') {
+      if (IsBlank(bytes[i]) || IsLineEnd(bytes[i])) return 0;
+      ++i;
+    }
+    if (i == xref_start) return 0;
+    line.xref = std::string_view(bytes + xref_start, i - xref_start);
+    ++i;
+    if (!IsBlank(bytes[i])) return 0;
+    ++i;
+    while (IsBlank(bytes[i])) ++i;
+  }
+  const size_t tag_start = i;
+  // Most tags are a few capital letters: eight bytes at a time tell where
+  // such a tag ends (at the first byte up to a blank) and that it is all
+  // capitals; any other tag is read a byte at a time.
+  bool tag_read = false;
+  if (tag_start + 8 <= file.size()) {
+    uint64_t word;
+    std::memcpy(&word, bytes + tag_start, sizeof word);
+    const uint64_t up_to_blank = (word - kOnes * 0x21) & ~word & kHighs;
+    if (up_to_blank != 0) {
+      const size_t length = static_cast<size_t>(__builtin_ctzll(up_to_blank) >> 3);
+      // The bits of the bytes before the first up to a blank.
+      const uint64_t in_tag = ((up_to_blank & (~up_to_blank + 1)) >> 7) - 1;
+      // Bytes from 'A' to 'Z' have the high bit of the first sum set and of
+      // the second clear (as every byte is below 0x80 when the bits of `word`
+      // are clear there).
+      const uint64_t capitals =
+          ((word + kOnes * (0x80 - 'A')) & ~(word + kOnes * (0x80 - 'Z' - 1)) & ~word & kHighs);
+      if (length != 0 && (capitals & in_tag) == (kHighs & in_tag)) {
+        i = tag_start + length;
+        // The word holds the first byte lowest: it is GedcomTagKey's number.
+        line.tag_key = length <= 4 ? static_cast<uint32_t>(word & in_tag) : 0;
+        tag_read = true;
+      }
+    }
+  }
+  if (!tag_read) {
+    while (IsTagChar(bytes[i])) ++i;
+    if (i == tag_start) return 0;
+    line.tag_key = GedcomTagKey(std::string_view(bytes + tag_start, i - tag_start));
+  }
+  line.tag = std::string_view(bytes + tag_start, i - tag_start);
+  size_t end = i;  // a CR or LF: the end of the file is never reached here
+  if (IsLineEnd(bytes[i])) {
+    line.value = {};
+  } else if (IsBlank(bytes[i])) {
+    end = LineEnd(file, i + 1);
+    line.value = std::string_view(bytes + i + 1, std::min(end - i - 1, kLongestGedcomValue));
+  } else {
+    return 0;
+  }
+  line.level = level;
+  // Past the CR or LF at `end`, and past a second that differs from it (CR
+  // LF, LF CR): the two differ in just the bits of CR ^ LF.
+  size_t next = end + 1;
+  if (next < file.size() && bytes[next] == (bytes[end] ^ ('\n' ^ '\r'))) ++next;
+  return next;
+}
+
+// Where the common lines can be read from the file itself: up to and with
+// its last CR or LF. Only the end of the file is looked at, as a file whose
+// last line end is further back is rare and is read the general way.
+size_t CommonLinesEnd(std::string_view file) {
+  constexpr size_t kLongestLastLine = 256;
+  const size_t stop = file.size() > kLongestLastLine ? file.size() - kLongestLastLine : 0;
+  for (size_t i = file.size(); i > stop; --i)
+    if (IsLineEnd(file[i - 1])) return i;
+  return 0;
+}
+
 uint32_t Utf16Unit(std::string_view file, size_t at, bool big) {
   const auto a = static_cast<uint8_t>(file[at]), b = static_cast<uint8_t>(file[at + 1]);
   return big ? (uint32_t{a} << 8 | b) : (uint32_t{b} << 8 | a);
@@ -232,14 +337,13 @@ uint32_t Utf16Unit(std::string_view file, size_t at, bool big) {
 
 }  // namespace
 
-GedcomLineReader::GedcomLineReader(std::string_view file) : file_(file) {
-  encoding_ = EncodingOf(file);
-  at_ = ByteOrderMarkSize(file, encoding_);
-}
+GedcomLineReader::GedcomLineReader(std::string_view file) : GedcomLineReader(file, 0) {}
 
 GedcomLineReader::GedcomLineReader(std::string_view file, size_t offset) : file_(file) {
   encoding_ = EncodingOf(file);
   at_ = std::max(offset, ByteOrderMarkSize(file, encoding_));
+  if (encoding_ == GedcomEncoding::kBytes || encoding_ == GedcomEncoding::kUtf8ByteOrderMark)
+    common_end_ = CommonLinesEnd(file);
 }
 
 // The text of the next line, without its end: each line ends at CR, LF,
@@ -392,17 +496,38 @@ void GedcomLineReader::NoteBadLine() {
   if (first_bad_line_ == 0) first_bad_line_ = number_;
 }
 
+bool GedcomLineReader::TakeCommonLine(GedcomLine& line) {
+  if (at_ >= common_end_ || skip_above_ >= 0) return false;
+  const size_t next = ReadCommonLine(file_, at_, line);
+  if (next == 0) return false;
+  line.number = ++number_;
+  line.offset = at_;
+  at_ = next;
+  previous_level_ = line.level;
+  ++lines_read_;
+  return true;
+}
+
 // The next line that can be read, continuations not yet joined.
 bool GedcomLineReader::NextReadable(GedcomLine& line) {
   std::string_view text;
-  size_t start = at_;
-  for (; NextText(text); start = at_) {
-    ++number_;
-    size_t first = 0;
-    while (first < text.size() && IsBlank(text[first])) ++first;
-    if (first == text.size()) continue;  // a blank line
+  for (;;) {
+    const size_t start = at_;
     int level = -1;
-    const bool readable = ParseLine(text, line, level);
+    bool readable = true;
+    const size_t next = start < common_end_ ? ReadCommonLine(file_, start, line) : 0;
+    if (next != 0) {
+      at_ = next;
+      ++number_;
+      level = line.level;
+    } else {
+      if (!NextText(text)) return false;
+      ++number_;
+      size_t first = 0;
+      while (first < text.size() && IsBlank(text[first])) ++first;
+      if (first == text.size()) continue;  // a blank line
+      readable = ParseLine(text, line, level);
+    }
     if (readable && (skip_above_ < 0 || level <= skip_above_)) {
       skip_above_ = -1;
       line.number = number_;
@@ -421,37 +546,49 @@ bool GedcomLineReader::NextReadable(GedcomLine& line) {
       if (skip_above_ < 0) skip_above_ = level >= 0 ? level : previous_level_ + 1;
     }
   }
-  return false;
 }
 
 bool GedcomLineReader::Next(GedcomLine& line) {
   if (has_ahead_) {
     line = ahead_;
     has_ahead_ = false;
-  } else if (!NextReadable(line)) {
+  } else if (!TakeCommonLine(line) && !NextReadable(line)) {
     return false;
   }
   // The lines ahead go to the other UTF-16 buffer, however many are read.
   utf8_line_ ^= 1;
+  // A next line whose level is plainly no deeper than this one's continues
+  // nothing, whatever follows: read or passed over, the lines up to the
+  // next that is read are no deeper. It is left for the next call to read
+  // (most lines are such).
+  if (at_ < common_end_) {
+    const char* bytes = file_.data();
+    if (IsDigit(bytes[at_]) && IsBlank(bytes[at_ + 1]) && bytes[at_] - '0' <= line.level)
+      return true;
+  }
+  ReadContinuations(line);
+  return true;
+}
+
+// Kept out of Next, as most lines need none of it.
+[[gnu::noinline]] void GedcomLineReader::ReadContinuations(GedcomLine& line) {
+  if (!TakeCommonLine(ahead_) && !NextReadable(ahead_)) return;
+  if (!IsContinuation(ahead_, line)) {
+    has_ahead_ = true;
+    return;
+  }
   // Continuations are joined as bytes, before any decoding, so that a
   // character split over two lines (an ANSEL diacritic and its letter, the
   // bytes of one UTF-8 character) comes out whole.
-  bool joining = false;
-  while (NextReadable(ahead_)) {
-    if (!IsContinuation(ahead_, line)) {
-      has_ahead_ = true;
-      break;
-    }
-    if (!joining) {
-      joined_.assign(line.value);
-      joining = true;
-    }
+  joined_.assign(line.value);
+  do {
     if (ahead_.tag_key == kCont) joined_ += '\n';
     joined_.append(ahead_.value);
     if (joined_.size() > kLongestGedcomValue) joined_.resize(kLongestGedcomValue);
-  }
-  if (joining) line.value = joined_;
-  return true;
+    if (!TakeCommonLine(ahead_) && !NextReadable(ahead_)) break;
+    has_ahead_ = !IsContinuation(ahead_, line);
+  } while (!has_ahead_);
+  line.value = joined_;
 }
 
 std::optional<GedcomCharset> CharsetNamed(std::string_view name) {

@@ -86,11 +86,18 @@ class GedcomLineReader {
   bool NextText(std::string_view& text);
   void SkipLowerLines();
   bool NextReadable(GedcomLine& line);
+  // The common line at at_ read on its own, when it is one and no lines are
+  // being passed over; false for NextReadable to read it.
+  bool TakeCommonLine(GedcomLine& line);
+  // Reads the lines after `line` up to the next that does not continue it,
+  // joining those that do.
+  void ReadContinuations(GedcomLine& line);
   // Counts the line just taken as passed over, the first such its number.
   void NoteBadLine();
 
   std::string_view file_;
   size_t at_ = 0;       // where the next line starts
+  size_t common_end_ = 0;  // before this, lines can be read in place in one pass
   bool carriage_returns_known_ = false, has_carriage_returns_ = true;  // NextRecord's
   GedcomEncoding encoding_ = GedcomEncoding::kBytes;
   size_t number_ = 0;

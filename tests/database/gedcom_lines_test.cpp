@@ -305,3 +305,96 @@ TEST(GedcomRecordLines, FoundAsEveryLineReadFindsThem) {
 }
 
 }  // namespace
+
+namespace {
+
+struct SeenLine {
+  size_t number, offset;
+  int level;
+  uint32_t tag_key;
+  std::string xref, tag, value;
+  bool operator==(const SeenLine&) const = default;
+};
+
+struct SeenFile {
+  std::vector<SeenLine> lines;
+  size_t passed_over, first_bad_line, lines_read;
+  bool operator==(const SeenFile&) const = default;
+};
+
+// Offsets as the byte offsets of the text before it was UTF-16.
+SeenFile SeeAll(const std::string& text, size_t offset_base, size_t offset_scale) {
+  SeenFile file;
+  GedcomLineReader reader(text);
+  GedcomLine line;
+  while (reader.Next(line))
+    file.lines.push_back({line.number, (line.offset - offset_base) / offset_scale, line.level,
+                          line.tag_key, std::string(line.xref), std::string(line.tag),
+                          std::string(line.value)});
+  file.passed_over = reader.passed_over();
+  file.first_bad_line = reader.first_bad_line();
+  file.lines_read = reader.lines_read();
+  return file;
+}
+
+// Files of one byte a character are read the quick way where the lines are
+// plain and the general way where they are not; UTF-16 files always the
+// general way. The same ASCII text in both must give the same lines, every
+// odd line and line end mixed among plain ones.
+TEST(GedcomLines, PlainAndOddLinesReadTheSameInBytesAndInUtf16) {
+  const std::vector<std::string> levels = {"0", "1", "2", "3", "9", "10", "01", "123", " 1", "\t2",
+                                           "x", ""};
+  const std::vector<std::string> blanks = {" ", " ", " ", "  ", "\t", ""};
+  const std::vector<std::string> xrefs = {"", "", "", "@I1@ ", "@F32767@ ", "@@ ", "@I 1@ ",
+                                          "@I1 ", "@I1@", "@I1@\t ", "@X",
+                                          "@X\r@ ", "@X\n@ "};
+  const std::vector<std::string> tags = {"NAME", "DATE", "CONC", "CONT", "SEX", "_X", "Name",
+                                         "BIRT", "ABCDEFGHIJ", "A1", "NA-ME", "", "FAMC"};
+  const std::vector<std::string> values = {"",
+                                           "William /SMITH/",
+                                           "2 FEB 1994",
+                                           "@F1@",
+                                           " two  blanks ",
+                                           "a\tb",
+                                           std::string("a\x01\x0B\x0C\x0D", 4),
+                                           "1234567",
+                                           "12345678",
+                                           "123456789012345678",
+                                           "\t"};
+  const std::vector<std::string> ends = {"\n", "\n", "\n", "\r\n", "\r", "\n\r", "\n\n", "\r\r"};
+  uint32_t seed = 12345;
+  const auto pick = [&](const std::vector<std::string>& from) -> const std::string& {
+    seed = seed * 1103515245u + 12345u;
+    return from[(seed >> 16) % from.size()];
+  };
+  for (int round = 0; round < 400; ++round) {
+    std::string text;
+    const int count = 1 + round % 40;
+    for (int i = 0; i < count; ++i) {
+      text += pick(levels) + pick(blanks) + pick(xrefs) + pick(tags);
+      const std::string& value = pick(values);
+      if (!value.empty() || round % 3 == 0) text += pick(blanks) + value;
+      if (i + 1 < count || round % 2 == 0) text += pick(ends);
+    }
+    if (round % 50 == 0) text += "1 NOTE " + std::string(5000, 'n');  // a last line end far back
+    SCOPED_TRACE(text);
+    const SeenFile bytes = SeeAll(text, 0, 1);
+    const SeenFile utf16 = SeeAll("\xFF\xFE" + Utf16(text, false), 2, 2);
+    ASSERT_EQ(bytes, utf16);
+  }
+}
+
+// A value longer than any kept is cut, read either way, and its line end
+// found wherever it falls.
+TEST(GedcomLines, LongValueCutTheSameInBytesAndInUtf16) {
+  for (const size_t length : {kLongestGedcomValue - 1, kLongestGedcomValue, kLongestGedcomValue + 9}) {
+    const std::string text = "0 HEAD\n1 NOTE " + std::string(length, 'v') + "\n1 SEX M\n";
+    const SeenFile bytes = SeeAll(text, 0, 1);
+    ASSERT_EQ(bytes.lines.size(), 3u);
+    EXPECT_EQ(bytes.lines[1].value.size(), std::min(length, kLongestGedcomValue));
+    EXPECT_EQ(bytes.lines[2].tag, "SEX");
+    EXPECT_EQ(bytes, SeeAll("\xFF\xFE" + Utf16(text, false), 2, 2));
+  }
+}
+
+}  // namespace
