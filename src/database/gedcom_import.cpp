@@ -1,7 +1,5 @@
 #include "database/gedcom_import.h"
 
-#include <sys/mman.h>
-
 #include <algorithm>
 #include <array>
 #include <cctype>
@@ -105,16 +103,6 @@ struct XrefRecords {
 // The level-1 line of a record that the lines below it belong to.
 enum class Context { kOther, kName, kBirth, kChristening, kWedding };
 enum class Record { kOther, kIndividual, kFamily };
-
-// The image is written from its start to its end once: in pages of 2 MB the
-// system needs a few hundred fewer page faults for it, each of which costs
-// about as much as writing the page. Only a hint; nothing changes without.
-void AskForLargePages(const uint8_t* start, size_t size) {
-  constexpr uintptr_t kLargePage = uintptr_t{2} << 20;
-  const uintptr_t begin = (reinterpret_cast<uintptr_t>(start) + kLargePage - 1) & ~(kLargePage - 1);
-  const uintptr_t end = (reinterpret_cast<uintptr_t>(start) + size) & ~(kLargePage - 1);
-  if (end > begin) madvise(reinterpret_cast<void*>(begin), end - begin, MADV_HUGEPAGE);
-}
 
 void PutLittle(uint8_t* out, uint16_t value) {
   out[0] = static_cast<uint8_t>(value & 0xFF);
@@ -452,14 +440,12 @@ constexpr size_t kGivenBackAtOnce = size_t{1} << 20;
 
 // Room for as many records as `records` at most, so that nothing is copied
 // as it grows: only what is written is taken. The image of a later part of
-// the file holds its subjects alone, joined to those of the first part:
-// large pages would take memory it does not use.
+// the file holds its subjects alone, joined to those of the first part.
 void Importer::Prepare(size_t records, bool whole_image) {
   const size_t room = std::min(kMostRecords, records + 16);
   image_.clear();
   if (whole_image) {
     image_.reserve(kLargestImage);  // room taken only as it is written
-    AskForLargePages(image_.data(), image_.capacity());
   } else {
     image_.reserve(kHeaderSize + room * SubjectRecordSize);
   }
