@@ -238,28 +238,86 @@ bool ParseDateValue(const Tokens& tokens, DatePart& date, DateQualifier& qualifi
   return ParseDatePart(tokens, at, date) && at == n;
 }
 
-// The date of the form nearly every date has, "12 MAR 1950", read straight
-// (as the general reading would read it); false for any other form.
-bool ParsePlainDate(std::string_view value, ImageDate& date) {
-  const size_t n = value.size();
-  if (n < 10 || n > 11) return false;
-  const size_t day_digits = n - 9;  // one or two
-  if (!IsDigits(value.substr(0, day_digits)) || value[day_digits] != ' ' ||
-      value[day_digits + 4] != ' ' || !IsDigits(value.substr(day_digits + 5)))
-    return false;
-  const int month = MonthNumber(value.substr(day_digits + 1, 3));
-  if (month == 0) return false;
-  const int year = NumberOf(value.substr(day_digits + 5));
-  if (year > kLatestPackedYear) return false;
-  const int day = DayOfMonth(NumberOf(value.substr(0, day_digits)), month, year, false);
-  date = ImageDate{year, month, day, DateQualifier::kNone};
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+// The number of the run of at most `most` digits at `at`, `at` moved past
+// it; false when there is none or it is longer.
+bool ReadDigits(std::string_view value, size_t& at, size_t most, int& number) {
+  const size_t start = at;
+  number = 0;
+  while (at < value.size() && IsDigit(value[at])) {
+    if (at - start == most) return false;
+    number = number * 10 + (value[at++] - '0');
+  }
+  return at > start;
+}
+
+// The month whose name is the three letters at `at` followed by a blank, `at`
+// moved past them; 0 for none.
+int ReadMonth(std::string_view value, size_t& at) {
+  if (at + 4 > value.size() || value[at + 3] != ' ') return 0;
+  const int month = MonthNumber(value.substr(at, 3));
+  if (month != 0) at += 4;
+  return month;
+}
+
+// The forms nearly every date has, read straight as the general reading
+// reads them: "12 MAR 1950", "MAR 1950" and "1950", a dual year "1710/11" in
+// each, and ABT, CAL, EST, BEF or AFT before one, all with single blanks.
+// False for any other form or a year past the packed form's.
+bool ParseCommonDate(std::string_view value, ImageDate& date) {
+  size_t at = 0;
+  DateQualifier qualifier = DateQualifier::kNone;
+  if (value.size() > 4 && value[3] == ' ') {
+    const uint32_t key = Key3(AsciiUpper(value[0]), AsciiUpper(value[1]), AsciiUpper(value[2]));
+    for (const QualifierWord& word : kQualifierWords) {
+      if (Key3(word.word[0], word.word[1], word.word[2]) != key) continue;
+      qualifier = word.qualifier;
+      at = 4;
+      break;
+    }
+  }
+  int day = 0, month = 0, year = 0;
+  if (at < value.size() && IsDigit(value[at])) {
+    // A day of one or two digits when a month follows, else the year.
+    size_t after = at;
+    int number = 0;
+    if (ReadDigits(value, after, 4, number) && after - at <= 2 && after < value.size() &&
+        value[after] == ' ') {
+      ++after;
+      month = ReadMonth(value, after);
+      if (month == 0) return false;
+      day = number;
+      at = after;
+    }
+  } else {
+    month = ReadMonth(value, at);
+    if (month == 0) return false;
+  }
+  if (!ReadDigits(value, at, 4, year)) return false;
+  bool dual = false;
+  if (at < value.size() && value[at] == '/') {
+    int second = 0;
+    if (!ReadDigits(value, ++at, 4, second)) return false;
+    dual = true;
+  }
+  if (at != value.size() || year > kLatestPackedYear) return false;
+  date = ImageDate{};
+  date.year = year;
+  date.qualifier = qualifier;
+  if (qualifier == DateQualifier::kNone) {
+    date.month = month;
+    // A dual year's February is that of its second year, 1703/04 being 1704
+    // from January on.
+    date.day = month != 0 && day != 0 ? DayOfMonth(day, month, year + dual, false) : 0;
+  }
   return true;
 }
 
 }  // namespace
 
 std::optional<ImageDate> ParseGedcomDateBytes(std::string_view value) {
-  if (ImageDate plain; ParsePlainDate(value, plain)) return plain;
+  if (ImageDate common; ParseCommonDate(value, common)) return common;
   Tokens tokens;
   Tokenize(value, tokens);
   DatePart part;

@@ -201,10 +201,82 @@ void CodeNameTexts(const NameTexts<Char>& texts, CodedNameParts& out) {
   out.name_order = s > 0 ? NameOrderOf(g + 1, g + s) : 0;
 }
 
+// What each ASCII byte is to the one-pass reading of a plain name.
+enum class ByteKind : uint8_t { kLetter, kSeparator, kSlash, kOther };
+constexpr std::array<ByteKind, 256> kByteKinds = [] {
+  std::array<ByteKind, 256> kinds{};
+  for (const char c : {' ', '\t', '\n', '\r', ','})
+    kinds[static_cast<uint8_t>(c)] = ByteKind::kSeparator;
+  kinds['/'] = ByteKind::kSlash;
+  // A quote may open a nickname; bytes above 0x7F are decoded first.
+  kinds['"'] = ByteKind::kOther;
+  for (size_t c = 0x80; c < 256; ++c) kinds[c] = ByteKind::kOther;
+  return kinds;
+}();
+
+// Nearly every name is an ASCII NAME value without pieces and without a
+// nickname, "William /SMITH/": its words are found in one pass, the words
+// before, between and after the slashes, and coded straight from the value,
+// as the general reading would code them. False, with nothing coded, for
+// any other value.
+bool CodePlainAsciiName(std::string_view value, CodedNameParts& out) {
+  struct Section {
+    const char* data[kMostParts];
+    size_t size[kMostParts];
+    size_t count = 0;  // all of them, kept or not
+  };
+  Section sections[3];  // given names, surname, suffix
+  size_t section = 0;
+  const char* const end = value.data() + value.size();
+  for (const char* p = value.data(); p < end;) {
+    const ByteKind kind = kByteKinds[static_cast<uint8_t>(*p)];
+    if (kind == ByteKind::kOther) return false;
+    if (kind != ByteKind::kLetter) {
+      // Slashes past the second are mere separators within the suffix.
+      if (kind == ByteKind::kSlash && section < 2) ++section;
+      ++p;
+      continue;
+    }
+    const char* const start = p;
+    ByteKind next = kind;
+    while (++p < end && (next = kByteKinds[static_cast<uint8_t>(*p)]) == ByteKind::kLetter) {
+    }
+    if (p < end && next == ByteKind::kOther) return false;
+    Section& words = sections[section];
+    if (words.count < kMostParts) {
+      words.data[words.count] = start;
+      words.size[words.count] = static_cast<size_t>(p - start);
+    }
+    ++words.count;
+  }
+
+  size_t g = sections[0].count, s = sections[1].count, x = sections[2].count;
+  while (g + s + x > kMostParts) {
+    if (x > 0) {
+      --x;
+    } else if (g > 1) {
+      --g;
+    } else {
+      --s;
+    }
+  }
+  const size_t kept[3] = {g, s, x};
+  size_t part = 0;
+  for (size_t i = 0; i < 3; ++i)
+    for (size_t w = 0; w < kept[i]; ++w)
+      CodeName(std::string_view(sections[i].data[w], sections[i].size[w]), out.parts[part++]);
+  for (; part < kMostParts; ++part) out.parts[part].size = 0;
+  out.name_order = s > 0 ? NameOrderOf(g + 1, g + s) : 0;
+  return true;
+}
+
 }  // namespace
 
 void CodeGedcomName(const GedcomNameLines& lines, GedcomCharset charset, std::u32string& scratch,
                     CodedNameParts& out) {
+  if (lines.given.empty() && lines.surname.empty() && lines.prefix.empty() &&
+      lines.suffix.empty() && CodePlainAsciiName(lines.name, out))
+    return;
   if (IsAsciiText(lines.name) && IsAsciiText(lines.given) && IsAsciiText(lines.surname) &&
       IsAsciiText(lines.prefix) && IsAsciiText(lines.suffix)) {
     CodeNameTexts(NameTexts<char>{lines.name, lines.given, lines.surname, lines.prefix, lines.suffix},

@@ -10,7 +10,7 @@
 
 // The stored bytes of one name text, made without allocating.
 struct NameCodes {
-  uint8_t bytes[16];
+  uint8_t bytes[16] = {};  // set, so that all sixteen may be read at once
   uint8_t size = 0;
 };
 

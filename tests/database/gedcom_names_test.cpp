@@ -97,6 +97,32 @@ TEST(GedcomNames, PartsAndOrderCodeForOneToSixWords) {
   }
 }
 
+// A plain ASCII value is read in one pass: slashes past the second, words
+// after the surname, tabs, and a quote that opens no given name.
+TEST(GedcomNames, PlainValuesAtTheEdges) {
+  struct Case {
+    const char* lines;
+    std::vector<std::string> parts;
+    int order;
+  };
+  const std::vector<Case> cases = {
+      {"1 NAME A /B/ C/D\n", {"A", "B", "C", "D", ""}, 6},
+      {"1 NAME /Smith/ Jr.\n", {"Smith", "Jr.", "", "", ""}, 1},
+      {"1 NAME John\t/Smith/\n", {"John", "Smith", "", "", ""}, 6},
+      {"1 NAME A B C D /Smith/ Jr. III\n", {"A", "B", "C", "D", "Smith"}, 15},
+      {"1 NAME A B C D E F G\n", {"A", "B", "C", "D", "E"}, 0},
+      {"1 NAME John /Smith/ \"Jack\"\n", {"John", "Smith", "\"Jack\"", "", ""}, 6},
+      {"1 NAME William \"Bill\" Henry /Jones/\n", {"William", "Henry", "Jones", "", ""}, 10},
+      {"1 NAME ,/,/,\n", {"", "", "", "", ""}, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.lines);
+    ReadName name = NameOf(c.lines);
+    EXPECT_EQ(name.parts, c.parts);
+    EXPECT_EQ(name.order, c.order);
+  }
+}
+
 // Names are written here in UTF-8 and read back in code page 437.
 TEST(GedcomNames, LettersInsideAndOutsideTheCoding) {
   struct Case {
