@@ -1,6 +1,7 @@
 #include "database/name_coding.h"
 
 #include <algorithm>
+#include <array>
 #include <string_view>
 
 #include "database/names.h"
@@ -83,7 +84,7 @@ constexpr PlainRun kPlainRuns[] = {
      "??????????????????????????????l?NnCcchBbFf??????GgKkNnRrSsH??L????J?????Uu??????"},
 };
 
-bool IsBlank(char32_t c) { return c == U' ' || c == U'\t' || c == U'\n' || c == U'\u00A0'; }
+constexpr bool IsBlank(char32_t c) { return c == U' ' || c == U'\t' || c == U'\n' || c == U'\u00A0'; }
 
 char32_t Composed(char32_t base, char32_t mark) {
   for (const Composition& composition : kCompositions)
@@ -145,13 +146,20 @@ void AppendCodes(NameCodes& codes, char32_t letter) {
 
 // ASCII as it is stored: letters and marks as themselves, a blank as its
 // code, control characters and bytes above 0x7F (of no set here) as "?".
+// Looked up by the byte, as every name is coded so.
+constexpr std::array<uint8_t, 256> kAsciiCodes = [] {
+  std::array<uint8_t, 256> codes{};
+  for (size_t c = 0; c < codes.size(); ++c)
+    codes[c] = c > ' ' && c < 0x7F ? static_cast<uint8_t>(c)
+               : IsBlank(static_cast<char32_t>(c)) ? kBlankCode
+                                                  : kUnknown;
+  return codes;
+}();
+
 void CodeAscii(std::string_view text, NameCodes& codes) {
   const size_t n = std::min(text.size(), static_cast<size_t>(kMaxNameLength));
   codes.size = static_cast<uint8_t>(n);
-  for (size_t i = 0; i < n; ++i) {
-    const auto c = static_cast<uint8_t>(text[i]);
-    codes.bytes[i] = c > ' ' && c < 0x7F ? c : IsBlank(c) ? kBlankCode : kUnknown;
-  }
+  for (size_t i = 0; i < n; ++i) codes.bytes[i] = kAsciiCodes[static_cast<uint8_t>(text[i])];
   if (n > 0) codes.bytes[n - 1] |= kEndOfText;
 }
 
