@@ -124,13 +124,19 @@ bool SameWords(const Words<Char>& words, size_t at, const Words<Char>& other) {
   return true;
 }
 
+// The code of each mask of surname parts, by the mask; 0 for a mask that
+// marks no run of parts.
+constexpr std::array<uint8_t, 32> kNameOrderOfMask = [] {
+  std::array<uint8_t, 32> codes{};
+  for (uint8_t code = 15; code > 0; --code) codes[kNameOrderMasks[code]] = code;
+  return codes;
+}();
+
 // The code whose mask marks parts `first` to `last` (1-based) as the surname.
 uint8_t NameOrderOf(size_t first, size_t last) {
   uint8_t mask = 0;
   for (size_t part = first; part <= last; ++part) mask |= static_cast<uint8_t>(1 << (5 - part));
-  for (uint8_t code = 0; code < 16; ++code)
-    if (kNameOrderMasks[code] == mask) return code;
-  return 0;
+  return kNameOrderOfMask[mask];
 }
 
 template <typename Char>
