@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 
 #include "database/names.h"
 
@@ -207,56 +208,64 @@ void CodeNameTexts(const NameTexts<Char>& texts, CodedNameParts& out) {
   out.name_order = s > 0 ? NameOrderOf(g + 1, g + s) : 0;
 }
 
-// What each ASCII byte is to the one-pass reading of a plain name.
-enum class ByteKind : uint8_t { kLetter, kSeparator, kSlash, kOther };
-constexpr std::array<ByteKind, 256> kByteKinds = [] {
-  std::array<ByteKind, 256> kinds{};
-  for (const char c : {' ', '\t', '\n', '\r', ','})
-    kinds[static_cast<uint8_t>(c)] = ByteKind::kSeparator;
-  kinds['/'] = ByteKind::kSlash;
-  // A quote may open a nickname; bytes above 0x7F are decoded first.
-  kinds['"'] = ByteKind::kOther;
-  for (size_t c = 0x80; c < 256; ++c) kinds[c] = ByteKind::kOther;
-  return kinds;
+// What each byte is to the one-pass reading of a plain name: a separator,
+// a slash, a byte that needs the general reading (a quote may open a
+// nickname; bytes above 0x7F are decoded first), else the stored byte of a
+// letter, which is above all three.
+constexpr uint8_t kSeparatorByte = 0, kSlashByte = 1, kOtherByte = 2;
+constexpr std::array<uint8_t, 256> kPlainNameBytes = [] {
+  std::array<uint8_t, 256> bytes{};
+  for (size_t c = 0; c < 0x80; ++c) bytes[c] = AsciiWordCode(static_cast<uint8_t>(c));
+  for (const char c : {' ', '\t', '\n', '\r', ','}) bytes[static_cast<uint8_t>(c)] = kSeparatorByte;
+  bytes['/'] = kSlashByte;
+  bytes['"'] = kOtherByte;
+  for (size_t c = 0x80; c < 256; ++c) bytes[c] = kOtherByte;
+  return bytes;
 }();
 
 // Nearly every name is an ASCII NAME value without pieces and without a
-// nickname, "William /SMITH/": its words are found in one pass, the words
-// before, between and after the slashes, and coded straight from the value,
-// as the general reading would code them. False, with nothing coded, for
-// any other value.
+// nickname, "William /SMITH/": its words, those before, between and after
+// the slashes, are found and coded in one pass over the value, as the
+// general reading would code them. False, with the parts left unfinished,
+// for any other value.
 bool CodePlainAsciiName(std::string_view value, CodedNameParts& out) {
-  struct Section {
-    const char* data[kMostParts];
-    size_t size[kMostParts];
-    size_t count = 0;  // all of them, kept or not
+  // Only the words coded are set: most names have two or three.
+  struct Coded {
+    uint8_t bytes[16];
+    size_t size;
   };
-  Section sections[3];  // given names, surname, suffix
+  Coded coded[3][kMostParts];  // given names, surname, suffix
+  size_t counts[3] = {};       // all of their words, coded or not
   size_t section = 0;
-  const char* const end = value.data() + value.size();
-  for (const char* p = value.data(); p < end;) {
-    const ByteKind kind = kByteKinds[static_cast<uint8_t>(*p)];
-    if (kind == ByteKind::kOther) return false;
-    if (kind != ByteKind::kLetter) {
+  const auto* p = reinterpret_cast<const uint8_t*>(value.data());
+  const uint8_t* const end = p + value.size();
+  while (p < end) {
+    uint8_t byte = kPlainNameBytes[*p];
+    if (byte == kOtherByte) return false;
+    if (byte == kSeparatorByte || byte == kSlashByte) {
       // Slashes past the second are mere separators within the suffix.
-      if (kind == ByteKind::kSlash && section < 2) ++section;
+      if (byte == kSlashByte && section < 2) ++section;
       ++p;
       continue;
     }
-    const char* const start = p;
-    ByteKind next = kind;
-    while (++p < end && (next = kByteKinds[static_cast<uint8_t>(*p)]) == ByteKind::kLetter) {
+    size_t& count = counts[section];
+    if (count < kMostParts) {
+      Coded& codes = coded[section][count];
+      std::memset(codes.bytes, 0, sizeof codes.bytes);
+      size_t size = 0;
+      do {
+        if (size < static_cast<size_t>(kMaxNameLength)) codes.bytes[size++] = byte;
+      } while (++p < end && (byte = kPlainNameBytes[*p]) > kOtherByte);
+      codes.size = size;
+      codes.bytes[size - 1] |= kNameEndMark;
+    } else {
+      while (++p < end && kPlainNameBytes[*p] > kOtherByte) {
+      }
     }
-    if (p < end && next == ByteKind::kOther) return false;
-    Section& words = sections[section];
-    if (words.count < kMostParts) {
-      words.data[words.count] = start;
-      words.size[words.count] = static_cast<size_t>(p - start);
-    }
-    ++words.count;
+    ++count;
   }
 
-  size_t g = sections[0].count, s = sections[1].count, x = sections[2].count;
+  size_t g = counts[0], s = counts[1], x = counts[2];
   while (g + s + x > kMostParts) {
     if (x > 0) {
       --x;
@@ -269,8 +278,10 @@ bool CodePlainAsciiName(std::string_view value, CodedNameParts& out) {
   const size_t kept[3] = {g, s, x};
   size_t part = 0;
   for (size_t i = 0; i < 3; ++i)
-    for (size_t w = 0; w < kept[i]; ++w)
-      CodeName(std::string_view(sections[i].data[w], sections[i].size[w]), out.parts[part++]);
+    for (size_t w = 0; w < kept[i]; ++w, ++part) {
+      std::memcpy(out.parts[part].bytes, coded[i][w].bytes, sizeof coded[i][w].bytes);
+      out.parts[part].size = static_cast<uint8_t>(coded[i][w].size);
+    }
   for (; part < kMostParts; ++part) out.parts[part].size = 0;
   out.name_order = s > 0 ? NameOrderOf(g + 1, g + s) : 0;
   return true;

@@ -9,7 +9,7 @@
 namespace {
 
 constexpr uint8_t kBlankCode = 95;
-constexpr uint8_t kEndOfText = 0x80;
+constexpr uint8_t kEndOfText = kNameEndMark;
 constexpr uint8_t kUnknown = '?';
 
 // A letter written as a plain letter followed by a combining diacritic, and
@@ -150,8 +150,8 @@ void AppendCodes(NameCodes& codes, char32_t letter) {
 constexpr std::array<uint8_t, 256> kAsciiCodes = [] {
   std::array<uint8_t, 256> codes{};
   for (size_t c = 0; c < codes.size(); ++c)
-    codes[c] = c > ' ' && c < 0x7F ? static_cast<uint8_t>(c)
-               : IsBlank(static_cast<char32_t>(c)) ? kBlankCode
+    codes[c] = IsBlank(static_cast<char32_t>(c)) ? kBlankCode
+               : c < 0x80                         ? AsciiWordCode(static_cast<uint8_t>(c))
                                                   : kUnknown;
   return codes;
 }();
