@@ -209,58 +209,92 @@ void CodeNameTexts(const NameTexts<Char>& texts, CodedNameParts& out) {
 }
 
 // What each byte is to the one-pass reading of a plain name: a separator,
-// a slash, a byte that needs the general reading (a quote may open a
-// nickname; bytes above 0x7F are decoded first), else the stored byte of a
-// letter, which is above all three.
-constexpr uint8_t kSeparatorByte = 0, kSlashByte = 1, kOtherByte = 2;
+// a slash, a quote (which may open a nickname: the general reading takes
+// it), a byte above 0x7F, else the stored byte of a letter, which is above
+// all four.
+constexpr uint8_t kSeparatorByte = 0, kSlashByte = 1, kQuoteByte = 2, kHighByte = 3;
 constexpr std::array<uint8_t, 256> kPlainNameBytes = [] {
   std::array<uint8_t, 256> bytes{};
   for (size_t c = 0; c < 0x80; ++c) bytes[c] = AsciiWordCode(static_cast<uint8_t>(c));
   for (const char c : {' ', '\t', '\n', '\r', ','}) bytes[static_cast<uint8_t>(c)] = kSeparatorByte;
   bytes['/'] = kSlashByte;
-  bytes['"'] = kOtherByte;
-  for (size_t c = 0x80; c < 256; ++c) bytes[c] = kOtherByte;
+  bytes['"'] = kQuoteByte;
+  for (size_t c = 0x80; c < 256; ++c) bytes[c] = kHighByte;
   return bytes;
 }();
 
-// Nearly every name is an ASCII NAME value without pieces and without a
-// nickname, "William /SMITH/": its words, those before, between and after
-// the slashes, are found and coded in one pass over the value, as the
-// general reading would code them. False, with the parts left unfinished,
-// for any other value.
-bool CodePlainAsciiName(std::string_view value, CodedNameParts& out) {
-  // Only the words coded are set: most names have two or three.
-  struct Coded {
-    uint8_t bytes[16];
-    size_t size;
-  };
-  Coded coded[3][kMostParts];  // given names, surname, suffix
-  size_t counts[3] = {};       // all of their words, coded or not
+// A word's stored bytes; only the words coded are set.
+struct CodedWord {
+  uint8_t bytes[16];
+  size_t size;
+};
+
+// A UTF-8 word with letters beyond ASCII, decoded and coded alone: its bytes
+// decode the same within the value as without it, as no ASCII byte is part
+// of a longer sequence. False when the word is not a plain one: a blank or a
+// quote beyond ASCII inside, or nothing but diacritics.
+bool CodeWideWord(std::string_view word, std::u32string& scratch, CodedWord* coded) {
+  scratch.clear();
+  AppendGedcomText(word, GedcomCharset::kUtf8, scratch);
+  for (const char32_t c : scratch)
+    if (c == U'\u00A0' || c == U'\u201C' || c == U'\u201D') return false;
+  if (OnlyMarks(Text<char32_t>(scratch))) return false;
+  if (coded) {
+    NameCodes codes;
+    CodeName(std::u32string_view(scratch), codes);
+    std::memcpy(coded->bytes, codes.bytes, sizeof coded->bytes);
+    coded->size = codes.size;
+  }
+  return true;
+}
+
+// Nearly every name is a NAME value without pieces and without a nickname,
+// "William /SMITH/": its words, those before, between and after the
+// slashes, are found and coded in one pass over the value, as the general
+// reading would code them; in UTF-8 a word with letters beyond ASCII is
+// decoded on its own. False, with the parts left unfinished, for any other
+// value.
+bool CodePlainName(std::string_view value, GedcomCharset charset, std::u32string& scratch,
+                   CodedNameParts& out) {
+  CodedWord coded[3][kMostParts];  // given names, surname, suffix
+  size_t counts[3] = {};           // all of their words, coded or not
   size_t section = 0;
   const auto* p = reinterpret_cast<const uint8_t*>(value.data());
   const uint8_t* const end = p + value.size();
   while (p < end) {
     uint8_t byte = kPlainNameBytes[*p];
-    if (byte == kOtherByte) return false;
+    if (byte == kQuoteByte) return false;
     if (byte == kSeparatorByte || byte == kSlashByte) {
       // Slashes past the second are mere separators within the suffix.
       if (byte == kSlashByte && section < 2) ++section;
       ++p;
       continue;
     }
+    const uint8_t* const start = p;
     size_t& count = counts[section];
-    if (count < kMostParts) {
-      Coded& codes = coded[section][count];
-      std::memset(codes.bytes, 0, sizeof codes.bytes);
-      size_t size = 0;
-      do {
-        if (size < static_cast<size_t>(kMaxNameLength)) codes.bytes[size++] = byte;
-      } while (++p < end && (byte = kPlainNameBytes[*p]) > kOtherByte);
-      codes.size = size;
-      codes.bytes[size - 1] |= kNameEndMark;
-    } else {
-      while (++p < end && kPlainNameBytes[*p] > kOtherByte) {
+    CodedWord* const codes = count < kMostParts ? &coded[section][count] : nullptr;
+    bool wide = byte == kHighByte;
+    if (!wide) {
+      if (codes) {
+        std::memset(codes->bytes, 0, sizeof codes->bytes);
+        size_t size = 0;
+        do {
+          if (size < static_cast<size_t>(kMaxNameLength)) codes->bytes[size++] = byte;
+        } while (++p < end && (byte = kPlainNameBytes[*p]) > kHighByte);
+        codes->size = size;
+        codes->bytes[size - 1] |= kNameEndMark;
+      } else {
+        while (++p < end && (byte = kPlainNameBytes[*p]) > kHighByte) {
+        }
       }
+      wide = p < end && byte == kHighByte;
+    }
+    if (wide) {
+      if (charset != GedcomCharset::kUtf8) return false;
+      while (p < end && kPlainNameBytes[*p] >= kHighByte) ++p;
+      const std::string_view word(reinterpret_cast<const char*>(start),
+                                  static_cast<size_t>(p - start));
+      if (!CodeWideWord(word, scratch, codes)) return false;
     }
     ++count;
   }
@@ -292,7 +326,7 @@ bool CodePlainAsciiName(std::string_view value, CodedNameParts& out) {
 void CodeGedcomName(const GedcomNameLines& lines, GedcomCharset charset, std::u32string& scratch,
                     CodedNameParts& out) {
   if (lines.given.empty() && lines.surname.empty() && lines.prefix.empty() &&
-      lines.suffix.empty() && CodePlainAsciiName(lines.name, out))
+      lines.suffix.empty() && CodePlainName(lines.name, charset, scratch, out))
     return;
   if (IsAsciiText(lines.name) && IsAsciiText(lines.given) && IsAsciiText(lines.surname) &&
       IsAsciiText(lines.prefix) && IsAsciiText(lines.suffix)) {

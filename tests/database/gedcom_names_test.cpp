@@ -97,8 +97,10 @@ TEST(GedcomNames, PartsAndOrderCodeForOneToSixWords) {
   }
 }
 
-// A plain ASCII value is read in one pass: slashes past the second, words
-// after the surname, tabs, and a quote that opens no given name.
+// A plain value is read in one pass: slashes past the second, words after
+// the surname, tabs, a quote that opens no given name; in UTF-8 the words
+// with letters beyond ASCII, a blank beyond ASCII, and a word of marks alone
+// that would have made a sixth.
 TEST(GedcomNames, PlainValuesAtTheEdges) {
   struct Case {
     const char* lines;
@@ -114,6 +116,10 @@ TEST(GedcomNames, PlainValuesAtTheEdges) {
       {"1 NAME John /Smith/ \"Jack\"\n", {"John", "Smith", "\"Jack\"", "", ""}, 6},
       {"1 NAME William \"Bill\" Henry /Jones/\n", {"William", "Henry", "Jones", "", ""}, 10},
       {"1 NAME ,/,/,\n", {"", "", "", "", ""}, 0},
+      {"1 NAME J\u00F6rg /M\u00DCller/\n", {"J\x94rg", "M\x9Aller", "", "", ""}, 6},
+      {"1 NAME Anna\u00A0Maria /Berg/\n", {"Anna", "Maria", "Berg", "", ""}, 10},
+      {"1 NAME /A B C D \u0308/ Jr.\n", {"A", "B", "C", "D", "Jr."}, 4},
+      {"1 NAME A B C D E F\u0308 /Berg/\n", {"A", "B", "C", "D", "Berg"}, 15},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.lines);
