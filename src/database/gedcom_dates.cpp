@@ -117,12 +117,29 @@ constexpr std::array<uint32_t, 12> kMonthKeys = [] {
   return keys;
 }();
 
+// Month names are looked up by a hash of their key that gives the twelve
+// names twelve different slots of sixteen.
+constexpr uint32_t kMonthHashFactor = 26576;
+constexpr size_t MonthSlot(uint32_t key) { return (key * kMonthHashFactor) >> 28; }
+
+constexpr std::array<uint8_t, 16> kMonthOfSlot = [] {
+  std::array<uint8_t, 16> months{};
+  for (size_t m = 0; m < 12; ++m) months[MonthSlot(kMonthKeys[m])] = static_cast<uint8_t>(m + 1);
+  return months;
+}();
+static_assert(
+    [] {
+      for (size_t m = 0; m < 12; ++m)
+        if (kMonthOfSlot[MonthSlot(kMonthKeys[m])] != m + 1) return false;
+      return true;
+    }(),
+    "every month name has a slot of its own");
+
 int MonthNumber(std::string_view token) {
   if (token.size() != 3) return 0;
   const uint32_t key = Key3(AsciiUpper(token[0]), AsciiUpper(token[1]), AsciiUpper(token[2]));
-  for (int month = 0; month < 12; ++month)
-    if (kMonthKeys[month] == key) return month + 1;
-  return 0;
+  const int month = kMonthOfSlot[MonthSlot(key)];
+  return month != 0 && kMonthKeys[month - 1] == key ? month : 0;
 }
 
 // A year, or a dual year "1710/11", which stands for its first year: the

@@ -278,9 +278,14 @@ bool CodePlainName(std::string_view value, GedcomCharset charset, std::u32string
       if (codes) {
         std::memset(codes->bytes, 0, sizeof codes->bytes);
         size_t size = 0;
+        const uint8_t* const cut =
+            p + std::min(static_cast<size_t>(end - p), static_cast<size_t>(kMaxNameLength));
         do {
-          if (size < static_cast<size_t>(kMaxNameLength)) codes->bytes[size++] = byte;
-        } while (++p < end && (byte = kPlainNameBytes[*p]) > kHighByte);
+          codes->bytes[size++] = byte;
+        } while (++p < cut && (byte = kPlainNameBytes[*p]) > kHighByte);
+        if (p == cut) {  // the rest of a longer word is not stored
+          while (p < end && (byte = kPlainNameBytes[*p]) > kHighByte) ++p;
+        }
         codes->size = size;
         codes->bytes[size - 1] |= kNameEndMark;
       } else {
