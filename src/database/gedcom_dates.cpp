@@ -278,6 +278,28 @@ int ReadMonth(std::string_view value, size_t& at) {
   return month;
 }
 
+// The form most dates have, "12 MAR 1950" or "2 MAR 1950", read at its
+// fixed places; false for any other form.
+bool ParseDayMonthYear(std::string_view value, ImageDate& date) {
+  const size_t n = value.size();
+  if (n != 10 && n != 11) return false;
+  const char* const v = value.data();
+  const size_t at = n - 10;  // 1 for a day of two digits
+  if (!IsDigit(v[0]) || !IsDigit(v[at]) || v[at + 1] != ' ' || v[at + 5] != ' ' ||
+      !IsDigit(v[at + 6]) || !IsDigit(v[at + 7]) || !IsDigit(v[at + 8]) || !IsDigit(v[at + 9]))
+    return false;
+  const uint32_t key =
+      Key3(AsciiUpper(v[at + 2]), AsciiUpper(v[at + 3]), AsciiUpper(v[at + 4]));
+  const int month = kMonthOfSlot[MonthSlot(key)];
+  if (month == 0 || kMonthKeys[month - 1] != key) return false;
+  const int year = (v[at + 6] - '0') * 1000 + (v[at + 7] - '0') * 100 + (v[at + 8] - '0') * 10 +
+                   (v[at + 9] - '0');
+  if (year > kLatestPackedYear) return false;
+  const int day = at == 0 ? v[0] - '0' : (v[0] - '0') * 10 + (v[1] - '0');
+  date = ImageDate{year, month, DayOfMonth(day, month, year, false), DateQualifier::kNone};
+  return true;
+}
+
 // The forms nearly every date has, read straight as the general reading
 // reads them: "12 MAR 1950", "MAR 1950" and "1950", a dual year "1710/11" in
 // each, and ABT, CAL, EST, BEF or AFT before one, all with single blanks.
@@ -334,7 +356,8 @@ bool ParseCommonDate(std::string_view value, ImageDate& date) {
 }  // namespace
 
 std::optional<ImageDate> ParseGedcomDateBytes(std::string_view value) {
-  if (ImageDate common; ParseCommonDate(value, common)) return common;
+  if (ImageDate common; ParseDayMonthYear(value, common) || ParseCommonDate(value, common))
+    return common;
   Tokens tokens;
   Tokenize(value, tokens);
   DatePart part;
