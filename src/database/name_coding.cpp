@@ -97,7 +97,7 @@ char32_t Composed(char32_t base, char32_t mark) {
 // The letter of each name code 1 to 31: the Unicode form of the reader's
 // character map, so that what is stored reads back as written (0 where the
 // code has no letter of its own).
-const char32_t kNameCodeLetters[32] = {
+constexpr char32_t kNameCodeLetters[32] = {
     0,         U'\u00E5', U'\u00C5', U'\u00E7', U'\u00C7', U'\u00E6', U'\u00C6', U'\u00FF',
     U'\u00D1', U'\u00E1', 0,         U'\u00E9', U'\u00ED', 0,         U'\u00F3', U'\u00FA',
     U'\u00E4', U'\u00EB', U'\u00EF', U'\u00F6', U'\u00DC', U'\u00E2', U'\u00EA', U'\u00EE',
@@ -105,12 +105,19 @@ const char32_t kNameCodeLetters[32] = {
 
 namespace {
 
+// The name code of each Latin-1 letter from U+00C0 on, 0 for those the
+// coding lacks: all the letters it has are among them.
+constexpr std::array<uint8_t, 64> kLatin1Codes = [] {
+  std::array<uint8_t, 64> codes{};
+  for (uint8_t code = 31; code >= 1; --code)
+    if (kNameCodeLetters[code] != 0) codes[kNameCodeLetters[code] - 0xC0] = code;
+  return codes;
+}();
+
 // The name code of a letter the coding has, else 0.
 uint8_t CodedLetter(char32_t letter) {
-  if (letter < 0xC0 || letter > 0xFF) return 0;  // all of them are Latin-1 letters
-  for (uint8_t code = 1; code < 32; ++code)
-    if (kNameCodeLetters[code] == letter) return code;
-  return 0;
+  if (letter < 0xC0 || letter > 0xFF) return 0;
+  return kLatin1Codes[letter - 0xC0];
 }
 
 void AppendCode(NameCodes& codes, uint8_t code) {
@@ -180,6 +187,7 @@ void CodeText(std::u32string_view text, NameCodes& codes) {
 }  // namespace
 
 bool IsCombiningMark(char32_t c) {
+  if (c < 0x0300) return false;  // most letters of names
   return (c >= 0x0300 && c <= 0x036F) || (c >= 0x1AB0 && c <= 0x1AFF) ||
          (c >= 0x1DC0 && c <= 0x1DFF) || (c >= 0x20D0 && c <= 0x20FF) ||
          (c >= 0xFE20 && c <= 0xFE2F);
