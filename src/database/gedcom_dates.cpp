@@ -117,12 +117,29 @@ constexpr std::array<uint32_t, 12> kMonthKeys = [] {
   return keys;
 }();
 
+// Month names are looked up by a hash of their key that gives the twelve
+// names twelve different slots of sixteen.
+constexpr uint32_t kMonthHashFactor = 26576;
+constexpr size_t MonthSlot(uint32_t key) { return (key * kMonthHashFactor) >> 28; }
+
+constexpr std::array<uint8_t, 16> kMonthOfSlot = [] {
+  std::array<uint8_t, 16> months{};
+  for (size_t m = 0; m < 12; ++m) months[MonthSlot(kMonthKeys[m])] = static_cast<uint8_t>(m + 1);
+  return months;
+}();
+static_assert(
+    [] {
+      for (size_t m = 0; m < 12; ++m)
+        if (kMonthOfSlot[MonthSlot(kMonthKeys[m])] != m + 1) return false;
+      return true;
+    }(),
+    "every month name has a slot of its own");
+
 int MonthNumber(std::string_view token) {
   if (token.size() != 3) return 0;
   const uint32_t key = Key3(AsciiUpper(token[0]), AsciiUpper(token[1]), AsciiUpper(token[2]));
-  for (int month = 0; month < 12; ++month)
-    if (kMonthKeys[month] == key) return month + 1;
-  return 0;
+  const int month = kMonthOfSlot[MonthSlot(key)];
+  return month != 0 && kMonthKeys[month - 1] == key ? month : 0;
 }
 
 // A year, or a dual year "1710/11", which stands for its first year: the
@@ -238,28 +255,109 @@ bool ParseDateValue(const Tokens& tokens, DatePart& date, DateQualifier& qualifi
   return ParseDatePart(tokens, at, date) && at == n;
 }
 
-// The date of the form nearly every date has, "12 MAR 1950", read straight
-// (as the general reading would read it); false for any other form.
-bool ParsePlainDate(std::string_view value, ImageDate& date) {
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+// The number of the run of at most `most` digits at `at`, `at` moved past
+// it; false when there is none or it is longer.
+bool ReadDigits(std::string_view value, size_t& at, size_t most, int& number) {
+  const size_t start = at;
+  number = 0;
+  while (at < value.size() && IsDigit(value[at])) {
+    if (at - start == most) return false;
+    number = number * 10 + (value[at++] - '0');
+  }
+  return at > start;
+}
+
+// The month whose name is the three letters at `at` followed by a blank, `at`
+// moved past them; 0 for none.
+int ReadMonth(std::string_view value, size_t& at) {
+  if (at + 4 > value.size() || value[at + 3] != ' ') return 0;
+  const int month = MonthNumber(value.substr(at, 3));
+  if (month != 0) at += 4;
+  return month;
+}
+
+// The form most dates have, "12 MAR 1950" or "2 MAR 1950", read at its
+// fixed places; false for any other form.
+bool ParseDayMonthYear(std::string_view value, ImageDate& date) {
   const size_t n = value.size();
-  if (n < 10 || n > 11) return false;
-  const size_t day_digits = n - 9;  // one or two
-  if (!IsDigits(value.substr(0, day_digits)) || value[day_digits] != ' ' ||
-      value[day_digits + 4] != ' ' || !IsDigits(value.substr(day_digits + 5)))
+  if (n != 10 && n != 11) return false;
+  const char* const v = value.data();
+  const size_t at = n - 10;  // 1 for a day of two digits
+  if (!IsDigit(v[0]) || !IsDigit(v[at]) || v[at + 1] != ' ' || v[at + 5] != ' ' ||
+      !IsDigit(v[at + 6]) || !IsDigit(v[at + 7]) || !IsDigit(v[at + 8]) || !IsDigit(v[at + 9]))
     return false;
-  const int month = MonthNumber(value.substr(day_digits + 1, 3));
-  if (month == 0) return false;
-  const int year = NumberOf(value.substr(day_digits + 5));
+  const uint32_t key =
+      Key3(AsciiUpper(v[at + 2]), AsciiUpper(v[at + 3]), AsciiUpper(v[at + 4]));
+  const int month = kMonthOfSlot[MonthSlot(key)];
+  if (month == 0 || kMonthKeys[month - 1] != key) return false;
+  const int year = (v[at + 6] - '0') * 1000 + (v[at + 7] - '0') * 100 + (v[at + 8] - '0') * 10 +
+                   (v[at + 9] - '0');
   if (year > kLatestPackedYear) return false;
-  const int day = DayOfMonth(NumberOf(value.substr(0, day_digits)), month, year, false);
-  date = ImageDate{year, month, day, DateQualifier::kNone};
+  const int day = at == 0 ? v[0] - '0' : (v[0] - '0') * 10 + (v[1] - '0');
+  date = ImageDate{year, month, DayOfMonth(day, month, year, false), DateQualifier::kNone};
+  return true;
+}
+
+// The forms nearly every date has, read straight as the general reading
+// reads them: "12 MAR 1950", "MAR 1950" and "1950", a dual year "1710/11" in
+// each, and ABT, CAL, EST, BEF or AFT before one, all with single blanks.
+// False for any other form or a year past the packed form's.
+bool ParseCommonDate(std::string_view value, ImageDate& date) {
+  size_t at = 0;
+  DateQualifier qualifier = DateQualifier::kNone;
+  if (value.size() > 4 && value[3] == ' ') {
+    const uint32_t key = Key3(AsciiUpper(value[0]), AsciiUpper(value[1]), AsciiUpper(value[2]));
+    for (const QualifierWord& word : kQualifierWords) {
+      if (Key3(word.word[0], word.word[1], word.word[2]) != key) continue;
+      qualifier = word.qualifier;
+      at = 4;
+      break;
+    }
+  }
+  int day = 0, month = 0, year = 0;
+  if (at < value.size() && IsDigit(value[at])) {
+    // A day of one or two digits when a month follows, else the year.
+    size_t after = at;
+    int number = 0;
+    if (ReadDigits(value, after, 4, number) && after - at <= 2 && after < value.size() &&
+        value[after] == ' ') {
+      ++after;
+      month = ReadMonth(value, after);
+      if (month == 0) return false;
+      day = number;
+      at = after;
+    }
+  } else {
+    month = ReadMonth(value, at);
+    if (month == 0) return false;
+  }
+  if (!ReadDigits(value, at, 4, year)) return false;
+  bool dual = false;
+  if (at < value.size() && value[at] == '/') {
+    int second = 0;
+    if (!ReadDigits(value, ++at, 4, second)) return false;
+    dual = true;
+  }
+  if (at != value.size() || year > kLatestPackedYear) return false;
+  date = ImageDate{};
+  date.year = year;
+  date.qualifier = qualifier;
+  if (qualifier == DateQualifier::kNone) {
+    date.month = month;
+    // A dual year's February is that of its second year, 1703/04 being 1704
+    // from January on.
+    date.day = month != 0 && day != 0 ? DayOfMonth(day, month, year + dual, false) : 0;
+  }
   return true;
 }
 
 }  // namespace
 
 std::optional<ImageDate> ParseGedcomDateBytes(std::string_view value) {
-  if (ImageDate plain; ParsePlainDate(value, plain)) return plain;
+  if (ImageDate common; ParseDayMonthYear(value, common) || ParseCommonDate(value, common))
+    return common;
   Tokens tokens;
   Tokenize(value, tokens);
   DatePart part;

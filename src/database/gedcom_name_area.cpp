@@ -1,5 +1,7 @@
 #include "database/gedcom_name_area.h"
 
+#include <algorithm>
+#include <bit>
 #include <cstring>
 
 #include "database/record_layout.h"
@@ -13,12 +15,20 @@ struct Key {
   uint64_t low = 0, high = 0;
 };
 
+// The sixteen bytes are read at once and those past the text masked off,
+// which is cheaper than copying a text of its own length into zeros.
 Key KeyOf(const NameCodes& codes) {
-  uint8_t bytes[16] = {};
-  std::memcpy(bytes, codes.bytes, codes.size);
+  static_assert(std::endian::native == std::endian::little, "the first byte is the lowest");
+  const size_t size = std::min<size_t>(codes.size, sizeof codes.bytes);
   Key key;
-  std::memcpy(&key.low, bytes, 8);
-  std::memcpy(&key.high, bytes + 8, 8);
+  std::memcpy(&key.low, codes.bytes, 8);
+  std::memcpy(&key.high, codes.bytes + 8, 8);
+  if (size < 8) {
+    key.low &= size == 0 ? 0 : ~uint64_t{0} >> (64 - 8 * size);
+    key.high = 0;
+  } else if (size < 16) {
+    key.high &= size == 8 ? 0 : ~uint64_t{0} >> (128 - 8 * size);
+  }
   return key;
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 
 #include "database/names.h"
 
@@ -124,13 +125,19 @@ bool SameWords(const Words<Char>& words, size_t at, const Words<Char>& other) {
   return true;
 }
 
+// The code of each mask of surname parts, by the mask; 0 for a mask that
+// marks no run of parts.
+constexpr std::array<uint8_t, 32> kNameOrderOfMask = [] {
+  std::array<uint8_t, 32> codes{};
+  for (uint8_t code = 15; code > 0; --code) codes[kNameOrderMasks[code]] = code;
+  return codes;
+}();
+
 // The code whose mask marks parts `first` to `last` (1-based) as the surname.
 uint8_t NameOrderOf(size_t first, size_t last) {
   uint8_t mask = 0;
   for (size_t part = first; part <= last; ++part) mask |= static_cast<uint8_t>(1 << (5 - part));
-  for (uint8_t code = 0; code < 16; ++code)
-    if (kNameOrderMasks[code] == mask) return code;
-  return 0;
+  return kNameOrderOfMask[mask];
 }
 
 template <typename Char>
@@ -201,10 +208,131 @@ void CodeNameTexts(const NameTexts<Char>& texts, CodedNameParts& out) {
   out.name_order = s > 0 ? NameOrderOf(g + 1, g + s) : 0;
 }
 
+// What each byte is to the one-pass reading of a plain name: a separator,
+// a slash, a quote (which may open a nickname: the general reading takes
+// it), a byte above 0x7F, else the stored byte of a letter, which is above
+// all four.
+constexpr uint8_t kSeparatorByte = 0, kSlashByte = 1, kQuoteByte = 2, kHighByte = 3;
+constexpr std::array<uint8_t, 256> kPlainNameBytes = [] {
+  std::array<uint8_t, 256> bytes{};
+  for (size_t c = 0; c < 0x80; ++c) bytes[c] = AsciiWordCode(static_cast<uint8_t>(c));
+  for (const char c : {' ', '\t', '\n', '\r', ','}) bytes[static_cast<uint8_t>(c)] = kSeparatorByte;
+  bytes['/'] = kSlashByte;
+  bytes['"'] = kQuoteByte;
+  for (size_t c = 0x80; c < 256; ++c) bytes[c] = kHighByte;
+  return bytes;
+}();
+
+// A word's stored bytes; only the words coded are set.
+struct CodedWord {
+  uint8_t bytes[16];
+  size_t size;
+};
+
+// A UTF-8 word with letters beyond ASCII, decoded and coded alone: its bytes
+// decode the same within the value as without it, as no ASCII byte is part
+// of a longer sequence. False when the word is not a plain one: a blank or a
+// quote beyond ASCII inside, or nothing but diacritics.
+bool CodeWideWord(std::string_view word, std::u32string& scratch, CodedWord* coded) {
+  scratch.clear();
+  AppendGedcomText(word, GedcomCharset::kUtf8, scratch);
+  for (const char32_t c : scratch)
+    if (c == U'\u00A0' || c == U'\u201C' || c == U'\u201D') return false;
+  if (OnlyMarks(Text<char32_t>(scratch))) return false;
+  if (coded) {
+    NameCodes codes;
+    CodeName(std::u32string_view(scratch), codes);
+    std::memcpy(coded->bytes, codes.bytes, sizeof coded->bytes);
+    coded->size = codes.size;
+  }
+  return true;
+}
+
+// Nearly every name is a NAME value without pieces and without a nickname,
+// "William /SMITH/": its words, those before, between and after the
+// slashes, are found and coded in one pass over the value, as the general
+// reading would code them; in UTF-8 a word with letters beyond ASCII is
+// decoded on its own. False, with the parts left unfinished, for any other
+// value.
+bool CodePlainName(std::string_view value, GedcomCharset charset, std::u32string& scratch,
+                   CodedNameParts& out) {
+  CodedWord coded[3][kMostParts];  // given names, surname, suffix
+  size_t counts[3] = {};           // all of their words, coded or not
+  size_t section = 0;
+  const auto* p = reinterpret_cast<const uint8_t*>(value.data());
+  const uint8_t* const end = p + value.size();
+  while (p < end) {
+    uint8_t byte = kPlainNameBytes[*p];
+    if (byte == kQuoteByte) return false;
+    if (byte == kSeparatorByte || byte == kSlashByte) {
+      // Slashes past the second are mere separators within the suffix.
+      if (byte == kSlashByte && section < 2) ++section;
+      ++p;
+      continue;
+    }
+    const uint8_t* const start = p;
+    size_t& count = counts[section];
+    CodedWord* const codes = count < kMostParts ? &coded[section][count] : nullptr;
+    bool wide = byte == kHighByte;
+    if (!wide) {
+      if (codes) {
+        std::memset(codes->bytes, 0, sizeof codes->bytes);
+        size_t size = 0;
+        const uint8_t* const cut =
+            p + std::min(static_cast<size_t>(end - p), static_cast<size_t>(kMaxNameLength));
+        do {
+          codes->bytes[size++] = byte;
+        } while (++p < cut && (byte = kPlainNameBytes[*p]) > kHighByte);
+        if (p == cut) {  // the rest of a longer word is not stored
+          while (p < end && (byte = kPlainNameBytes[*p]) > kHighByte) ++p;
+        }
+        codes->size = size;
+        codes->bytes[size - 1] |= kNameEndMark;
+      } else {
+        while (++p < end && (byte = kPlainNameBytes[*p]) > kHighByte) {
+        }
+      }
+      wide = p < end && byte == kHighByte;
+    }
+    if (wide) {
+      if (charset != GedcomCharset::kUtf8) return false;
+      while (p < end && kPlainNameBytes[*p] >= kHighByte) ++p;
+      const std::string_view word(reinterpret_cast<const char*>(start),
+                                  static_cast<size_t>(p - start));
+      if (!CodeWideWord(word, scratch, codes)) return false;
+    }
+    ++count;
+  }
+
+  size_t g = counts[0], s = counts[1], x = counts[2];
+  while (g + s + x > kMostParts) {
+    if (x > 0) {
+      --x;
+    } else if (g > 1) {
+      --g;
+    } else {
+      --s;
+    }
+  }
+  const size_t kept[3] = {g, s, x};
+  size_t part = 0;
+  for (size_t i = 0; i < 3; ++i)
+    for (size_t w = 0; w < kept[i]; ++w, ++part) {
+      std::memcpy(out.parts[part].bytes, coded[i][w].bytes, sizeof coded[i][w].bytes);
+      out.parts[part].size = static_cast<uint8_t>(coded[i][w].size);
+    }
+  for (; part < kMostParts; ++part) out.parts[part].size = 0;
+  out.name_order = s > 0 ? NameOrderOf(g + 1, g + s) : 0;
+  return true;
+}
+
 }  // namespace
 
 void CodeGedcomName(const GedcomNameLines& lines, GedcomCharset charset, std::u32string& scratch,
                     CodedNameParts& out) {
+  if (lines.given.empty() && lines.surname.empty() && lines.prefix.empty() &&
+      lines.suffix.empty() && CodePlainName(lines.name, charset, scratch, out))
+    return;
   if (IsAsciiText(lines.name) && IsAsciiText(lines.given) && IsAsciiText(lines.surname) &&
       IsAsciiText(lines.prefix) && IsAsciiText(lines.suffix)) {
     CodeNameTexts(NameTexts<char>{lines.name, lines.given, lines.surname, lines.prefix, lines.suffix},

@@ -38,7 +38,8 @@ std::string_view GedcomTrimmed(std::string_view text) {
 }
 
 std::optional<std::string_view> GedcomPointer(std::string_view value) {
-  value = GedcomTrimmed(value);
+  // Pointers are nearly always written without blanks around them.
+  if (value.empty() || value.front() != '@' || value.back() != '@') value = GedcomTrimmed(value);
   if (value.size() < 3 || value.front() != '@' || value.back() != '@') return std::nullopt;
   const std::string_view xref = value.substr(1, value.size() - 2);
   for (char c : xref)
@@ -47,15 +48,19 @@ std::optional<std::string_view> GedcomPointer(std::string_view value) {
 }
 
 uint32_t GedcomXrefNumber(std::string_view xref) {
-  const size_t first = xref.find_first_of("0123456789");
-  if (first == std::string_view::npos) return 0;
-  size_t end = xref.find_first_not_of("0123456789", first);
-  if (end == std::string_view::npos) end = xref.size();
-  if (xref.find_first_of("0123456789", end) != std::string_view::npos) return 0;
+  // One pass: the digits seen so far make the number, and a digit after a
+  // run has ended means a second run.
   uint32_t number = 0;
-  for (size_t i = first; i < end; ++i) {
-    number = number * 10 + static_cast<uint32_t>(xref[i] - '0');
-    if (number > kLargestXrefNumber) return 0;
+  bool digits = false, ended = false;
+  for (char c : xref) {
+    if (c >= '0' && c <= '9') {
+      if (ended) return 0;
+      digits = true;
+      number = number * 10 + static_cast<uint32_t>(c - '0');
+      if (number > kLargestXrefNumber) return 0;
+    } else {
+      ended = digits;
+    }
   }
   return number;
 }
@@ -90,19 +95,24 @@ uint32_t XrefTable::Add(std::string_view xref) {
 
 // The entry of `xref` in its direct table, nullptr when it has none.
 uint32_t* XrefTable::Direct(std::string_view xref) {
+  // One pass: a prefix of up to four bytes that are no digits, then up to
+  // six digits to the end, the first no 0 unless it is the only one.
+  const size_t size = xref.size();
+  uint32_t prefix = 0;
   size_t digits_at = 0;
-  while (digits_at < xref.size() && (xref[digits_at] < '0' || xref[digits_at] > '9')) ++digits_at;
-  const size_t digits = xref.size() - digits_at;
-  if (digits_at > 4 || digits == 0 || digits > 6 || (xref[digits_at] == '0' && digits > 1))
-    return nullptr;
+  for (; digits_at < size && (xref[digits_at] < '0' || xref[digits_at] > '9'); ++digits_at) {
+    if (digits_at == 4) return nullptr;
+    prefix |= uint32_t{static_cast<uint8_t>(xref[digits_at])} << 8 * digits_at;
+  }
+  const size_t digits = size - digits_at;
+  if (digits == 0 || digits > 6 || (xref[digits_at] == '0' && digits > 1)) return nullptr;
   uint32_t number = 0;
-  for (size_t i = digits_at; i < xref.size(); ++i) {
-    if (xref[i] < '0' || xref[i] > '9') return nullptr;
-    number = number * 10 + static_cast<uint32_t>(xref[i] - '0');
+  for (size_t i = digits_at; i < size; ++i) {
+    const uint32_t digit = static_cast<uint32_t>(static_cast<uint8_t>(xref[i])) - '0';
+    if (digit > 9) return nullptr;
+    number = number * 10 + digit;
   }
   if (number >= kDirectLimit) return nullptr;
-  uint32_t prefix = 0;
-  for (size_t i = 0; i < digits_at; ++i) prefix |= uint32_t{static_cast<uint8_t>(xref[i])} << 8 * i;
   DirectTable* table = nullptr;
   for (size_t i = 0; i < direct_used_ && !table; ++i)
     if (direct_[i].prefix == prefix && direct_[i].prefix_size == digits_at) table = &direct_[i];

@@ -1,6 +1,7 @@
 #include "database/name_coding.h"
 
 #include <algorithm>
+#include <array>
 #include <string_view>
 
 #include "database/names.h"
@@ -8,7 +9,7 @@
 namespace {
 
 constexpr uint8_t kBlankCode = 95;
-constexpr uint8_t kEndOfText = 0x80;
+constexpr uint8_t kEndOfText = kNameEndMark;
 constexpr uint8_t kUnknown = '?';
 
 // A letter written as a plain letter followed by a combining diacritic, and
@@ -83,7 +84,7 @@ constexpr PlainRun kPlainRuns[] = {
      "??????????????????????????????l?NnCcchBbFf??????GgKkNnRrSsH??L????J?????Uu??????"},
 };
 
-bool IsBlank(char32_t c) { return c == U' ' || c == U'\t' || c == U'\n' || c == U'\u00A0'; }
+constexpr bool IsBlank(char32_t c) { return c == U' ' || c == U'\t' || c == U'\n' || c == U'\u00A0'; }
 
 char32_t Composed(char32_t base, char32_t mark) {
   for (const Composition& composition : kCompositions)
@@ -96,7 +97,7 @@ char32_t Composed(char32_t base, char32_t mark) {
 // The letter of each name code 1 to 31: the Unicode form of the reader's
 // character map, so that what is stored reads back as written (0 where the
 // code has no letter of its own).
-const char32_t kNameCodeLetters[32] = {
+constexpr char32_t kNameCodeLetters[32] = {
     0,         U'\u00E5', U'\u00C5', U'\u00E7', U'\u00C7', U'\u00E6', U'\u00C6', U'\u00FF',
     U'\u00D1', U'\u00E1', 0,         U'\u00E9', U'\u00ED', 0,         U'\u00F3', U'\u00FA',
     U'\u00E4', U'\u00EB', U'\u00EF', U'\u00F6', U'\u00DC', U'\u00E2', U'\u00EA', U'\u00EE',
@@ -104,12 +105,19 @@ const char32_t kNameCodeLetters[32] = {
 
 namespace {
 
+// The name code of each Latin-1 letter from U+00C0 on, 0 for those the
+// coding lacks: all the letters it has are among them.
+constexpr std::array<uint8_t, 64> kLatin1Codes = [] {
+  std::array<uint8_t, 64> codes{};
+  for (uint8_t code = 31; code >= 1; --code)
+    if (kNameCodeLetters[code] != 0) codes[kNameCodeLetters[code] - 0xC0] = code;
+  return codes;
+}();
+
 // The name code of a letter the coding has, else 0.
 uint8_t CodedLetter(char32_t letter) {
-  if (letter < 0xC0 || letter > 0xFF) return 0;  // all of them are Latin-1 letters
-  for (uint8_t code = 1; code < 32; ++code)
-    if (kNameCodeLetters[code] == letter) return code;
-  return 0;
+  if (letter < 0xC0 || letter > 0xFF) return 0;
+  return kLatin1Codes[letter - 0xC0];
 }
 
 void AppendCode(NameCodes& codes, uint8_t code) {
@@ -145,13 +153,20 @@ void AppendCodes(NameCodes& codes, char32_t letter) {
 
 // ASCII as it is stored: letters and marks as themselves, a blank as its
 // code, control characters and bytes above 0x7F (of no set here) as "?".
+// Looked up by the byte, as every name is coded so.
+constexpr std::array<uint8_t, 256> kAsciiCodes = [] {
+  std::array<uint8_t, 256> codes{};
+  for (size_t c = 0; c < codes.size(); ++c)
+    codes[c] = IsBlank(static_cast<char32_t>(c)) ? kBlankCode
+               : c < 0x80                         ? AsciiWordCode(static_cast<uint8_t>(c))
+                                                  : kUnknown;
+  return codes;
+}();
+
 void CodeAscii(std::string_view text, NameCodes& codes) {
   const size_t n = std::min(text.size(), static_cast<size_t>(kMaxNameLength));
   codes.size = static_cast<uint8_t>(n);
-  for (size_t i = 0; i < n; ++i) {
-    const auto c = static_cast<uint8_t>(text[i]);
-    codes.bytes[i] = c > ' ' && c < 0x7F ? c : IsBlank(c) ? kBlankCode : kUnknown;
-  }
+  for (size_t i = 0; i < n; ++i) codes.bytes[i] = kAsciiCodes[static_cast<uint8_t>(text[i])];
   if (n > 0) codes.bytes[n - 1] |= kEndOfText;
 }
 
@@ -172,6 +187,7 @@ void CodeText(std::u32string_view text, NameCodes& codes) {
 }  // namespace
 
 bool IsCombiningMark(char32_t c) {
+  if (c < 0x0300) return false;  // most letters of names
   return (c >= 0x0300 && c <= 0x036F) || (c >= 0x1AB0 && c <= 0x1AFF) ||
          (c >= 0x1DC0 && c <= 0x1DFF) || (c >= 0x20D0 && c <= 0x20FF) ||
          (c >= 0xFE20 && c <= 0xFE2F);

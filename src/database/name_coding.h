@@ -10,9 +10,16 @@
 
 // The stored bytes of one name text, made without allocating.
 struct NameCodes {
-  uint8_t bytes[16];
+  uint8_t bytes[16] = {};  // set, so that all sixteen may be read at once
   uint8_t size = 0;
 };
+
+// The mark on the last stored byte of a name text.
+constexpr uint8_t kNameEndMark = 0x80;
+
+// The stored byte of an ASCII character within a word (not a blank):
+// letters and marks as themselves, control characters as "?".
+constexpr uint8_t AsciiWordCode(uint8_t c) { return c > ' ' && c < 0x7F ? c : '?'; }
 
 // The letter of each name code 1 to 31, 0 for the codes without one.
 extern const char32_t kNameCodeLetters[32];

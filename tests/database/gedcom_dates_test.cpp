@@ -86,6 +86,43 @@ TEST(GedcomDates, EveryFormAndQualifier) {
   }
 }
 
+// The common forms are read straight; these lie at the edges of that reading.
+TEST(GedcomDates, CommonFormsAtTheirEdges) {
+  struct Case {
+    const char* value;
+    const char* text;
+  };
+  const std::vector<Case> cases = {
+      {"05 MAR 1950", "5 Mar 1950"},
+      {"0 MAR 1950", "Mar 1950"},
+      {"29 FEB 1900", "Feb 1900"},
+      {"29 FEB 1703/04", "29 Feb 1703"},  // February of 1704
+      {"29 FEB 1700/01", "Feb 1700"},
+      {"abt 1950", "circa 1950"},
+      {"Aft Mar 1950", "after 1950"},
+      {"ABT 31 APR 1950", "circa 1950"},
+      {"ABT  1950", "circa 1950"},
+      {"1950 ", "1950"},
+      {"0042", "042"},
+      {"12 1950", ""},
+      {"123 MAR 1950", ""},
+      {"12 MAR 19500", ""},
+      {"MAR 2560", ""},
+      {"12 MAR 2560", ""},
+      {"1 XYZ 1950", ""},
+      {"1x MAR 1950", ""},
+      {"12 MAR1950", ""},
+      {"ABTX 1950", ""},
+      {"1710/", ""},
+      {"1710/12345", ""},
+      {"ABT ", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.value);
+    EXPECT_EQ(BirthDateOf(c.value), c.text);
+  }
+}
+
 TEST(GedcomDates, HeaderDoubleDateYearIsZero) {
   Database db = GedcomDatabase(Gedcom("0 @I1@ INDI\n1 BIRT\n2 DATE 12 JAN 1710\n"));
   EXPECT_EQ(db.header.DoubleDateYear, 0);

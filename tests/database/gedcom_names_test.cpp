@@ -97,6 +97,38 @@ TEST(GedcomNames, PartsAndOrderCodeForOneToSixWords) {
   }
 }
 
+// A plain value is read in one pass: slashes past the second, words after
+// the surname, tabs, a quote that opens no given name; in UTF-8 the words
+// with letters beyond ASCII, a blank beyond ASCII, and a word of marks alone
+// that would have made a sixth.
+TEST(GedcomNames, PlainValuesAtTheEdges) {
+  struct Case {
+    const char* lines;
+    std::vector<std::string> parts;
+    int order;
+  };
+  const std::vector<Case> cases = {
+      {"1 NAME A /B/ C/D\n", {"A", "B", "C", "D", ""}, 6},
+      {"1 NAME /Smith/ Jr.\n", {"Smith", "Jr.", "", "", ""}, 1},
+      {"1 NAME John\t/Smith/\n", {"John", "Smith", "", "", ""}, 6},
+      {"1 NAME A B C D /Smith/ Jr. III\n", {"A", "B", "C", "D", "Smith"}, 15},
+      {"1 NAME A B C D E F G\n", {"A", "B", "C", "D", "E"}, 0},
+      {"1 NAME John /Smith/ \"Jack\"\n", {"John", "Smith", "\"Jack\"", "", ""}, 6},
+      {"1 NAME William \"Bill\" Henry /Jones/\n", {"William", "Henry", "Jones", "", ""}, 10},
+      {"1 NAME ,/,/,\n", {"", "", "", "", ""}, 0},
+      {"1 NAME J\u00F6rg /M\u00DCller/\n", {"J\x94rg", "M\x9Aller", "", "", ""}, 6},
+      {"1 NAME Anna\u00A0Maria /Berg/\n", {"Anna", "Maria", "Berg", "", ""}, 10},
+      {"1 NAME /A B C D \u0308/ Jr.\n", {"A", "B", "C", "D", "Jr."}, 4},
+      {"1 NAME A B C D E F\u0308 /Berg/\n", {"A", "B", "C", "D", "Berg"}, 15},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.lines);
+    ReadName name = NameOf(c.lines);
+    EXPECT_EQ(name.parts, c.parts);
+    EXPECT_EQ(name.order, c.order);
+  }
+}
+
 // Names are written here in UTF-8 and read back in code page 437.
 TEST(GedcomNames, LettersInsideAndOutsideTheCoding) {
   struct Case {
