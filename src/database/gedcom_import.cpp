@@ -525,9 +525,9 @@ bool Importer::Absorb(Importer& later) {
       families + later.families_.size() > kMostRecords || later.passed_over_ != 0)
     return false;
   // The later part's cross-references, names and records as this part's.
-  std::vector<uint32_t> ids(later.xrefs_.size());
+  const std::vector<uint32_t> ids = xrefs_.Absorb(later.xrefs_, kMostXrefs);
+  if (xrefs_.size() > records_of_.size()) records_of_.resize(xrefs_.size());
   for (uint32_t id = 0; id < ids.size(); ++id) {
-    ids[id] = XrefId(later.xrefs_.Text(id));
     if (ids[id] == kNoXref) return false;
     XrefRecords& records = records_of_[ids[id]];
     const XrefRecords& found = later.records_of_[id];

@@ -65,15 +65,7 @@ uint32_t GedcomXrefNumber(std::string_view xref) {
   return number;
 }
 
-std::string_view XrefTable::Text(uint32_t id) const {
-  const uint32_t start = id == 0 ? 0 : ends_[id - 1];
-  return std::string_view(text_).substr(start, ends_[id] - start);
-}
-
-void XrefTable::Reserve(size_t count) {
-  text_.reserve(count * 6);
-  ends_.reserve(count);
-}
+void XrefTable::Reserve(size_t count) { text_.reserve(count * 6); }
 
 void XrefTable::Grow() {
   std::vector<Slot> slots(slots_.empty() ? kFirstSlots : slots_.size() * 2);
@@ -85,12 +77,6 @@ void XrefTable::Grow() {
     slots[at] = slot;
   }
   slots_.swap(slots);
-}
-
-uint32_t XrefTable::Add(std::string_view xref) {
-  text_.append(xref);
-  ends_.push_back(static_cast<uint32_t>(text_.size()));
-  return static_cast<uint32_t>(ends_.size() - 1);
 }
 
 // The entry of `xref` in its direct table, nullptr when it has none.
@@ -113,38 +99,71 @@ uint32_t* XrefTable::Direct(std::string_view xref) {
     number = number * 10 + digit;
   }
   if (number >= kDirectLimit) return nullptr;
-  DirectTable* table = nullptr;
-  for (size_t i = 0; i < direct_used_ && !table; ++i)
-    if (direct_[i].prefix == prefix && direct_[i].prefix_size == digits_at) table = &direct_[i];
-  if (!table) {
-    if (direct_used_ == kDirectPrefixes) return nullptr;
-    table = &direct_[direct_used_++];
-    table->prefix = prefix;
-    table->prefix_size = static_cast<uint32_t>(digits_at);
-    table->ids.reserve(kDirectLimit);  // grown in place
-  }
-  if (number >= table->ids.size())
-    table->ids.resize(std::min<size_t>(kDirectLimit, std::max<size_t>(number + 1, 2 * table->ids.size())), 0);
-  return &table->ids[number];
+  for (size_t i = 0; i < direct_used_; ++i)
+    if (direct_[i].prefix == prefix && direct_[i].prefix_size == digits_at)
+      return DirectEntry(direct_[i], number);
+  if (direct_used_ == kDirectPrefixes) return nullptr;
+  DirectTable& table = direct_[direct_used_++];
+  table.prefix = prefix;
+  table.prefix_size = static_cast<uint32_t>(digits_at);
+  table.ids.reserve(kDirectLimit);  // grown in place
+  return DirectEntry(table, number);
+}
+
+uint32_t* XrefTable::DirectEntry(DirectTable& table, uint32_t number) {
+  if (number >= table.ids.size())
+    table.ids.resize(std::min<size_t>(kDirectLimit, std::max<size_t>(number + 1, 2 * table.ids.size())), 0);
+  return &table.ids[number];
+}
+
+// The number of a direct entry, given out now if it has none.
+uint32_t XrefTable::NewNumber(uint32_t* entry, size_t limit) {
+  if (*entry != 0) return *entry - 1;
+  if (count_ >= limit) return kNoXref;
+  *entry = ++count_;
+  return *entry - 1;
 }
 
 uint32_t XrefTable::Intern(std::string_view xref, size_t limit) {
-  if (uint32_t* direct = Direct(xref)) {
-    if (*direct != 0) return *direct - 1;
-    if (ends_.size() >= limit) return kNoXref;
-    *direct = Add(xref) + 1;
-    return *direct - 1;
-  }
-  if (2 * (ends_.size() + 1) > slots_.size()) Grow();
+  if (uint32_t* direct = Direct(xref)) return NewNumber(direct, limit);
+  if (2 * (hashed_ + 1) > slots_.size()) Grow();
   const uint32_t hash = GedcomXrefHash(xref);
   const size_t mask = slots_.size() - 1;
   size_t at = hash & mask;
   while (slots_[at].id != kNoXref) {
-    if (slots_[at].hash == hash && Text(slots_[at].id) == xref) return slots_[at].id;
+    if (slots_[at].hash == hash && TextOf(slots_[at]) == xref) return slots_[at].id;
     at = (at + 1) & mask;
   }
-  if (ends_.size() >= limit) return kNoXref;
-  const uint32_t id = Add(xref);
-  slots_[at] = Slot{hash, id};
-  return id;
+  if (count_ >= limit) return kNoXref;
+  slots_[at] = Slot{hash, count_, static_cast<uint32_t>(text_.size()), static_cast<uint32_t>(xref.size())};
+  text_.append(xref);
+  ++hashed_;
+  return count_++;
+}
+
+std::vector<uint32_t> XrefTable::Absorb(const XrefTable& other, size_t limit) {
+  std::vector<uint32_t> ids(other.count_, kNoXref);
+  std::string text;
+  for (size_t t = 0; t < other.direct_used_; ++t) {
+    const DirectTable& from = other.direct_[t];
+    // The same prefix here: entry by entry, without the texts.
+    DirectTable* to = nullptr;
+    for (size_t i = 0; i < direct_used_ && to == nullptr; ++i)
+      if (direct_[i].prefix == from.prefix && direct_[i].prefix_size == from.prefix_size) to = &direct_[i];
+    for (uint32_t number = 0; number < from.ids.size(); ++number) {
+      if (from.ids[number] == 0) continue;
+      uint32_t& id = ids[from.ids[number] - 1];
+      if (to != nullptr) {
+        id = NewNumber(DirectEntry(*to, number), limit);
+        continue;
+      }
+      text.clear();
+      for (uint32_t i = 0; i < from.prefix_size; ++i) text += static_cast<char>(from.prefix >> 8 * i);
+      text += std::to_string(number);
+      id = Intern(text, limit);
+    }
+  }
+  for (const Slot& slot : other.slots_)
+    if (slot.id != kNoXref) ids[slot.id] = Intern(other.TextOf(slot), limit);
+  return ids;
 }

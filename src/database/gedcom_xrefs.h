@@ -39,21 +39,26 @@ class XrefTable {
   // The number of `xref`, kNoXref when it is new and `limit` numbers are
   // given out already.
   uint32_t Intern(std::string_view xref, size_t limit);
-  std::string_view Text(uint32_t id) const;
+  // Takes in the cross-references of `other` (new ones as long as fewer
+  // than `limit` numbers are given out) and gives, by each one's number
+  // there, its number here, or kNoXref where there was no room.
+  std::vector<uint32_t> Absorb(const XrefTable& other, size_t limit);
   // Room for about `count` cross-references, so that the tables are not
   // copied as they grow.
   void Reserve(size_t count);
-  size_t size() const { return ends_.size(); }
+  size_t size() const { return count_; }
 
  private:
   void Grow();
-
-  uint32_t Add(std::string_view xref);
   uint32_t* Direct(std::string_view xref);
+  struct DirectTable;
+  uint32_t* DirectEntry(DirectTable& table, uint32_t number);
+  uint32_t NewNumber(uint32_t* entry, size_t limit);
 
   // Cross-references of a short prefix and a number below kDirectLimit
   // without leading zeros, for each of a few prefixes: number + 1 by the
-  // number, 0 = none.
+  // number, 0 = none. Their texts are not kept: the prefix and the number
+  // are the text.
   static constexpr uint32_t kDirectLimit = 1 << 18;
   static constexpr size_t kDirectPrefixes = 4;
   struct DirectTable {
@@ -64,11 +69,18 @@ class XrefTable {
   DirectTable direct_[kDirectPrefixes];
   size_t direct_used_ = 0;
 
+  // The others, by a hash of their text.
   struct Slot {
     uint32_t hash = 0;
     uint32_t id = kNoXref;  // kNoXref = free
+    uint32_t start = 0;     // the text in `text_`
+    uint32_t size = 0;
   };
-  std::string text_;            // the texts one after the other
-  std::vector<uint32_t> ends_;  // where each number's text ends in `text_`
-  std::vector<Slot> slots_;     // open addressing
+  std::string_view TextOf(const Slot& slot) const {
+    return std::string_view(text_).substr(slot.start, slot.size);
+  }
+  uint32_t count_ = 0;       // numbers given out
+  size_t hashed_ = 0;        // of them in `slots_`
+  std::string text_;         // the texts of those in `slots_`
+  std::vector<Slot> slots_;  // open addressing
 };

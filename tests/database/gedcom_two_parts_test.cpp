@@ -206,6 +206,21 @@ TEST(GedcomTwoParts, LimitsPassedOnlyByBothPartsGiveTheAnswerOfOnePiece) {
   }
 }
 
+// The first part meets so many prefixes that the cross-references of a
+// fifth are hashed there; the second meets that prefix first.
+TEST(GedcomTwoParts, CrossReferencesHashedInOnePartAndNotInTheOtherJoin) {
+  std::string file = "0 HEAD\n";
+  for (const char* xref : {"A1", "B1", "C1", "D1", "E5", "E6", "X_Y"})
+    file += std::string("0 @") + xref + "@ INDI\n1 NAME " + xref + " /Z/\n";
+  const size_t families = file.size();
+  file += "0 @F1@ FAM\n1 HUSB @E5@\n1 WIFE @X_Y@\n1 CHIL @E6@\n0 @E7@ INDI\n1 FAMC @F1@\n";
+  const Outcome one = OnePiece(file);
+  ASSERT_TRUE(one.read);
+  const Outcome two = TwoParts(file, families - 1);
+  EXPECT_TRUE(two.import.read_in_two_parts);
+  ExpectSame(one, two, "from the family");
+}
+
 // A Ctrl-C while both parts are read ends the program, the second thread
 // stopped and waited for.
 TEST(GedcomTwoParts, ASignalEndsTheProgramWhileBothPartsAreRead) {
