@@ -79,29 +79,36 @@ void XrefTable::Grow() {
   slots_.swap(slots);
 }
 
-// The entry of `xref` in its direct table, nullptr when it has none.
+// The entry of `xref` in its direct table, nullptr when it has none. Every
+// cross-reference of most files is looked up here, most often in the table
+// of the one before.
 uint32_t* XrefTable::Direct(std::string_view xref) {
-  // One pass: a prefix of up to four bytes that are no digits, then up to
-  // six digits to the end, the first no 0 unless it is the only one.
+  // A prefix of up to four bytes that are no digits, then one to six digits
+  // to the end, the first no 0 unless it is the only one.
+  const auto* bytes = reinterpret_cast<const uint8_t*>(xref.data());
   const size_t size = xref.size();
+  if (size == 0 || size > 10) return nullptr;
   uint32_t prefix = 0;
   size_t digits_at = 0;
-  for (; digits_at < size && (xref[digits_at] < '0' || xref[digits_at] > '9'); ++digits_at) {
+  while (static_cast<uint32_t>(bytes[digits_at] - '0') > 9) {
     if (digits_at == 4) return nullptr;
-    prefix |= uint32_t{static_cast<uint8_t>(xref[digits_at])} << 8 * digits_at;
+    prefix |= uint32_t{bytes[digits_at]} << 8 * digits_at;
+    if (++digits_at == size) return nullptr;
   }
-  const size_t digits = size - digits_at;
-  if (digits == 0 || digits > 6 || (xref[digits_at] == '0' && digits > 1)) return nullptr;
+  if (size - digits_at > 6 || (bytes[digits_at] == '0' && size - digits_at > 1)) return nullptr;
   uint32_t number = 0;
   for (size_t i = digits_at; i < size; ++i) {
-    const uint32_t digit = static_cast<uint32_t>(static_cast<uint8_t>(xref[i])) - '0';
+    const uint32_t digit = static_cast<uint32_t>(bytes[i] - '0');
     if (digit > 9) return nullptr;
     number = number * 10 + digit;
   }
   if (number >= kDirectLimit) return nullptr;
-  for (size_t i = 0; i < direct_used_; ++i)
-    if (direct_[i].prefix == prefix && direct_[i].prefix_size == digits_at)
-      return DirectEntry(direct_[i], number);
+  if (last_ < direct_used_ && direct_[last_].prefix == prefix &&
+      direct_[last_].prefix_size == digits_at)
+    return DirectEntry(direct_[last_], number);
+  for (last_ = 0; last_ < direct_used_; ++last_)
+    if (direct_[last_].prefix == prefix && direct_[last_].prefix_size == digits_at)
+      return DirectEntry(direct_[last_], number);
   if (direct_used_ == kDirectPrefixes) return nullptr;
   DirectTable& table = direct_[direct_used_++];
   table.prefix = prefix;
@@ -110,22 +117,11 @@ uint32_t* XrefTable::Direct(std::string_view xref) {
   return DirectEntry(table, number);
 }
 
-uint32_t* XrefTable::DirectEntry(DirectTable& table, uint32_t number) {
-  if (number >= table.ids.size())
-    table.ids.resize(std::min<size_t>(kDirectLimit, std::max<size_t>(number + 1, 2 * table.ids.size())), 0);
-  return &table.ids[number];
+void XrefTable::GrowDirect(DirectTable& table, uint32_t number) {
+  table.ids.resize(std::min<size_t>(kDirectLimit, std::max<size_t>(number + 1, 2 * table.ids.size())), 0);
 }
 
-// The number of a direct entry, given out now if it has none.
-uint32_t XrefTable::NewNumber(uint32_t* entry, size_t limit) {
-  if (*entry != 0) return *entry - 1;
-  if (count_ >= limit) return kNoXref;
-  *entry = ++count_;
-  return *entry - 1;
-}
-
-uint32_t XrefTable::Intern(std::string_view xref, size_t limit) {
-  if (uint32_t* direct = Direct(xref)) return NewNumber(direct, limit);
+uint32_t XrefTable::InternHashed(std::string_view xref, size_t limit) {
   if (2 * (hashed_ + 1) > slots_.size()) Grow();
   const uint32_t hash = GedcomXrefHash(xref);
   const size_t mask = slots_.size() - 1;

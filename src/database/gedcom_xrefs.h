@@ -38,7 +38,10 @@ class XrefTable {
  public:
   // The number of `xref`, kNoXref when it is new and `limit` numbers are
   // given out already.
-  uint32_t Intern(std::string_view xref, size_t limit);
+  uint32_t Intern(std::string_view xref, size_t limit) {
+    if (uint32_t* entry = Direct(xref)) return NewNumber(entry, limit);
+    return InternHashed(xref, limit);
+  }
   // Takes in the cross-references of `other` (new ones as long as fewer
   // than `limit` numbers are given out) and gives, by each one's number
   // there, its number here, or kNoXref where there was no room.
@@ -49,12 +52,6 @@ class XrefTable {
   size_t size() const { return count_; }
 
  private:
-  void Grow();
-  uint32_t* Direct(std::string_view xref);
-  struct DirectTable;
-  uint32_t* DirectEntry(DirectTable& table, uint32_t number);
-  uint32_t NewNumber(uint32_t* entry, size_t limit);
-
   // Cross-references of a short prefix and a number below kDirectLimit
   // without leading zeros, for each of a few prefixes: number + 1 by the
   // number, 0 = none. Their texts are not kept: the prefix and the number
@@ -66,8 +63,27 @@ class XrefTable {
     uint32_t prefix_size = 0;
     std::vector<uint32_t> ids;
   };
+
+  void Grow();
+  uint32_t* Direct(std::string_view xref);
+  uint32_t InternHashed(std::string_view xref, size_t limit);
+  uint32_t* DirectEntry(DirectTable& table, uint32_t number) {
+    if (number >= table.ids.size()) [[unlikely]]
+      GrowDirect(table, number);
+    return &table.ids[number];
+  }
+  void GrowDirect(DirectTable& table, uint32_t number);
+  // The number of a direct entry, given out now if it has none.
+  uint32_t NewNumber(uint32_t* entry, size_t limit) {
+    if (*entry != 0) return *entry - 1;
+    if (count_ >= limit) return kNoXref;
+    *entry = ++count_;
+    return count_ - 1;
+  }
+
   DirectTable direct_[kDirectPrefixes];
   size_t direct_used_ = 0;
+  size_t last_ = 0;  // the table of the last direct one
 
   // The others, by a hash of their text.
   struct Slot {
