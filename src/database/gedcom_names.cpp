@@ -133,6 +133,21 @@ constexpr std::array<uint8_t, 32> kNameOrderOfMask = [] {
   return codes;
 }();
 
+// The counts of given-name, surname and suffix words that fit the five
+// parts: the suffix is cut first, then the given names down to the first
+// (the one the chart shows), then the surname.
+void CutToFiveParts(size_t& given, size_t& surname, size_t& suffix) {
+  while (given + surname + suffix > kMostParts) {
+    if (suffix > 0) {
+      --suffix;
+    } else if (given > 1) {
+      --given;
+    } else {
+      --surname;
+    }
+  }
+}
+
 // The code whose mask marks parts `first` to `last` (1-based) as the surname.
 uint8_t NameOrderOf(size_t first, size_t last) {
   uint8_t mask = 0;
@@ -191,15 +206,7 @@ void CodeNameTexts(const NameTexts<Char>& texts, CodedNameParts& out) {
   DropNicknames(*given);
 
   size_t g = given->count, s = surname->count, x = suffix->count;
-  while (g + s + x > kMostParts) {
-    if (x > 0) {
-      --x;
-    } else if (g > 1) {
-      --g;
-    } else {
-      --s;
-    }
-  }
+  CutToFiveParts(g, s, x);
   size_t part = 0;
   for (size_t i = 0; i < g; ++i) CodeName(given->kept[i], out.parts[part++]);
   for (size_t i = 0; i < s; ++i) CodeName(surname->kept[i], out.parts[part++]);
@@ -305,15 +312,7 @@ bool CodePlainName(std::string_view value, GedcomCharset charset, std::u32string
   }
 
   size_t g = counts[0], s = counts[1], x = counts[2];
-  while (g + s + x > kMostParts) {
-    if (x > 0) {
-      --x;
-    } else if (g > 1) {
-      --g;
-    } else {
-      --s;
-    }
-  }
+  CutToFiveParts(g, s, x);
   const size_t kept[3] = {g, s, x};
   size_t part = 0;
   for (size_t i = 0; i < 3; ++i)
