@@ -110,16 +110,21 @@ template <bool kKeep>
 bool MarkConnections(const ChartLayout& layout, const Settings& settings, SubjectNumber subject,
                      uint8_t* chars, ConnectorTable& table, ChartLineContent& content) {
   const LineChars& glyphs = settings.Chars;
+  // Taken out of the loop by hand: the compiler must assume that a write to
+  // the line may change any of them, and would read them again for every slot.
+  const int label_width = settings.LabelWidth, max_cols = settings.MaxCols;
+  const uint8_t vertical = glyphs.VerticalChar;
+  const int scan_end = table.scan_end;
   // Slots in order: the VerticalChar of a later slot overwrites the run of an
   // earlier corner, while a corner run stops at an earlier slot's mark. A
   // free slot (Column 0) can neither mark nor end here, whatever its Target.
   bool join_left_edge = false;
-  for (int k = 0; k < table.scan_end; ++k) {
+  for (int k = 0; k < scan_end; ++k) {
     ConnectorSlot& slot = table.slots[k];
     const int column = slot.Column;
     if (column == 0) continue;
-    const bool in_area = InArea(settings, column);
-    if (in_area) chars[column] = glyphs.VerticalChar;
+    const bool in_area = label_width < column && column <= max_cols;
+    if (in_area) chars[column] = vertical;
     if (slot.Target != subject) {
       if (kKeep && in_area) content.connectors.push_back({slot.Column, ConnectorMark::kVertical});
       continue;
@@ -134,7 +139,7 @@ bool MarkConnections(const ChartLayout& layout, const Settings& settings, Subjec
         chars[column] = glyphs.ReverseCornerChar;
       } else {
         chars[column] = glyphs.NormalCornerChar;
-        const int end = BlankRunEnd(chars, column + 1, settings.MaxCols);
+        const int end = BlankRunEnd(chars, column + 1, max_cols);
         std::memset(chars + column + 1, glyphs.HorizontalChar, static_cast<size_t>(end - column - 1));
       }
     }
@@ -298,11 +303,14 @@ void DrawFathersRunNormal(const ChartLayout& layout, ChartLine& line, const Sett
                           int col) {
   if (!InArea(settings, col - 1)) return;
   uint8_t* chars = line.chars.data();
-  const LineChars& glyphs = settings.Chars;
-  for (int p = col - 1; p >= layout.first_column; --p) {
-    if (chars[p] == glyphs.BranchChar) continue;
-    if (!IsRunGround(layout, chars[p])) break;
-    chars[p] = glyphs.HorizontalChar;
+  // In locals: a write to the line might change them, as far as the compiler knows.
+  const uint8_t branch = settings.Chars.BranchChar, horizontal = settings.Chars.HorizontalChar;
+  const int first_column = layout.first_column;
+  for (int p = col - 1; p >= first_column; --p) {
+    const uint8_t ch = chars[p];
+    if (ch == branch) continue;
+    if (!IsRunGround(layout, ch)) break;
+    chars[p] = horizontal;
   }
 }
 
@@ -310,8 +318,9 @@ void DrawFathersRunNormal(const ChartLayout& layout, ChartLine& line, const Sett
 // line's last text; a branch mark stops it.
 void DrawRunFromRightEdge(const ChartLayout& layout, ChartState& state, const Settings& settings) {
   uint8_t* chars = state.line.chars.data();
+  const uint8_t horizontal = settings.Chars.HorizontalChar;
   for (int p = settings.MaxCols; p >= 1 && IsEdgeRunGround(layout, chars[p]); --p)
-    chars[p] = settings.Chars.HorizontalChar;
+    chars[p] = horizontal;
   state.clean_from = ChartLine::kMaxLength + 1;
 }
 
@@ -320,11 +329,13 @@ void DrawRunFromRightEdge(const ChartLayout& layout, ChartState& state, const Se
 void DrawFathersRunReverse(const ChartLayout& layout, ChartLine& line, const Settings& settings,
                            int run_start) {
   uint8_t* chars = line.chars.data();
-  const LineChars& glyphs = settings.Chars;
-  for (int p = run_start; p <= settings.MaxCols; ++p) {
-    if (chars[p] == glyphs.BranchChar) continue;
-    if (!IsRunGround(layout, chars[p])) break;
-    chars[p] = glyphs.HorizontalChar;
+  const uint8_t branch = settings.Chars.BranchChar, horizontal = settings.Chars.HorizontalChar;
+  const int max_cols = settings.MaxCols;
+  for (int p = run_start; p <= max_cols; ++p) {
+    const uint8_t ch = chars[p];
+    if (ch == branch) continue;
+    if (!IsRunGround(layout, ch)) break;
+    chars[p] = horizontal;
   }
 }
 

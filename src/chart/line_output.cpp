@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <tuple>
 
 
 namespace {
@@ -49,12 +50,23 @@ void FlushLineWith(const ChartLayout& layout, ChartState& state, const Settings&
     chars[layout.first_column] = kBlank;
   // Over the whole line without a branch, so that the compiler can do many
   // positions at once: which positions are blank differs from line to line.
+  // In whole blocks of 16 from position 0, so that no position is left for a
+  // slow loop at the end: the mask is 0 outside the chart area, where the
+  // line stays as it is.
   static_assert((kBlank ^ kDecadeDot) == (' ' ^ '.'), "the mask turns a blank into a dot");
+  constexpr int kBlock = 16;
+  static_assert(std::tuple_size<decltype(layout.decade_mask)>::value % kBlock == 0 &&
+                    std::tuple_size<decltype(layout.decade_mask)>::value <=
+                        std::tuple_size<decltype(state.line.chars)>::value,
+                "the blocks lie in the mask and in the line");
   const uint8_t* decade = layout.decade_mask.data();
-  for (int p = 1; p <= max_cols; ++p) {
-    const uint8_t ch = chars[p];
-    const uint8_t blank = ch == kBlank ? 0xFF : 0;
-    chars[p] = static_cast<uint8_t>(ch ^ (blank & decade[p]));
+  const int blocks_end = (std::max(max_cols, 0) / kBlock + 1) * kBlock;
+  for (int b = 0; b < blocks_end; b += kBlock) {
+    for (int i = 0; i < kBlock; ++i) {
+      const uint8_t ch = chars[b + i];
+      const uint8_t blank = ch == kBlank ? 0xFF : 0;
+      chars[b + i] = static_cast<uint8_t>(ch ^ (blank & decade[b + i]));
+    }
   }
 
   if (state.details) CutOverwrittenTexts(settings, state.content);

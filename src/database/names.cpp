@@ -22,6 +22,31 @@ struct DecodeTable {
 };
 constexpr DecodeTable kDecodeTable;
 
+// Byte by byte, as the format allows a text to end anywhere: a text whose
+// last byte is the file's last byte must read fine, so nothing is fetched
+// past the byte that ends it. Where all 16 bytes lie inside the file they
+// are taken straight from its contents, with one check for all of them; the
+// caller checks afterwards that no page was lost.
+int DecodeTextUnchecked(const Database& db, uint16_t reference, uint8_t* out) {
+  if (reference == 0) return 0;
+  const uint32_t start = db.areas.NameArea + (uint32_t{reference} - 1) * kNameUnitSize;
+  if (uint64_t{start} + kMaxNameLength <= db.contents.size()) {
+    const uint8_t* stored = db.contents.data() + start;
+    for (int k = 0; k < kMaxNameLength; ++k) {
+      const uint8_t byte = stored[k];
+      out[k] = kDecodeTable.chars[byte & 0x7F];
+      if (byte & kEndOfText) return k + 1;
+    }
+    return kMaxNameLength;
+  }
+  for (int k = 0; k < kMaxNameLength; ++k) {
+    uint8_t stored = ReadByte(db, start + static_cast<uint32_t>(k));
+    out[k] = DecodeNameChar(stored);
+    if (stored & kEndOfText) return k + 1;
+  }
+  return kMaxNameLength;
+}
+
 // Each part that belongs to the form, followed by one blank (also when it is
 // empty), then the trailing blanks removed: blanks at the start and inside
 // stay, so the parts keep their places.
@@ -29,13 +54,20 @@ template <typename BelongsToForm>
 int JoinParts(const Database& db, const SubjectRecord& record, BelongsToForm belongs,
               uint8_t* out) {
   int length = 0;
+  // The blanks after the last part with a text are all trailing ones: the
+  // search for the last character that is not a blank starts before them.
+  int text_end = 0;
   for (int part = 1; part <= 5; ++part) {
     if (!belongs(part)) continue;
-    length += DecodeNameText(db, NameRef(record, part), out + length);
+    const int part_length = DecodeTextUnchecked(db, NameRef(record, part), out + length);
+    length += part_length;
+    if (part_length > 0) text_end = length;
     out[length++] = ' ';
   }
-  while (length > 0 && out[length - 1] == ' ') --length;
-  return length;
+  // Once for all parts: a lost page ends the program whichever part read it.
+  CheckPagesKept(db);
+  while (text_end > 0 && out[text_end - 1] == ' ') --text_end;
+  return text_end;
 }
 
 bool IsSurnamePart(uint8_t mask, int part) { return (mask >> (5 - part) & 1) != 0; }
@@ -48,33 +80,10 @@ std::string AsString(const uint8_t* chars, int length) {
 
 uint8_t DecodeNameChar(uint8_t stored) { return kDecodeTable.chars[stored & 0x7F]; }
 
-// Byte by byte, as the format allows a text to end anywhere: a text whose
-// last byte is the file's last byte must read fine, so nothing is fetched
-// past the byte that ends it. Where all 16 bytes lie inside the file they
-// are taken straight from its contents, with one check for all of them.
 int DecodeNameText(const Database& db, uint16_t reference, uint8_t* out) {
-  if (reference == 0) return 0;
-  const uint32_t start = db.areas.NameArea + (uint32_t{reference} - 1) * kNameUnitSize;
-  if (uint64_t{start} + kMaxNameLength <= db.contents.size()) {
-    const uint8_t* stored = db.contents.data() + start;
-    int length = kMaxNameLength;
-    for (int k = 0; k < kMaxNameLength; ++k) {
-      const uint8_t byte = stored[k];
-      out[k] = kDecodeTable.chars[byte & 0x7F];
-      if (byte & kEndOfText) {
-        length = k + 1;
-        break;
-      }
-    }
-    CheckPagesKept(db);
-    return length;
-  }
-  for (int k = 0; k < kMaxNameLength; ++k) {
-    uint8_t stored = ReadByte(db, start + static_cast<uint32_t>(k));
-    out[k] = DecodeNameChar(stored);
-    if (stored & kEndOfText) return k + 1;
-  }
-  return kMaxNameLength;
+  const int length = DecodeTextUnchecked(db, reference, out);
+  if (reference != 0) CheckPagesKept(db);
+  return length;
 }
 
 std::string NameText(const Database& db, uint16_t reference) {
