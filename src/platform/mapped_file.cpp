@@ -81,7 +81,8 @@ MappedFile::~MappedFile() { Unmap(); }
 MappedFile::MappedFile(MappedFile&& other) noexcept
     : data_(std::exchange(other.data_, nullptr)),
       size_(std::exchange(other.size_, 0)),
-      guard_(std::exchange(other.guard_, -1)) {}
+      guard_(std::exchange(other.guard_, -1)),
+      lost_(std::exchange(other.lost_, nullptr)) {}
 
 MappedFile& MappedFile::operator=(MappedFile&& other) noexcept {
   if (this != &other) {
@@ -89,6 +90,7 @@ MappedFile& MappedFile::operator=(MappedFile&& other) noexcept {
     data_ = std::exchange(other.data_, nullptr);
     size_ = std::exchange(other.size_, 0);
     guard_ = std::exchange(other.guard_, -1);
+    lost_ = std::exchange(other.lost_, nullptr);
   }
   return *this;
 }
@@ -108,11 +110,8 @@ bool MappedFile::Map(int fd, size_t size, bool read_in) {
   data_ = data;
   size_ = size;
   guard_ = guard;
+  lost_ = &g_guarded[guard].lost;
   return true;
-}
-
-bool MappedFile::LostPages() const {
-  return guard_ >= 0 && g_guarded[guard_].lost.load(std::memory_order_relaxed);
 }
 
 void MappedFile::Unmap() {
@@ -122,6 +121,7 @@ void MappedFile::Unmap() {
   data_ = nullptr;
   size_ = 0;
   guard_ = -1;
+  lost_ = nullptr;
 }
 
 void MappedFile::GiveBack(const uint8_t* begin, const uint8_t* end) {

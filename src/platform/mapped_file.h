@@ -8,6 +8,7 @@
 // reader can end with its read error as a read past the end of the file does.
 #pragma once
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 
@@ -29,8 +30,9 @@ class MappedFile {
   // `size` is 0; the caller then reads the file instead.
   bool Map(int fd, size_t size, bool read_in = true);
 
-  // True once a page of the file was gone when it was read.
-  bool LostPages() const;
+  // True once a page of the file was gone when it was read (asked after
+  // every record read, so kept in line).
+  bool LostPages() const { return lost_ != nullptr && lost_->load(std::memory_order_relaxed); }
 
   // Gives the whole pages of the mapping from `begin` to `end` back to the
   // system: they take no memory until read again, when they are read from
@@ -43,4 +45,5 @@ class MappedFile {
   const uint8_t* data_ = nullptr;
   size_t size_ = 0;
   int guard_ = -1;  // its entry in the table the SIGBUS handler looks in
+  const std::atomic<bool>* lost_ = nullptr;  // that entry's mark of lost pages
 };
