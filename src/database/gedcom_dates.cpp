@@ -1,9 +1,12 @@
 #include "database/gedcom_dates.h"
 
 #include <array>
+#include <bit>
 #include <cstdint>
+#include <cstring>
 #include <string>
 
+#include "database/gedcom_lines.h"
 #include "platform/ascii_case.h"
 
 namespace {
@@ -279,23 +282,32 @@ int ReadMonth(std::string_view value, size_t& at) {
 }
 
 // The form most dates have, "12 MAR 1950" or "2 MAR 1950", read at its
-// fixed places; false for any other form.
+// fixed places, the month and year as eight bytes at once; false for any
+// other form. Only ASCII is ever taken for it.
 bool ParseDayMonthYear(std::string_view value, ImageDate& date) {
+  static_assert(std::endian::native == std::endian::little, "the first byte is the lowest");
   const size_t n = value.size();
   if (n != 10 && n != 11) return false;
   const char* const v = value.data();
-  const size_t at = n - 10;  // 1 for a day of two digits
-  if (!IsDigit(v[0]) || !IsDigit(v[at]) || v[at + 1] != ' ' || v[at + 5] != ' ' ||
-      !IsDigit(v[at + 6]) || !IsDigit(v[at + 7]) || !IsDigit(v[at + 8]) || !IsDigit(v[at + 9]))
+  uint64_t month_year;  // "MAR 1950"
+  std::memcpy(&month_year, v + n - 8, sizeof month_year);
+  const uint32_t year_digits = static_cast<uint32_t>(month_year >> 32);
+  // Digits are 0x30 to 0x39: with 6 added they are still below 0x40.
+  if ((year_digits & 0xF0F0F0F0u) != 0x30303030u ||
+      ((year_digits + 0x06060606u) & 0xF0F0F0F0u) != 0x30303030u ||
+      ((month_year >> 24) & 0xFF) != ' ' || v[n - 9] != ' ' || !IsDigit(v[0]) ||
+      (n == 11 && !IsDigit(v[1])))
     return false;
-  const uint32_t key =
-      Key3(AsciiUpper(v[at + 2]), AsciiUpper(v[at + 3]), AsciiUpper(v[at + 4]));
+  // A letter and its small letter differ in bit 5 alone; the month names
+  // are capitals.
+  const uint32_t key = static_cast<uint32_t>(month_year) & 0xDFDFDFu;
   const int month = kMonthOfSlot[MonthSlot(key)];
   if (month == 0 || kMonthKeys[month - 1] != key) return false;
-  const int year = (v[at + 6] - '0') * 1000 + (v[at + 7] - '0') * 100 + (v[at + 8] - '0') * 10 +
-                   (v[at + 9] - '0');
+  const uint32_t digits = year_digits - 0x30303030u;
+  const int year = static_cast<int>((digits & 0xFF) * 1000 + ((digits >> 8) & 0xFF) * 100 +
+                                    ((digits >> 16) & 0xFF) * 10 + (digits >> 24));
   if (year > kLatestPackedYear) return false;
-  const int day = at == 0 ? v[0] - '0' : (v[0] - '0') * 10 + (v[1] - '0');
+  const int day = n == 10 ? v[0] - '0' : (v[0] - '0') * 10 + (v[1] - '0');
   date = ImageDate{year, month, DayOfMonth(day, month, year, false), DateQualifier::kNone};
   return true;
 }
@@ -353,11 +365,8 @@ bool ParseCommonDate(std::string_view value, ImageDate& date) {
   return true;
 }
 
-}  // namespace
-
-std::optional<ImageDate> ParseGedcomDateBytes(std::string_view value) {
-  if (ImageDate common; ParseDayMonthYear(value, common) || ParseCommonDate(value, common))
-    return common;
+// Any other value, read word by word.
+std::optional<ImageDate> ParseDateWords(std::string_view value) {
   Tokens tokens;
   Tokenize(value, tokens);
   DatePart part;
@@ -372,6 +381,24 @@ std::optional<ImageDate> ParseGedcomDateBytes(std::string_view value) {
     date.day = part.day;
   }
   return date;
+}
+
+}  // namespace
+
+std::optional<ImageDate> ParseGedcomDateBytes(std::string_view value) {
+  if (ImageDate common; ParseDayMonthYear(value, common) || ParseCommonDate(value, common))
+    return common;
+  return ParseDateWords(value);
+}
+
+GedcomDateRead ReadGedcomDate(std::string_view value, ImageDate& date) {
+  if (ParseDayMonthYear(value, date)) return GedcomDateRead::kDate;
+  if (!IsAsciiText(value)) return GedcomDateRead::kNotAscii;
+  if (ParseCommonDate(value, date)) return GedcomDateRead::kDate;
+  const std::optional<ImageDate> parsed = ParseDateWords(value);
+  if (!parsed) return GedcomDateRead::kNoDate;
+  date = *parsed;
+  return GedcomDateRead::kDate;
 }
 
 std::optional<ImageDate> ParseGedcomDate(std::u32string_view value) {
