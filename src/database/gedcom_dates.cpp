@@ -282,32 +282,41 @@ int ReadMonth(std::string_view value, size_t& at) {
 }
 
 // The form most dates have, "12 MAR 1950" or "2 MAR 1950", read at its
-// fixed places, the month and year as eight bytes at once; false for any
-// other form. Only ASCII is ever taken for it.
+// fixed places, its digits and blanks checked and its numbers made eight
+// bytes at once; false for any other form. Only ASCII is ever taken for it.
 bool ParseDayMonthYear(std::string_view value, ImageDate& date) {
   static_assert(std::endian::native == std::endian::little, "the first byte is the lowest");
+  constexpr uint64_t kEveryByte = 0x0101010101010101u;
   const size_t n = value.size();
   if (n != 10 && n != 11) return false;
   const char* const v = value.data();
   uint64_t month_year;  // "MAR 1950"
   std::memcpy(&month_year, v + n - 8, sizeof month_year);
-  const uint32_t year_digits = static_cast<uint32_t>(month_year >> 32);
+  uint32_t front;  // "12 M" or "2 MA"
+  std::memcpy(&front, v, sizeof front);
+  const bool two_digit_day = n == 11;
+  // The four digits of the year, then those of the day (one of them "0" in
+  // front), then two more "0".
+  const uint32_t day_digits = two_digit_day ? (front & 0xFFFF) : ('0' | (front & 0xFF) << 8);
+  const uint64_t digits =
+      (month_year >> 32) | uint64_t{day_digits} << 32 | 0x3030000000000000u;
   // Digits are 0x30 to 0x39: with 6 added they are still below 0x40.
-  if ((year_digits & 0xF0F0F0F0u) != 0x30303030u ||
-      ((year_digits + 0x06060606u) & 0xF0F0F0F0u) != 0x30303030u ||
-      ((month_year >> 24) & 0xFF) != ' ' || v[n - 9] != ' ' || !IsDigit(v[0]) ||
-      (n == 11 && !IsDigit(v[1])))
+  if ((digits & kEveryByte * 0xF0) != kEveryByte * '0' ||
+      ((digits + kEveryByte * 6) & kEveryByte * 0xF0) != kEveryByte * '0' ||
+      ((month_year >> 24) & 0xFF) != ' ' || ((front >> (two_digit_day ? 16 : 8)) & 0xFF) != ' ')
     return false;
   // A letter and its small letter differ in bit 5 alone; the month names
   // are capitals.
   const uint32_t key = static_cast<uint32_t>(month_year) & 0xDFDFDFu;
   const int month = kMonthOfSlot[MonthSlot(key)];
   if (month == 0 || kMonthKeys[month - 1] != key) return false;
-  const uint32_t digits = year_digits - 0x30303030u;
-  const int year = static_cast<int>((digits & 0xFF) * 1000 + ((digits >> 8) & 0xFF) * 100 +
-                                    ((digits >> 16) & 0xFF) * 10 + (digits >> 24));
+  // Each byte ten times its digit and the next digit added: the first,
+  // third and fifth bytes then hold the numbers of two digits each.
+  const uint64_t numbers = digits - kEveryByte * '0';
+  const uint64_t pairs = numbers * 10 + (numbers >> 8);
+  const int year = static_cast<int>((pairs & 0xFF) * 100 + ((pairs >> 16) & 0xFF));
   if (year > kLatestPackedYear) return false;
-  const int day = n == 10 ? v[0] - '0' : (v[0] - '0') * 10 + (v[1] - '0');
+  const int day = static_cast<int>((pairs >> 32) & 0xFF);
   date = ImageDate{year, month, DayOfMonth(day, month, year, false), DateQualifier::kNone};
   return true;
 }
