@@ -328,6 +328,25 @@ bool CodePlainName(std::string_view value, GedcomCharset charset, std::u32string
   return true;
 }
 
+// The bytes of a text of at most 32 to `to`, by two copies of a fixed size
+// that overlap: names are short, and a copy of any size is a call.
+void CopySmall(std::string_view text, uint8_t* to) {
+  const size_t n = text.size();
+  const char* const from = text.data();
+  if (n >= 16) {
+    std::memcpy(to, from, 16);
+    std::memcpy(to + n - 16, from + n - 16, 16);
+  } else if (n >= 8) {
+    std::memcpy(to, from, 8);
+    std::memcpy(to + n - 8, from + n - 8, 8);
+  } else if (n >= 4) {
+    std::memcpy(to, from, 4);
+    std::memcpy(to + n - 4, from + n - 4, 4);
+  } else {
+    for (size_t i = 0; i < n; ++i) to[i] = static_cast<uint8_t>(from[i]);
+  }
+}
+
 #if defined(__SSE2__)
 // The plain name in ASCII, "William /SMITH/", of at most five words and
 // 32 bytes: nearly every name a file has. Its blanks, commas and
@@ -342,7 +361,7 @@ bool CodeAsciiPlainName(std::string_view value, CodedNameParts& out) {
   // may be read from the start of any word.
   alignas(16) uint8_t text[kLongest + 16];
   std::memset(text, ' ', sizeof text);
-  std::memcpy(text, value.data(), value.size());
+  CopySmall(value, text);
   const auto all = [](char c) { return _mm_set1_epi8(c); };
   uint32_t slashes = 0, separators = 0;
   for (size_t at = 0; at < value.size(); at += 16) {

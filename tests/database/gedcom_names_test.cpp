@@ -168,6 +168,25 @@ TEST(GedcomNames, ShortAsciiValuesAtTheEdges) {
   }
 }
 
+// Values of every length up to past the longest read at once, as one word
+// and as a given name and a surname.
+TEST(GedcomNames, ShortAsciiValuesOfEveryLength) {
+  const std::string letters = "Abcdefghijklmnopqrstuvwxyzabcdefghijkl";
+  for (size_t size = 1; size <= 36; ++size) {
+    const std::string word = letters.substr(0, size);
+    SCOPED_TRACE(word);
+    ReadName name = NameOf("1 NAME " + word + "\n");
+    EXPECT_EQ(name.parts, (std::vector<std::string>{word.substr(0, 16), "", "", "", ""}));
+    EXPECT_EQ(name.order, 0);
+    if (size < 3) continue;
+    const std::string given = word.substr(0, size / 2), surname = word.substr(size / 2 + 1);
+    name = NameOf("1 NAME " + given + " /" + surname + "/\n");
+    EXPECT_EQ(name.parts, (std::vector<std::string>{given.substr(0, 16), surname.substr(0, 16), "",
+                                                    "", ""}));
+    EXPECT_EQ(name.order, 6);
+  }
+}
+
 // Names are written here in UTF-8 and read back in code page 437.
 TEST(GedcomNames, LettersInsideAndOutsideTheCoding) {
   struct Case {
