@@ -1,9 +1,12 @@
 #include "database/gedcom_dates.h"
 
 #include <array>
+#include <bit>
 #include <cstdint>
+#include <cstring>
 #include <string>
 
+#include "database/gedcom_lines.h"
 #include "platform/ascii_case.h"
 
 namespace {
@@ -279,23 +282,41 @@ int ReadMonth(std::string_view value, size_t& at) {
 }
 
 // The form most dates have, "12 MAR 1950" or "2 MAR 1950", read at its
-// fixed places; false for any other form.
+// fixed places, its digits and blanks checked and its numbers made eight
+// bytes at once; false for any other form. Only ASCII is ever taken for it.
 bool ParseDayMonthYear(std::string_view value, ImageDate& date) {
+  static_assert(std::endian::native == std::endian::little, "the first byte is the lowest");
+  constexpr uint64_t kEveryByte = 0x0101010101010101u;
   const size_t n = value.size();
   if (n != 10 && n != 11) return false;
   const char* const v = value.data();
-  const size_t at = n - 10;  // 1 for a day of two digits
-  if (!IsDigit(v[0]) || !IsDigit(v[at]) || v[at + 1] != ' ' || v[at + 5] != ' ' ||
-      !IsDigit(v[at + 6]) || !IsDigit(v[at + 7]) || !IsDigit(v[at + 8]) || !IsDigit(v[at + 9]))
+  uint64_t month_year;  // "MAR 1950"
+  std::memcpy(&month_year, v + n - 8, sizeof month_year);
+  uint32_t front;  // "12 M" or "2 MA"
+  std::memcpy(&front, v, sizeof front);
+  const bool two_digit_day = n == 11;
+  // The four digits of the year, then those of the day (one of them "0" in
+  // front), then two more "0".
+  const uint32_t day_digits = two_digit_day ? (front & 0xFFFF) : ('0' | (front & 0xFF) << 8);
+  const uint64_t digits =
+      (month_year >> 32) | uint64_t{day_digits} << 32 | 0x3030000000000000u;
+  // Digits are 0x30 to 0x39: with 6 added they are still below 0x40.
+  if ((digits & kEveryByte * 0xF0) != kEveryByte * '0' ||
+      ((digits + kEveryByte * 6) & kEveryByte * 0xF0) != kEveryByte * '0' ||
+      ((month_year >> 24) & 0xFF) != ' ' || ((front >> (two_digit_day ? 16 : 8)) & 0xFF) != ' ')
     return false;
-  const uint32_t key =
-      Key3(AsciiUpper(v[at + 2]), AsciiUpper(v[at + 3]), AsciiUpper(v[at + 4]));
+  // A letter and its small letter differ in bit 5 alone; the month names
+  // are capitals.
+  const uint32_t key = static_cast<uint32_t>(month_year) & 0xDFDFDFu;
   const int month = kMonthOfSlot[MonthSlot(key)];
   if (month == 0 || kMonthKeys[month - 1] != key) return false;
-  const int year = (v[at + 6] - '0') * 1000 + (v[at + 7] - '0') * 100 + (v[at + 8] - '0') * 10 +
-                   (v[at + 9] - '0');
+  // Each byte ten times its digit and the next digit added: the first,
+  // third and fifth bytes then hold the numbers of two digits each.
+  const uint64_t numbers = digits - kEveryByte * '0';
+  const uint64_t pairs = numbers * 10 + (numbers >> 8);
+  const int year = static_cast<int>((pairs & 0xFF) * 100 + ((pairs >> 16) & 0xFF));
   if (year > kLatestPackedYear) return false;
-  const int day = at == 0 ? v[0] - '0' : (v[0] - '0') * 10 + (v[1] - '0');
+  const int day = static_cast<int>((pairs >> 32) & 0xFF);
   date = ImageDate{year, month, DayOfMonth(day, month, year, false), DateQualifier::kNone};
   return true;
 }
@@ -353,11 +374,8 @@ bool ParseCommonDate(std::string_view value, ImageDate& date) {
   return true;
 }
 
-}  // namespace
-
-std::optional<ImageDate> ParseGedcomDateBytes(std::string_view value) {
-  if (ImageDate common; ParseDayMonthYear(value, common) || ParseCommonDate(value, common))
-    return common;
+// Any other value, read word by word.
+std::optional<ImageDate> ParseDateWords(std::string_view value) {
   Tokens tokens;
   Tokenize(value, tokens);
   DatePart part;
@@ -372,6 +390,24 @@ std::optional<ImageDate> ParseGedcomDateBytes(std::string_view value) {
     date.day = part.day;
   }
   return date;
+}
+
+}  // namespace
+
+std::optional<ImageDate> ParseGedcomDateBytes(std::string_view value) {
+  if (ImageDate common; ParseDayMonthYear(value, common) || ParseCommonDate(value, common))
+    return common;
+  return ParseDateWords(value);
+}
+
+GedcomDateRead ReadGedcomDate(std::string_view value, ImageDate& date) {
+  if (ParseDayMonthYear(value, date)) return GedcomDateRead::kDate;
+  if (!IsAsciiText(value)) return GedcomDateRead::kNotAscii;
+  if (ParseCommonDate(value, date)) return GedcomDateRead::kDate;
+  const std::optional<ImageDate> parsed = ParseDateWords(value);
+  if (!parsed) return GedcomDateRead::kNoDate;
+  date = *parsed;
+  return GedcomDateRead::kDate;
 }
 
 std::optional<ImageDate> ParseGedcomDate(std::u32string_view value) {

@@ -19,3 +19,15 @@ std::optional<ImageDate> ParseGedcomDate(std::u32string_view value);
 // stands for a character that is in no keyword, month or number. Parsed in
 // place, without copying the value.
 std::optional<ImageDate> ParseGedcomDateBytes(std::string_view value);
+
+// What reading a DATE value in place found.
+enum class GedcomDateRead {
+  kDate,      // the date, as ParseGedcomDateBytes reads it
+  kNoDate,    // no date, as ParseGedcomDateBytes reads it
+  kNotAscii,  // a byte above 0x7F: the value is to be decoded and read by ParseGedcomDate
+};
+
+// The date of a DATE value that is in ASCII, read in place: for the importer,
+// which sees every date of a file and most of them in ASCII. `date` is set
+// for kDate alone.
+GedcomDateRead ReadGedcomDate(std::string_view value, ImageDate& date);

@@ -1,6 +1,7 @@
 #include "database/gedcom_name_area.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cstring>
 
@@ -15,6 +16,20 @@ struct Key {
   uint64_t low = 0, high = 0;
 };
 
+// The bytes of the first and second eight of a text of each length that are
+// part of it.
+constexpr std::array<uint64_t, 17> kLowKept = [] {
+  std::array<uint64_t, 17> kept{};
+  for (size_t size = 1; size <= 16; ++size)
+    kept[size] = size >= 8 ? ~uint64_t{0} : ~uint64_t{0} >> (64 - 8 * size);
+  return kept;
+}();
+constexpr std::array<uint64_t, 17> kHighKept = [] {
+  std::array<uint64_t, 17> kept{};
+  for (size_t size = 9; size <= 16; ++size) kept[size] = ~uint64_t{0} >> (128 - 8 * size);
+  return kept;
+}();
+
 // The sixteen bytes are read at once and those past the text masked off,
 // which is cheaper than copying a text of its own length into zeros.
 Key KeyOf(const NameCodes& codes) {
@@ -23,12 +38,8 @@ Key KeyOf(const NameCodes& codes) {
   Key key;
   std::memcpy(&key.low, codes.bytes, 8);
   std::memcpy(&key.high, codes.bytes + 8, 8);
-  if (size < 8) {
-    key.low &= size == 0 ? 0 : ~uint64_t{0} >> (64 - 8 * size);
-    key.high = 0;
-  } else if (size < 16) {
-    key.high &= size == 8 ? 0 : ~uint64_t{0} >> (128 - 8 * size);
-  }
+  key.low &= kLowKept[size];
+  key.high &= kHighKept[size];
   return key;
 }
 
@@ -53,17 +64,26 @@ void NameArea::Grow() {
   slots_.swap(slots);
 }
 
+// Most texts placed are there already: they are found without more ado.
 uint16_t NameArea::Place(const NameCodes& codes) {
+  const Key key = KeyOf(codes);
+  if (!slots_.empty()) {
+    const size_t mask = slots_.size() - 1;
+    for (size_t at = HashOf(key, codes.size) & mask; slots_[at].size != 0; at = (at + 1) & mask) {
+      const Slot& slot = slots_[at];
+      if (slot.size == codes.size && slot.low == key.low && slot.high == key.high)
+        return slot.reference;
+    }
+  }
+  return PlaceNew(codes);
+}
+
+uint16_t NameArea::PlaceNew(const NameCodes& codes) {
   if (2 * (used_ + 1) > slots_.size()) Grow();
   const Key key = KeyOf(codes);
   const size_t mask = slots_.size() - 1;
   size_t at = HashOf(key, codes.size) & mask;
-  while (slots_[at].size != 0) {
-    const Slot& slot = slots_[at];
-    if (slot.size == codes.size && slot.low == key.low && slot.high == key.high)
-      return slot.reference;
-    at = (at + 1) & mask;
-  }
+  while (slots_[at].size != 0) at = (at + 1) & mask;
   const uint32_t reference = static_cast<uint32_t>(bytes_.size()) / kNameUnitSize + 1;
   const uint32_t units = (uint32_t{codes.size} + kNameUnitSize - 1) / kNameUnitSize;
   if (reference - 1 + units > kMostNameUnits) return 0;

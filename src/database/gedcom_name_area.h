@@ -22,6 +22,8 @@ class NameArea {
     uint8_t size = 0;  // 0 = free
     uint16_t reference = 0;
   };
+  // `codes` placed as a new text, or 0.
+  [[gnu::noinline]] uint16_t PlaceNew(const NameCodes& codes);
   void Grow();
 
   std::vector<uint8_t> bytes_;

@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "database/names.h"
 
@@ -325,12 +328,98 @@ bool CodePlainName(std::string_view value, GedcomCharset charset, std::u32string
   return true;
 }
 
+// The bytes of a text of at most 32 to `to`, by two copies of a fixed size
+// that overlap: names are short, and a copy of any size is a call.
+void CopySmall(std::string_view text, uint8_t* to) {
+  const size_t n = text.size();
+  const char* const from = text.data();
+  if (n >= 16) {
+    std::memcpy(to, from, 16);
+    std::memcpy(to + n - 16, from + n - 16, 16);
+  } else if (n >= 8) {
+    std::memcpy(to, from, 8);
+    std::memcpy(to + n - 8, from + n - 8, 8);
+  } else if (n >= 4) {
+    std::memcpy(to, from, 4);
+    std::memcpy(to + n - 4, from + n - 4, 4);
+  } else {
+    for (size_t i = 0; i < n; ++i) to[i] = static_cast<uint8_t>(from[i]);
+  }
+}
+
+#if defined(__SSE2__)
+// The plain name in ASCII, "William /SMITH/", of at most five words and
+// 32 bytes: nearly every name a file has. Its blanks, commas and
+// slashes are found sixteen bytes at once, and each word's stored bytes are
+// the word itself. False, with the parts left unfinished, for any other
+// value, and for one with a byte that needs the one-pass reading: a byte
+// above 0x7F, a control character, DEL or a quote.
+bool CodeAsciiPlainName(std::string_view value, CodedNameParts& out) {
+  constexpr size_t kLongest = 32;
+  if (value.size() > kLongest) return false;
+  // Blanks after the value, which end its last word, so that sixteen bytes
+  // may be read from the start of any word.
+  alignas(16) uint8_t text[kLongest + 16];
+  std::memset(text, ' ', sizeof text);
+  CopySmall(value, text);
+  const auto all = [](char c) { return _mm_set1_epi8(c); };
+  uint32_t slashes = 0, separators = 0;
+  for (size_t at = 0; at < value.size(); at += 16) {
+    const __m128i bytes = _mm_load_si128(reinterpret_cast<const __m128i*>(text + at));
+    // Bytes above 0x7F are below the blank as signed bytes.
+    const __m128i odd = _mm_or_si128(_mm_cmplt_epi8(bytes, all(' ')),
+                                     _mm_or_si128(_mm_cmpeq_epi8(bytes, all('\x7F')),
+                                                  _mm_cmpeq_epi8(bytes, all('"'))));
+    if (_mm_movemask_epi8(odd) != 0) return false;
+    slashes |= static_cast<uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, all('/')))) << at;
+    separators |= static_cast<uint32_t>(_mm_movemask_epi8(_mm_or_si128(
+                      _mm_cmpeq_epi8(bytes, all(' ')), _mm_cmpeq_epi8(bytes, all(',')))))
+                  << at;
+  }
+  const uint64_t letters =
+      ~uint64_t{separators | slashes} & ((uint64_t{1} << value.size()) - 1);
+  // Words before the first slash are given names, then the surname up to
+  // the second; slashes past it are mere separators within the suffix. A
+  // bit past the sixteen stands for a slash not there.
+  const uint64_t beyond = uint64_t{1} << 63;
+  const int first_slash = __builtin_ctzll(slashes | beyond);
+  const int second_slash = __builtin_ctzll((slashes & (slashes - 1)) | beyond);
+
+  // The words come in the order of the parts, given names first.
+  size_t counts[3] = {};
+  size_t part = 0;
+  for (uint64_t starts = letters & ~(letters << 1); starts != 0; starts &= starts - 1) {
+    if (part == kMostParts) return false;  // to be cut
+    const int start = __builtin_ctzll(starts);
+    const int size = std::min(__builtin_ctzll(~(letters >> start)), kMaxNameLength);
+    ++counts[(start > first_slash) + (start > second_slash)];
+    // The word's bytes, and zeros past it.
+    const __m128i word = _mm_and_si128(
+        _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + start)),
+        _mm_cmpgt_epi8(_mm_set1_epi8(static_cast<char>(size)),
+                       _mm_setr_epi8(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15)));
+    NameCodes& codes = out.parts[part++];
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(codes.bytes), word);
+    codes.bytes[size - 1] |= kNameEndMark;
+    codes.size = static_cast<uint8_t>(size);
+  }
+  for (size_t rest = part; rest < kMostParts; ++rest) out.parts[rest].size = 0;
+  const size_t given = counts[0], surname = counts[1];
+  out.name_order =
+      kNameOrderOfMask[((1u << surname) - 1) << (kMostParts - given - surname)];
+  return true;
+}
+#else
+bool CodeAsciiPlainName(std::string_view, CodedNameParts&) { return false; }
+#endif
+
 }  // namespace
 
 void CodeGedcomName(const GedcomNameLines& lines, GedcomCharset charset, std::u32string& scratch,
                     CodedNameParts& out) {
   if (lines.given.empty() && lines.surname.empty() && lines.prefix.empty() &&
-      lines.suffix.empty() && CodePlainName(lines.name, charset, scratch, out))
+      lines.suffix.empty() &&
+      (CodeAsciiPlainName(lines.name, out) || CodePlainName(lines.name, charset, scratch, out)))
     return;
   if (IsAsciiText(lines.name) && IsAsciiText(lines.given) && IsAsciiText(lines.surname) &&
       IsAsciiText(lines.prefix) && IsAsciiText(lines.suffix)) {

@@ -3,9 +3,11 @@
 // which GEDCOM events become the birth, christening and marriage events.
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "database/gedcom_dates.h"
 #include "database/gedcom_fixture.h"
 
 namespace gedcom_test {
@@ -120,6 +122,39 @@ TEST(GedcomDates, CommonFormsAtTheirEdges) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.value);
     EXPECT_EQ(BirthDateOf(c.value), c.text);
+  }
+}
+
+// The importer's reading in place gives what the reading of bytes gives,
+// at the edges of the day-month-year form read at fixed places, and sends a
+// value beyond ASCII to be decoded.
+TEST(GedcomDates, ReadInPlaceAsTheBytesAreRead) {
+  const std::vector<std::string> ascii = {
+      "2 FEB 1994", "12 FEB 1994", "02 feb 1994", "2 fEb 1994", "31 APR 1950", "30 APR 1950",
+      "29 FEB 2000", "29 FEB 1900", "0 MAR 1950", "00 MAR 1950", "2 FEB 2559", "2 FEB 2560",
+      "2 FEB 0000", "9 DEC 9999", "2 FEB 199x", "2 FEB 19:4", "2 FEB 1/94", "2 FEB/1994",
+      "2:FEB 1994", "2  FEB 1994", "x2 FEB 1994", "2x FEB 1994", "1x MAR 1950", "2 F@B 1994",
+      "2 FEb1 994", "2 `EB 1994", "2 FEB\t1994", "12 ABC 1994", "12 JAN 1710/11", "ABT 1950",
+      "BET 1950 AND 1960", "1950", "", "2 FEB 199", "12 FEB 19945", "2 FEB 1994\x7F",
+      std::string("2 FEB 1994\0", 11),  std::string("2\0FEB 1994", 10),
+  };
+  for (const std::string& value : ascii) {
+    SCOPED_TRACE(value);
+    const std::optional<ImageDate> expected = ParseGedcomDateBytes(value);
+    ImageDate date{-1, -1, -1, DateQualifier::kBefore};
+    const GedcomDateRead read = ReadGedcomDate(value, date);
+    ASSERT_EQ(read, expected ? GedcomDateRead::kDate : GedcomDateRead::kNoDate);
+    if (!expected) continue;
+    EXPECT_EQ(date.year, expected->year);
+    EXPECT_EQ(date.month, expected->month);
+    EXPECT_EQ(date.day, expected->day);
+    EXPECT_EQ(date.qualifier, expected->qualifier);
+  }
+  for (const char* value : {"2 F\xC3\x89" "B 1994", "12 FEB 199\xB9", "\xC2\xA0" "12 FEB 1994",
+                            "2 FE\xC2 1994", "ABT 1950 \xE2\x80\x9C"}) {
+    SCOPED_TRACE(value);
+    ImageDate date;
+    EXPECT_EQ(ReadGedcomDate(value, date), GedcomDateRead::kNotAscii);
   }
 }
 

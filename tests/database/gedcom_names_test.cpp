@@ -129,6 +129,64 @@ TEST(GedcomNames, PlainValuesAtTheEdges) {
   }
 }
 
+// Short ASCII values are read sixteen bytes at once: words and slashes on
+// both sides of the sixteenth byte, values of 16, 32 and 33 bytes, a word
+// cut at sixteen letters at the end of the value, marks inside words, DEL
+// and control characters, and six words that have to be cut.
+TEST(GedcomNames, ShortAsciiValuesAtTheEdges) {
+  struct Case {
+    const char* lines;
+    std::vector<std::string> parts;
+    int order;
+  };
+  const std::vector<Case> cases = {
+      {"1 NAME Anna Maria /Abcdefghijk/\n", {"Anna", "Maria", "Abcdefghijk", "", ""}, 10},
+      {"1 NAME Abcdefghijklmno /Smith/\n", {"Abcdefghijklmno", "Smith", "", "", ""}, 6},
+      {"1 NAME Abcdefghijklmn/Smith/\n", {"Abcdefghijklmn", "Smith", "", "", ""}, 6},
+      {"1 NAME John /Smith/    \n", {"John", "Smith", "", "", ""}, 6},
+      {"1 NAME Abcdefghijklmnop\n", {"Abcdefghijklmnop", "", "", "", ""}, 0},
+      {"1 NAME Abcdefghijklmno Pqrstuvwxyzabcde\n",
+       {"Abcdefghijklmno", "Pqrstuvwxyzabcde", "", "", ""}, 0},
+      {"1 NAME Abcdefghijklmn /Pqrstuvwxyzabcdef\n",
+       {"Abcdefghijklmn", "Pqrstuvwxyzabcde", "", "", ""}, 6},
+      {"1 NAME Abcdefghijklmno Pqrstuvwxyzabcdef\n",
+       {"Abcdefghijklmno", "Pqrstuvwxyzabcde", "", "", ""}, 0},
+      {"1 NAME Mary-Jo /O'Neil/ St.\n", {"Mary-Jo", "O'Neil", "St.", "", ""}, 6},
+      {"1 NAME Smith,John\n", {"Smith", "John", "", "", ""}, 0},
+      {"1 NAME Jo\x7Fn /Smith/\n", {"Jo?n", "Smith", "", "", ""}, 6},
+      {"1 NAME Jo\x01n /Smith/\n", {"Jo?n", "Smith", "", "", ""}, 6},
+      {"1 NAME A B C /D E/ F\n", {"A", "B", "C", "D", "E"}, 14},
+      {"1 NAME A B /C D E/ F\n", {"A", "B", "C", "D", "E"}, 12},
+      {"1 NAME /A/B/C/D/E/\n", {"A", "B", "C", "D", "E"}, 1},
+      {"1 NAME , / ,/ ,\n", {"", "", "", "", ""}, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.lines);
+    ReadName name = NameOf(c.lines);
+    EXPECT_EQ(name.parts, c.parts);
+    EXPECT_EQ(name.order, c.order);
+  }
+}
+
+// Values of every length up to past the longest read at once, as one word
+// and as a given name and a surname.
+TEST(GedcomNames, ShortAsciiValuesOfEveryLength) {
+  const std::string letters = "Abcdefghijklmnopqrstuvwxyzabcdefghijkl";
+  for (size_t size = 1; size <= 36; ++size) {
+    const std::string word = letters.substr(0, size);
+    SCOPED_TRACE(word);
+    ReadName name = NameOf("1 NAME " + word + "\n");
+    EXPECT_EQ(name.parts, (std::vector<std::string>{word.substr(0, 16), "", "", "", ""}));
+    EXPECT_EQ(name.order, 0);
+    if (size < 3) continue;
+    const std::string given = word.substr(0, size / 2), surname = word.substr(size / 2 + 1);
+    name = NameOf("1 NAME " + given + " /" + surname + "/\n");
+    EXPECT_EQ(name.parts, (std::vector<std::string>{given.substr(0, 16), surname.substr(0, 16), "",
+                                                    "", ""}));
+    EXPECT_EQ(name.order, 6);
+  }
+}
+
 // Names are written here in UTF-8 and read back in code page 437.
 TEST(GedcomNames, LettersInsideAndOutsideTheCoding) {
   struct Case {
