@@ -211,16 +211,22 @@ uint32_t Importer::PointerId(std::string_view value) {
 }
 
 bool Importer::TakeDate(const GedcomLine& line, std::array<uint8_t, 3>& date) {
-  std::optional<ImageDate> parsed;
-  if (IsAsciiText(line.value)) {
-    parsed = ParseGedcomDateBytes(line.value);
-  } else {
-    scratch_.clear();
-    AppendGedcomText(line.value, charset_, scratch_);
-    parsed = ParseGedcomDate(scratch_);
+  ImageDate read;
+  switch (ReadGedcomDate(line.value, read)) {
+    case GedcomDateRead::kDate:
+      break;
+    case GedcomDateRead::kNoDate:
+      return false;
+    case GedcomDateRead::kNotAscii: {
+      scratch_.clear();
+      AppendGedcomText(line.value, charset_, scratch_);
+      const std::optional<ImageDate> parsed = ParseGedcomDate(scratch_);
+      if (!parsed) return false;
+      read = *parsed;
+      break;
+    }
   }
-  if (!parsed) return false;
-  date = PackImageDate(*parsed);
+  date = PackImageDate(read);
   return true;
 }
 
