@@ -553,27 +553,31 @@ bool Importer::Absorb(Importer& later) {
     references[placed.reference] = reference;
   }
 
+  // Copied whole, then changed in place (the room is reserved already).
   image_.insert(image_.end(), later.image_.begin() + kHeaderSize, later.image_.end());
-  for (size_t i = 0; i < later.individuals_.size(); ++i) {
-    uint8_t* subject = Subject(individuals + i);
+  individuals_.insert(individuals_.end(), later.individuals_.begin(), later.individuals_.end());
+  for (size_t i = individuals; i < individuals_.size(); ++i) {
+    uint8_t* subject = Subject(i);
     for (size_t part = 0; part < 5; ++part) {
       uint8_t* at = subject + kNameRefsAt + 2 * part;
       const uint16_t reference = static_cast<uint16_t>(at[0] << 8 | at[1]);
       if (reference != 0) PutBig(at, references[reference]);
     }
-    IndividualRow row = later.individuals_[i];
+    IndividualRow& row = individuals_[i];
     row.xref = id_of(row.xref);
     row.family = id_of(row.family);
-    individuals_.push_back(row);
   }
-  for (FamilyRow family : later.families_) {
-    family.husband = id_of(family.husband);
-    family.wife = id_of(family.wife);
-    families_.push_back(family);
+  families_.insert(families_.end(), later.families_.begin(), later.families_.end());
+  for (size_t f = families; f < families_.size(); ++f) {
+    families_[f].husband = id_of(families_[f].husband);
+    families_[f].wife = id_of(families_[f].wife);
   }
   const auto text_before = static_cast<uint32_t>(out_.xrefs.text.size());
+  const size_t ends_before = out_.xrefs.ends.size();
   out_.xrefs.text += later.out_.xrefs.text;
-  for (const uint32_t end : later.out_.xrefs.ends) out_.xrefs.ends.push_back(text_before + end);
+  out_.xrefs.ends.insert(out_.xrefs.ends.end(), later.out_.xrefs.ends.begin(),
+                         later.out_.xrefs.ends.end());
+  for (size_t i = ends_before; i < out_.xrefs.ends.size(); ++i) out_.xrefs.ends[i] += text_before;
 
   if (first_bad_line_ == 0 && later.first_bad_line_ != 0)
     first_bad_line_ = lines_ + later.first_bad_line_;

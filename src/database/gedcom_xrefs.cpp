@@ -146,9 +146,11 @@ std::vector<uint32_t> XrefTable::Absorb(const XrefTable& other, size_t limit) {
     DirectTable* to = nullptr;
     for (size_t i = 0; i < direct_used_ && to == nullptr; ++i)
       if (direct_[i].prefix == from.prefix && direct_[i].prefix_size == from.prefix_size) to = &direct_[i];
-    for (uint32_t number = 0; number < from.ids.size(); ++number) {
-      if (from.ids[number] == 0) continue;
-      uint32_t& id = ids[from.ids[number] - 1];
+    const uint32_t* from_ids = from.ids.data();
+    const auto numbers = static_cast<uint32_t>(from.ids.size());
+    for (uint32_t number = 0; number < numbers; ++number) {
+      if (from_ids[number] == 0) continue;
+      uint32_t& id = ids[from_ids[number] - 1];
       if (to != nullptr) {
         id = NewNumber(DirectEntry(*to, number), limit);
         continue;
