@@ -98,6 +98,7 @@ class GedcomLineReader {
   std::string_view file_;
   size_t at_ = 0;       // where the next line starts
   size_t common_end_ = 0;  // before this, lines can be read in place in one pass
+  size_t short_end_ = 0;   // before this, also 32 bytes of the file from at_ on
   bool carriage_returns_known_ = false, has_carriage_returns_ = true;  // NextRecord's
   GedcomEncoding encoding_ = GedcomEncoding::kBytes;
   size_t number_ = 0;
