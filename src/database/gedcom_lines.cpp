@@ -260,11 +260,11 @@ constexpr std::array<uint32_t, 17> kTagKeyMasks = {0, 0xFF, 0xFFFF, 0xFFFFFF, 0x
 // level of one digit, single blanks, a cross-reference of no bytes up to a
 // blank, a tag of capitals. Most are shorter than 32 bytes: the first 16
 // bytes, looked at all at once, tell where the tag and the cross-reference
-// lie and where a short line ends, the next 16 where a longer one ends; only
-// a long value is scanned further. It reads such a line exactly as ParseLine
+// lie and where a short line ends, the next 16 where a longer one ends; a
+// longer line is left to ReadAnyCommonLine. It reads such a line exactly as ParseLine
 // reads its text and returns where the next line starts, or 0 for
 // ReadAnyCommonLine to read the line (`line` may then be written in part).
-// The file must hold 32 bytes from `at` on, and a CR or LF after `at`.
+// The file must hold 33 bytes from `at` on.
 [[gnu::always_inline]] inline size_t ReadShortLine(std::string_view file, size_t at, GedcomLine& line) {
   const char* p = file.data() + at;
   const unsigned level = static_cast<uint8_t>(p[0]) - unsigned{'0'};
@@ -299,12 +299,12 @@ constexpr std::array<uint32_t, 17> kTagKeyMasks = {0, 0xFF, 0xFFFF, 0xFFFFFF, 0x
     end = static_cast<unsigned>(__builtin_ctz(ends));
   } else {
     const unsigned tail_ends = LineEndsIn(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16)));
-    end = tail_ends != 0 ? 16 + static_cast<unsigned>(__builtin_ctz(tail_ends))
-                         : LineEnd(file, at + 32) - at;
+    if (tail_ends == 0) return 0;  // a long line
+    end = 16 + static_cast<unsigned>(__builtin_ctz(tail_ends));
   }
   // After the tag, a blank and the value, or the line end.
   if (p[tag_end] == ' ') {
-    line.value = std::string_view(p + tag_end + 1, std::min(end - tag_end - 1, kLongestGedcomValue));
+    line.value = std::string_view(p + tag_end + 1, end - tag_end - 1);
   } else if (end == tag_end) {
     line.value = {};
   } else {
@@ -316,9 +316,9 @@ constexpr std::array<uint32_t, 17> kTagKeyMasks = {0, 0xFF, 0xFFFF, 0xFFFFFF, 0x
   uint32_t word;
   std::memcpy(&word, p + tag_start, sizeof word);
   line.tag_key = word & kTagKeyMasks[tag_length];
-  size_t next = at + end + 1;
-  if (next < file.size() && file[next] == (p[end] ^ ('\n' ^ '\r'))) ++next;
-  return next;
+  // Past the CR or LF, and past a second that differs from it (CR LF, LF
+  // CR): the two differ in just the bits of CR ^ LF.
+  return at + end + (p[end + 1] == (p[end] ^ ('\n' ^ '\r')) ? 2 : 1);
 }
 #endif
 
@@ -409,7 +409,7 @@ size_t ReadAnyCommonLine(std::string_view file, size_t at, GedcomLine& line) {
 // A common line, read the quick way where it is one of the commonest.
 size_t ReadCommonLine(std::string_view file, size_t at, GedcomLine& line) {
 #if defined(__SSE2__)
-  if (at + 32 <= file.size())
+  if (at + 32 < file.size())
     if (const size_t next = ReadShortLine(file, at, line)) return next;
 #endif
   return ReadAnyCommonLine(file, at, line);
@@ -430,7 +430,7 @@ size_t CommonLinesEnd(std::string_view file) {
 // one digit and a blank, is read as it stands and continues no line: its
 // tag is three or four capitals, not CONC or CONT, then a blank or the line
 // end.
-bool IsPlainLine(const char* bytes) {
+[[gnu::always_inline]] inline bool IsPlainLine(const char* bytes) {
   constexpr uint64_t kOnes = 0x0101010101010101u, kHighs = 0x8080808080808080u;
   constexpr uint64_t kFirstThree = 0x0000008080800000u, kFourth = 0x0000800000000000u;
   uint64_t word;
@@ -460,7 +460,7 @@ GedcomLineReader::GedcomLineReader(std::string_view file, size_t offset) : file_
   at_ = std::max(offset, ByteOrderMarkSize(file, encoding_));
   if (encoding_ == GedcomEncoding::kBytes || encoding_ == GedcomEncoding::kUtf8ByteOrderMark)
     common_end_ = CommonLinesEnd(file);
-  short_end_ = std::min(common_end_, file.size() >= 32 ? file.size() - 31 : 0);
+  short_end_ = std::min(common_end_, file.size() > 32 ? file.size() - 32 : 0);
 }
 
 // The text of the next line, without its end: each line ends at CR, LF,
@@ -672,7 +672,40 @@ bool GedcomLineReader::NextReadable(GedcomLine& line) {
   }
 }
 
+// A next line whose level is plainly no deeper than this one's continues
+// nothing, whatever follows: read or passed over, the lines up to the next
+// that is read are no deeper. A deeper line that is plainly read as it
+// stands, of a tag that is neither CONC nor CONT, continues nothing either.
+// Either is left for the next call to read (most lines are such).
+[[gnu::always_inline]] inline bool GedcomLineReader::NothingContinues(const GedcomLine& line) const {
+  if (at_ >= common_end_) return false;
+  const char* bytes = file_.data() + at_;
+  const auto level = static_cast<unsigned>(bytes[0] - '0');
+  if (level > 9 || !IsBlank(bytes[1])) return false;
+  return level <= static_cast<unsigned>(line.level) || (at_ < short_end_ && IsPlainLine(bytes));
+}
+
 bool GedcomLineReader::Next(GedcomLine& line) {
+#if defined(__SSE2__)
+  // The commonest case, kept apart from the rest and free of calls but the
+  // last, as it is most of the time spent reading a file.
+  if (at_ < short_end_ && !has_ahead_ && skip_above_ < 0) {
+    const size_t next = ReadShortLine(file_, at_, line);
+    if (next != 0) {
+      line.number = ++number_;
+      line.offset = at_;
+      at_ = next;
+      previous_level_ = line.level;
+      ++lines_read_;
+      if (NothingContinues(line)) return true;
+      return JoinContinuations(line);
+    }
+  }
+#endif
+  return NextOther(line);
+}
+
+[[gnu::noinline]] bool GedcomLineReader::NextOther(GedcomLine& line) {
   if (has_ahead_) {
     line = ahead_;
     has_ahead_ = false;
@@ -683,20 +716,11 @@ bool GedcomLineReader::Next(GedcomLine& line) {
     // (a UTF-16 line is never a common one).
     utf8_line_ ^= 1;
   }
-  // A next line whose level is plainly no deeper than this one's continues
-  // nothing, whatever follows: read or passed over, the lines up to the
-  // next that is read are no deeper. It is left for the next call to read
-  // (most lines are such).
-  // A deeper line that is plainly read as it stands, of a tag that is
-  // neither CONC nor CONT, continues nothing either.
-  if (at_ < common_end_) {
-    const char* bytes = file_.data() + at_;
-    const auto level = static_cast<unsigned>(bytes[0] - '0');
-    if (level <= 9 && IsBlank(bytes[1])) {
-      if (level <= static_cast<unsigned>(line.level)) return true;
-      if (at_ < short_end_ && IsPlainLine(bytes)) return true;
-    }
-  }
+  if (NothingContinues(line)) return true;
+  return JoinContinuations(line);
+}
+
+[[gnu::noinline]] bool GedcomLineReader::JoinContinuations(GedcomLine& line) {
   ReadContinuations(line);
   return true;
 }
