@@ -262,11 +262,10 @@ constexpr std::array<uint32_t, 17> kTagKeyMasks = {0, 0xFF, 0xFFFF, 0xFFFFFF, 0x
 // bytes, looked at all at once, tell where the tag and the cross-reference
 // lie and where a short line ends, the next 16 where a longer one ends; a
 // longer line is left to ReadAnyCommonLine. It reads such a line exactly as ParseLine
-// reads its text and returns where the next line starts, or 0 for
+// reads its text at `p` and returns its length with its end, or 0 for
 // ReadAnyCommonLine to read the line (`line` may then be written in part).
-// The file must hold 33 bytes from `at` on.
-[[gnu::always_inline]] inline size_t ReadShortLine(std::string_view file, size_t at, GedcomLine& line) {
-  const char* p = file.data() + at;
+// The file must hold 33 bytes from `p` on.
+[[gnu::always_inline]] inline size_t ReadShortLine(const char* p, GedcomLine& line) {
   const unsigned level = static_cast<uint8_t>(p[0]) - unsigned{'0'};
   if (level > 9 || p[1] != ' ') return 0;
   const __m128i head = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
@@ -318,7 +317,7 @@ constexpr std::array<uint32_t, 17> kTagKeyMasks = {0, 0xFF, 0xFFFF, 0xFFFFFF, 0x
   line.tag_key = word & kTagKeyMasks[tag_length];
   // Past the CR or LF, and past a second that differs from it (CR LF, LF
   // CR): the two differ in just the bits of CR ^ LF.
-  return at + end + (p[end + 1] == (p[end] ^ ('\n' ^ '\r')) ? 2 : 1);
+  return end + (p[end + 1] == (p[end] ^ ('\n' ^ '\r')) ? 2 : 1);
 }
 #endif
 
@@ -410,7 +409,7 @@ size_t ReadAnyCommonLine(std::string_view file, size_t at, GedcomLine& line) {
 size_t ReadCommonLine(std::string_view file, size_t at, GedcomLine& line) {
 #if defined(__SSE2__)
   if (at + 32 < file.size())
-    if (const size_t next = ReadShortLine(file, at, line)) return next;
+    if (const size_t length = ReadShortLine(file.data() + at, line)) return at + length;
 #endif
   return ReadAnyCommonLine(file, at, line);
 }
@@ -428,22 +427,27 @@ size_t CommonLinesEnd(std::string_view file) {
 
 // True when the line at `bytes`, of 8 bytes at least and led by a level of
 // one digit and a blank, is read as it stands and continues no line: its
-// tag is three or four capitals, not CONC or CONT, then a blank or the line
+// tag is four capitals but CONC or CONT, or three, then a blank or the line
 // end.
 [[gnu::always_inline]] inline bool IsPlainLine(const char* bytes) {
   constexpr uint64_t kOnes = 0x0101010101010101u, kHighs = 0x8080808080808080u;
-  constexpr uint64_t kFirstThree = 0x0000008080800000u, kFourth = 0x0000800000000000u;
+  constexpr uint64_t kFirstThree = 0x0000008080800000u, kFirstFour = 0x0000808080800000u;
+  // The bytes that end a tag and let the line be read: blanks, CR and LF.
+  constexpr uint64_t kTagEnds = uint64_t{1} << ' ' | 1u << '\t' | 1u << '\n' | 1u << '\r';
+  const auto ends_tag = [&](char c) {
+    return static_cast<uint8_t>(c) <= ' ' && (kTagEnds >> static_cast<uint8_t>(c) & 1) != 0;
+  };
   uint64_t word;
   std::memcpy(&word, bytes, sizeof word);
   // Capitals have the high bit of the first sum set and of the second clear;
   // a byte above 0x7F may be marked wrongly only above one that is not.
   const uint64_t capitals =
       (word + kOnes * (0x80 - 'A')) & ~(word + kOnes * (0x80 - 'Z' - 1)) & ~word & kHighs;
-  const auto ends_tag = [](char c) { return IsBlank(c) || IsLineEnd(c); };
-  if ((capitals & kFirstThree) != kFirstThree) return false;
-  if (ends_tag(bytes[5])) return true;
-  const auto tag = static_cast<uint32_t>(word >> 16);
-  return (capitals & kFourth) != 0 && ends_tag(bytes[6]) && tag != kConc && tag != kCont;
+  if ((capitals & kFirstFour) == kFirstFour) {
+    const auto tag = static_cast<uint32_t>(word >> 16);
+    return ends_tag(bytes[6]) && tag != kConc && tag != kCont;
+  }
+  return (capitals & kFirstThree) == kFirstThree && ends_tag(bytes[5]);
 }
 
 uint32_t Utf16Unit(std::string_view file, size_t at, bool big) {
@@ -617,7 +621,10 @@ void GedcomLineReader::NoteBadLine() {
   if (skip_above_ >= 0) return false;
   size_t next = 0;
 #if defined(__SSE2__)
-  if (at_ < short_end_) next = ReadShortLine(file_, at_, line);
+  if (at_ < short_end_) {
+    const size_t length = ReadShortLine(file_.data() + at_, line);
+    if (length != 0) next = at_ + length;
+  }
 #endif
   if (next == 0) {
     if (at_ >= common_end_) return false;
@@ -677,28 +684,33 @@ bool GedcomLineReader::NextReadable(GedcomLine& line) {
 // that is read are no deeper. A deeper line that is plainly read as it
 // stands, of a tag that is neither CONC nor CONT, continues nothing either.
 // Either is left for the next call to read (most lines are such).
-[[gnu::always_inline]] inline bool GedcomLineReader::NothingContinues(const GedcomLine& line) const {
-  if (at_ >= common_end_) return false;
-  const char* bytes = file_.data() + at_;
-  const auto level = static_cast<unsigned>(bytes[0] - '0');
-  if (level > 9 || !IsBlank(bytes[1])) return false;
-  return level <= static_cast<unsigned>(line.level) || (at_ < short_end_ && IsPlainLine(bytes));
+[[gnu::always_inline]] inline bool GedcomLineReader::NothingContinues(size_t next, int level) const {
+  if (next >= common_end_) return false;
+  const char* bytes = file_.data() + next;
+  const auto next_level = static_cast<unsigned>(bytes[0] - '0');
+  if (next_level > 9 || bytes[1] != ' ') return false;
+  return next_level <= static_cast<unsigned>(level) || (next < short_end_ && IsPlainLine(bytes));
 }
 
 bool GedcomLineReader::Next(GedcomLine& line) {
 #if defined(__SSE2__)
   // The commonest case, kept apart from the rest and free of calls but the
-  // last, as it is most of the time spent reading a file.
-  if (at_ < short_end_ && !has_ahead_ && skip_above_ < 0) {
-    const size_t next = ReadShortLine(file_, at_, line);
-    if (next != 0) {
-      line.number = ++number_;
-      line.offset = at_;
+  // last, as it is most of the time spent reading a file. The members are
+  // read before `line` is written, as the compiler cannot tell that they
+  // are not written with it.
+  const size_t at = at_;
+  if (at < short_end_ && !has_ahead_ && skip_above_ < 0) {
+    const size_t length = ReadShortLine(file_.data() + at, line);
+    if (length != 0) {
+      const int level = line.level;
+      const size_t next = at + length;
+      const bool whole = NothingContinues(next, level);
       at_ = next;
-      previous_level_ = line.level;
+      line.number = ++number_;
+      line.offset = at;
+      previous_level_ = level;
       ++lines_read_;
-      if (NothingContinues(line)) return true;
-      return JoinContinuations(line);
+      return whole || JoinContinuations(line);
     }
   }
 #endif
@@ -716,8 +728,7 @@ bool GedcomLineReader::Next(GedcomLine& line) {
     // (a UTF-16 line is never a common one).
     utf8_line_ ^= 1;
   }
-  if (NothingContinues(line)) return true;
-  return JoinContinuations(line);
+  return NothingContinues(at_, line.level) || JoinContinuations(line);
 }
 
 [[gnu::noinline]] bool GedcomLineReader::JoinContinuations(GedcomLine& line) {

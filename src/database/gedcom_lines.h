@@ -91,8 +91,9 @@ class GedcomLineReader {
   bool TakeCommonLine(GedcomLine& line);
   // Next but for the commonest line.
   bool NextOther(GedcomLine& line);
-  // True when the line at at_ plainly continues nothing: `line` is whole.
-  bool NothingContinues(const GedcomLine& line) const;
+  // True when the line at `next` plainly continues nothing: the line of
+  // `level` before it is whole.
+  bool NothingContinues(size_t next, int level) const;
   // Reads the lines after `line` up to the next that does not continue it,
   // joining those that do.
   void ReadContinuations(GedcomLine& line);
