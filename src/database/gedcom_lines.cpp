@@ -243,7 +243,8 @@ bool IsLineEnd(char c) { return c == '\n' || c == '\r'; }
 // (unsigned).
 [[gnu::always_inline]] inline unsigned BytesUpTo(__m128i bytes, char highest) {
   const __m128i limit = _mm_set1_epi8(highest);
-  return static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_min_epu8(bytes, limit), bytes)));
+  const __m128i at_most = _mm_cmpeq_epi8(_mm_min_epu8(bytes, limit), bytes);
+  return static_cast<unsigned>(_mm_movemask_epi8(at_most));
 }
 
 // A bit for each of the 16 bytes at `bytes` that is a CR or LF.
@@ -261,9 +262,11 @@ constexpr std::array<uint32_t, 17> kTagKeyMasks = {0, 0xFF, 0xFFFF, 0xFFFFFF, 0x
 // blank, a tag of capitals. Most are shorter than 32 bytes: the first 16
 // bytes, looked at all at once, tell where the tag and the cross-reference
 // lie and where a short line ends, the next 16 where a longer one ends; a
-// longer line is left to ReadAnyCommonLine. It reads such a line exactly as ParseLine
-// reads its text at `p` and returns its length with its end, or 0 for
-// ReadAnyCommonLine to read the line (`line` may then be written in part).
+// longer line is left to ReadAnyCommonLine. It reads such a line at `p`
+// exactly as ParseLine reads its text and returns its length with its end,
+// or 0 for ReadAnyCommonLine to read the line (`line` may then be written
+// in part); so too any other line (a tab for a blank, a level of two
+// digits, a tag with a digit ...).
 // The file must hold 33 bytes from `p` on.
 [[gnu::always_inline]] inline size_t ReadShortLine(const char* p, GedcomLine& line) {
   const unsigned level = static_cast<uint8_t>(p[0]) - unsigned{'0'};
@@ -279,7 +282,8 @@ constexpr std::array<uint32_t, 17> kTagKeyMasks = {0, 0xFF, 0xFFFF, 0xFFFFFF, 0x
   if (p[2] == '@') {
     // The first '@' or byte up to a blank after the first '@' must be an
     // '@' (not the next), followed by one blank, the tag in the 16 bytes.
-    const auto signs = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(head, _mm_set1_epi8('@'))));
+    const auto signs =
+        static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(head, _mm_set1_epi8('@'))));
     const unsigned stops = (signs | BytesUpTo(head, ' ')) & ~7u;
     if (stops == 0) return 0;
     const auto closing = static_cast<unsigned>(__builtin_ctz(stops));
@@ -297,7 +301,8 @@ constexpr std::array<uint32_t, 17> kTagKeyMasks = {0, 0xFF, 0xFFFF, 0xFFFFFF, 0x
   if (ends != 0) {
     end = static_cast<unsigned>(__builtin_ctz(ends));
   } else {
-    const unsigned tail_ends = LineEndsIn(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16)));
+    const __m128i tail = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16));
+    const unsigned tail_ends = LineEndsIn(tail);
     if (tail_ends == 0) return 0;  // a long line
     end = 16 + static_cast<unsigned>(__builtin_ctz(tail_ends));
   }
@@ -684,7 +689,8 @@ bool GedcomLineReader::NextReadable(GedcomLine& line) {
 // that is read are no deeper. A deeper line that is plainly read as it
 // stands, of a tag that is neither CONC nor CONT, continues nothing either.
 // Either is left for the next call to read (most lines are such).
-[[gnu::always_inline]] inline bool GedcomLineReader::NothingContinues(size_t next, int level) const {
+[[gnu::always_inline]] inline bool GedcomLineReader::NothingContinues(size_t next,
+                                                                     int level) const {
   if (next >= common_end_) return false;
   const char* bytes = file_.data() + next;
   const auto next_level = static_cast<unsigned>(bytes[0] - '0');
