@@ -5,6 +5,9 @@
 #include <bit>
 #include <cctype>
 #include <cstring>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "platform/ascii_case.h"
 #include "platform/cp437.h"
@@ -235,6 +238,94 @@ size_t AfterLineEnd(std::string_view file, size_t end) {
 
 bool IsLineEnd(char c) { return c == '\n' || c == '\r'; }
 
+#if defined(__SSE2__)
+// A bit for each of the 16 bytes at `bytes` that is at most `highest`
+// (unsigned).
+[[gnu::always_inline]] inline unsigned BytesUpTo(__m128i bytes, char highest) {
+  const __m128i limit = _mm_set1_epi8(highest);
+  const __m128i at_most = _mm_cmpeq_epi8(_mm_min_epu8(bytes, limit), bytes);
+  return static_cast<unsigned>(_mm_movemask_epi8(at_most));
+}
+
+// A bit for each of the 16 bytes at `bytes` that is a CR or LF.
+[[gnu::always_inline]] inline unsigned LineEndsIn(__m128i bytes) {
+  return static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(
+      _mm_cmpeq_epi8(bytes, _mm_set1_epi8('\n')), _mm_cmpeq_epi8(bytes, _mm_set1_epi8('\r')))));
+}
+
+// The bits of a tag's first four bytes that GedcomTagKey keeps, by the
+// tag's length.
+constexpr std::array<uint32_t, 17> kTagKeyMasks = {0, 0xFF, 0xFFFF, 0xFFFFFF, 0xFFFFFFFF};
+
+// The commonest lines of all, "D TAG", "D TAG value" and "D @XREF@ TAG": a
+// level of one digit, single blanks, a cross-reference of no bytes up to a
+// blank, a tag of capitals. Most are shorter than 32 bytes: the first 16
+// bytes, looked at all at once, tell where the tag and the cross-reference
+// lie and where a short line ends, the next 16 where a longer one ends; a
+// longer line is left to ReadAnyCommonLine. It reads such a line at `p`
+// exactly as ParseLine reads its text and returns its length with its end,
+// or 0 for ReadAnyCommonLine to read the line (`line` may then be written
+// in part); so too any other line (a tab for a blank, a level of two
+// digits, a tag with a digit ...).
+// The file must hold 33 bytes from `p` on.
+[[gnu::always_inline]] inline size_t ReadShortLine(const char* p, GedcomLine& line) {
+  const unsigned level = static_cast<uint8_t>(p[0]) - unsigned{'0'};
+  if (level > 9 || p[1] != ' ') return 0;
+  const __m128i head = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+  // As a signed byte, a capital plus 0x80 - 'A' is one of the 26 lowest.
+  const unsigned capitals = static_cast<unsigned>(_mm_movemask_epi8(
+      _mm_cmplt_epi8(_mm_add_epi8(head, _mm_set1_epi8(static_cast<char>(0x80 - 'A'))),
+                     _mm_set1_epi8(static_cast<char>(0x80 + 26)))));
+  const unsigned ends = LineEndsIn(head);
+  unsigned tag_start = 2;
+  line.xref = {};
+  if (p[2] == '@') {
+    // The first '@' or byte up to a blank after the first '@' must be an
+    // '@' (not the next), followed by one blank, the tag in the 16 bytes.
+    const auto signs =
+        static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(head, _mm_set1_epi8('@'))));
+    const unsigned stops = (signs | BytesUpTo(head, ' ')) & ~7u;
+    if (stops == 0) return 0;
+    const auto closing = static_cast<unsigned>(__builtin_ctz(stops));
+    if (closing == 3 || closing > 13 || p[closing] != '@' || p[closing + 1] != ' ') return 0;
+    line.xref = std::string_view(p + 3, closing - 3);
+    tag_start = closing + 2;
+  }
+  // The tag's capitals; a byte not a capital ends it (the high bits of
+  // ~capitals are set: a tag of 16 bytes ends at the 17th).
+  const auto tag_length = static_cast<unsigned>(__builtin_ctz(~capitals >> tag_start));
+  if (tag_length == 0) return 0;
+  const unsigned tag_end = tag_start + tag_length;
+  // No byte before the tag's end is a CR or LF: the first is the line's end.
+  size_t end;
+  if (ends != 0) {
+    end = static_cast<unsigned>(__builtin_ctz(ends));
+  } else {
+    const __m128i tail = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16));
+    const unsigned tail_ends = LineEndsIn(tail);
+    if (tail_ends == 0) return 0;  // a long line
+    end = 16 + static_cast<unsigned>(__builtin_ctz(tail_ends));
+  }
+  // After the tag, a blank and the value, or the line end.
+  if (p[tag_end] == ' ') {
+    line.value = std::string_view(p + tag_end + 1, end - tag_end - 1);
+  } else if (end == tag_end) {
+    line.value = {};
+  } else {
+    return 0;
+  }
+  line.level = static_cast<int>(level);
+  line.tag = std::string_view(p + tag_start, tag_length);
+  // Four bytes hold the first character lowest: GedcomTagKey's number.
+  uint32_t word;
+  std::memcpy(&word, p + tag_start, sizeof word);
+  line.tag_key = word & kTagKeyMasks[tag_length];
+  // Past the CR or LF, and past a second that differs from it (CR LF, LF
+  // CR): the two differ in just the bits of CR ^ LF.
+  return end + (p[end + 1] == (p[end] ^ ('\n' ^ '\r')) ? 2 : 1);
+}
+#endif
+
 // The common line, read straight from the file in one forward pass: a level
 // of one or two digits at the very start of the line, blanks, an optional
 // cross-reference and blanks, the tag, then the line end or a blank and the
@@ -244,7 +335,7 @@ bool IsLineEnd(char c) { return c == '\n' || c == '\r'; }
 // so none needs to look for the end of the file. Returns where the next line
 // starts, or 0 for any other line (blank, led by blanks, not a GEDCOM line)
 // for the general path to read; `line` may then be written in part.
-size_t ReadCommonLine(std::string_view file, size_t at, GedcomLine& line) {
+size_t ReadAnyCommonLine(std::string_view file, size_t at, GedcomLine& line) {
   // The words read eight bytes at a time hold the first byte lowest.
   static_assert(std::endian::native == std::endian::little);
   constexpr uint64_t kOnes = 0x0101010101010101u, kHighs = 0x8080808080808080u;
@@ -319,6 +410,15 @@ size_t ReadCommonLine(std::string_view file, size_t at, GedcomLine& line) {
   return next;
 }
 
+// A common line, read the quick way where it is one of the commonest.
+size_t ReadCommonLine(std::string_view file, size_t at, GedcomLine& line) {
+#if defined(__SSE2__)
+  if (at + 32 < file.size())
+    if (const size_t length = ReadShortLine(file.data() + at, line)) return at + length;
+#endif
+  return ReadAnyCommonLine(file, at, line);
+}
+
 // Where the common lines can be read from the file itself: up to and with
 // its last CR or LF. Only the end of the file is looked at, as a file whose
 // last line end is further back is rare and is read the general way.
@@ -328,6 +428,31 @@ size_t CommonLinesEnd(std::string_view file) {
   for (size_t i = file.size(); i > stop; --i)
     if (IsLineEnd(file[i - 1])) return i;
   return 0;
+}
+
+// True when the line at `bytes`, of 8 bytes at least and led by a level of
+// one digit and a blank, is read as it stands and continues no line: its
+// tag is four capitals but CONC or CONT, or three, then a blank or the line
+// end.
+[[gnu::always_inline]] inline bool IsPlainLine(const char* bytes) {
+  constexpr uint64_t kOnes = 0x0101010101010101u, kHighs = 0x8080808080808080u;
+  constexpr uint64_t kFirstThree = 0x0000008080800000u, kFirstFour = 0x0000808080800000u;
+  // The bytes that end a tag and let the line be read: blanks, CR and LF.
+  constexpr uint64_t kTagEnds = uint64_t{1} << ' ' | 1u << '\t' | 1u << '\n' | 1u << '\r';
+  const auto ends_tag = [&](char c) {
+    return static_cast<uint8_t>(c) <= ' ' && (kTagEnds >> static_cast<uint8_t>(c) & 1) != 0;
+  };
+  uint64_t word;
+  std::memcpy(&word, bytes, sizeof word);
+  // Capitals have the high bit of the first sum set and of the second clear;
+  // a byte above 0x7F may be marked wrongly only above one that is not.
+  const uint64_t capitals =
+      (word + kOnes * (0x80 - 'A')) & ~(word + kOnes * (0x80 - 'Z' - 1)) & ~word & kHighs;
+  if ((capitals & kFirstFour) == kFirstFour) {
+    const auto tag = static_cast<uint32_t>(word >> 16);
+    return ends_tag(bytes[6]) && tag != kConc && tag != kCont;
+  }
+  return (capitals & kFirstThree) == kFirstThree && ends_tag(bytes[5]);
 }
 
 uint32_t Utf16Unit(std::string_view file, size_t at, bool big) {
@@ -344,6 +469,7 @@ GedcomLineReader::GedcomLineReader(std::string_view file, size_t offset) : file_
   at_ = std::max(offset, ByteOrderMarkSize(file, encoding_));
   if (encoding_ == GedcomEncoding::kBytes || encoding_ == GedcomEncoding::kUtf8ByteOrderMark)
     common_end_ = CommonLinesEnd(file);
+  short_end_ = std::min(common_end_, file.size() > 32 ? file.size() - 32 : 0);
 }
 
 // The text of the next line, without its end: each line ends at CR, LF,
@@ -496,10 +622,20 @@ void GedcomLineReader::NoteBadLine() {
   if (first_bad_line_ == 0) first_bad_line_ = number_;
 }
 
-bool GedcomLineReader::TakeCommonLine(GedcomLine& line) {
-  if (at_ >= common_end_ || skip_above_ >= 0) return false;
-  const size_t next = ReadCommonLine(file_, at_, line);
-  if (next == 0) return false;
+[[gnu::always_inline]] inline bool GedcomLineReader::TakeCommonLine(GedcomLine& line) {
+  if (skip_above_ >= 0) return false;
+  size_t next = 0;
+#if defined(__SSE2__)
+  if (at_ < short_end_) {
+    const size_t length = ReadShortLine(file_.data() + at_, line);
+    if (length != 0) next = at_ + length;
+  }
+#endif
+  if (next == 0) {
+    if (at_ >= common_end_) return false;
+    next = ReadAnyCommonLine(file_, at_, line);
+    if (next == 0) return false;
+  }
   line.number = ++number_;
   line.offset = at_;
   at_ = next;
@@ -548,24 +684,60 @@ bool GedcomLineReader::NextReadable(GedcomLine& line) {
   }
 }
 
+// A next line whose level is plainly no deeper than this one's continues
+// nothing, whatever follows: read or passed over, the lines up to the next
+// that is read are no deeper. A deeper line that is plainly read as it
+// stands, of a tag that is neither CONC nor CONT, continues nothing either.
+// Either is left for the next call to read (most lines are such).
+[[gnu::always_inline]] inline bool GedcomLineReader::NothingContinues(size_t next,
+                                                                     int level) const {
+  if (next >= common_end_) return false;
+  const char* bytes = file_.data() + next;
+  const auto next_level = static_cast<unsigned>(bytes[0] - '0');
+  if (next_level > 9 || bytes[1] != ' ') return false;
+  return next_level <= static_cast<unsigned>(level) || (next < short_end_ && IsPlainLine(bytes));
+}
+
 bool GedcomLineReader::Next(GedcomLine& line) {
+#if defined(__SSE2__)
+  // The commonest case, kept apart from the rest and free of calls but the
+  // last, as it is most of the time spent reading a file. The members are
+  // read before `line` is written, as the compiler cannot tell that they
+  // are not written with it.
+  const size_t at = at_;
+  if (at < short_end_ && !has_ahead_ && skip_above_ < 0) {
+    const size_t length = ReadShortLine(file_.data() + at, line);
+    if (length != 0) {
+      const int level = line.level;
+      const size_t next = at + length;
+      const bool whole = NothingContinues(next, level);
+      at_ = next;
+      line.number = ++number_;
+      line.offset = at;
+      previous_level_ = level;
+      ++lines_read_;
+      return whole || JoinContinuations(line);
+    }
+  }
+#endif
+  return NextOther(line);
+}
+
+[[gnu::noinline]] bool GedcomLineReader::NextOther(GedcomLine& line) {
   if (has_ahead_) {
     line = ahead_;
     has_ahead_ = false;
-  } else if (!TakeCommonLine(line) && !NextReadable(line)) {
-    return false;
+    utf8_line_ ^= 1;
+  } else if (!TakeCommonLine(line)) {
+    if (!NextReadable(line)) return false;
+    // The lines ahead go to the other UTF-16 buffer, however many are read
+    // (a UTF-16 line is never a common one).
+    utf8_line_ ^= 1;
   }
-  // The lines ahead go to the other UTF-16 buffer, however many are read.
-  utf8_line_ ^= 1;
-  // A next line whose level is plainly no deeper than this one's continues
-  // nothing, whatever follows: read or passed over, the lines up to the
-  // next that is read are no deeper. It is left for the next call to read
-  // (most lines are such).
-  if (at_ < common_end_) {
-    const char* bytes = file_.data();
-    if (IsDigit(bytes[at_]) && IsBlank(bytes[at_ + 1]) && bytes[at_] - '0' <= line.level)
-      return true;
-  }
+  return NothingContinues(at_, line.level) || JoinContinuations(line);
+}
+
+[[gnu::noinline]] bool GedcomLineReader::JoinContinuations(GedcomLine& line) {
   ReadContinuations(line);
   return true;
 }

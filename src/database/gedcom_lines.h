@@ -89,15 +89,22 @@ class GedcomLineReader {
   // The common line at at_ read on its own, when it is one and no lines are
   // being passed over; false for NextReadable to read it.
   bool TakeCommonLine(GedcomLine& line);
+  // Next but for the commonest line.
+  bool NextOther(GedcomLine& line);
+  // True when the line at `next` plainly continues nothing: the line of
+  // `level` before it is whole.
+  bool NothingContinues(size_t next, int level) const;
   // Reads the lines after `line` up to the next that does not continue it,
   // joining those that do.
   void ReadContinuations(GedcomLine& line);
+  bool JoinContinuations(GedcomLine& line);  // ReadContinuations, then true
   // Counts the line just taken as passed over, the first such its number.
   void NoteBadLine();
 
   std::string_view file_;
   size_t at_ = 0;       // where the next line starts
   size_t common_end_ = 0;  // before this, lines can be read in place in one pass
+  size_t short_end_ = 0;   // before this, also 33 bytes of the file from at_ on
   bool carriage_returns_known_ = false, has_carriage_returns_ = true;  // NextRecord's
   GedcomEncoding encoding_ = GedcomEncoding::kBytes;
   size_t number_ = 0;

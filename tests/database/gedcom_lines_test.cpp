@@ -398,3 +398,61 @@ TEST(GedcomLines, LongValueCutTheSameInBytesAndInUtf16) {
 }
 
 }  // namespace
+
+namespace {
+
+// The lines of `text` read the general way: a last line with no line end
+// in the last few hundred bytes makes the reader read the whole file so.
+std::vector<SeenLine> SeeTheGeneralWay(const std::string& text) {
+  std::vector<SeenLine> lines = SeeAll(text + "\n1 NOTE " + std::string(300, 'n'), 0, 1).lines;
+  if (!lines.empty() && lines.back().value == std::string(300, 'n')) lines.pop_back();
+  return lines;
+}
+
+// Plain lines are read sixteen bytes at a time: lines of every length around
+// those bounds, with a cross-reference or tag of every length, and an odd
+// byte put at each place of a plain line, must read as the general way reads
+// them (that of UTF-16 files too, for ASCII).
+TEST(GedcomLines, PlainLinesOfEveryLengthReadTheSameInBytesAndInUtf16) {
+  std::vector<std::string> lines;
+  for (size_t length = 0; length <= 40; ++length) {
+    lines.push_back("1 NOTE " + std::string(length, 'v'));
+    lines.push_back("2 CONC " + std::string(length, 'c'));
+    lines.push_back("1 " + std::string(length, 'T'));
+    lines.push_back("1 " + std::string(length, 'T') + " v");
+    lines.push_back("0 @" + std::string(length, 'X') + "@ INDI");
+    lines.push_back("0 @" + std::string(length, 'X') + "@ " + std::string(length, 'T'));
+  }
+  const std::string plain = "0 @I12@ FAMS @F1@ and a longer value";
+  const std::string odd = std::string("\t\x01\r\n @_aZ9\x7F\x80\xC1\xFF", 14) + '\0';
+  for (size_t at = 0; at < plain.size(); ++at) {
+    for (const char c : odd) {
+      std::string line = plain;
+      line[at] = c;
+      lines.push_back(line);
+    }
+  }
+  const std::vector<std::string> ends = {"\n", "\r\n", "\r", "\n\r"};
+  for (size_t shift = 0; shift < 4; ++shift) {
+    std::string text = "0 HEAD\n";
+    for (size_t i = 0; i < lines.size(); ++i) {
+      // Each line now and then under one of a lower level, so that the
+      // lines below are continuations or not, read or passed over.
+      if ((i + shift) % 3 == 0) text += "0 @I1@ INDI" + ends[shift];
+      text += lines[i] + ends[(i + shift) % ends.size()];
+    }
+    text += "0 TRLR\n";
+    for (size_t cut = 0; cut < 40; ++cut) {
+      const std::string part = text.substr(0, text.size() - cut);
+      SCOPED_TRACE(cut);
+      const SeenFile bytes = SeeAll(part, 0, 1);
+      ASSERT_EQ(bytes.lines, SeeTheGeneralWay(part));
+      std::string ascii = part;
+      for (char& c : ascii)
+        if (static_cast<uint8_t>(c) >= 0x80) c = '~';
+      ASSERT_EQ(SeeAll(ascii, 0, 1), SeeAll("\xFF\xFE" + Utf16(ascii, false), 2, 2));
+    }
+  }
+}
+
+}  // namespace
