@@ -125,11 +125,13 @@ void ExpectSame(const Outcome& one, const Outcome& two, const std::string& label
   }
 }
 
-// Where each line starts: a second part is tried from each.
-std::vector<size_t> LineStarts(const std::string& file) {
+// Where a second part is tried from: just before each line of level 0, the
+// damaged ones too (a second part starts at the first readable one from
+// there, so that the lines between give nothing new).
+std::vector<size_t> BeforeRecords(const std::string& file) {
   std::vector<size_t> starts;
-  for (size_t i = 0; i < file.size(); ++i)
-    if (file[i] == '\n' || file[i] == '\r') starts.push_back(i + 1);
+  for (size_t i = 1; i < file.size(); ++i)
+    if (file[i] == '0' && (file[i - 1] == '\n' || file[i - 1] == '\r')) starts.push_back(i - 1);
   return starts;
 }
 
@@ -140,7 +142,7 @@ TEST(GedcomTwoParts, EveryFileAndEverySecondPartGivesTheAnswerOfOnePiece) {
     const std::string file = GeneratedFile(random);
     const Outcome one = OnePiece(file);
     ASSERT_FALSE(one.import.read_in_two_parts);
-    for (const size_t from : LineStarts(file)) {
+    for (const size_t from : BeforeRecords(file)) {
       const Outcome two = TwoParts(file, from);
       ++tried;
       if (two.import.read_in_two_parts) ++in_two_parts;
