@@ -605,7 +605,7 @@ constexpr size_t kTwoPartsFrom = size_t{1} << 20;
 // The share of the file in the first part: the thread that reads it goes on
 // to join the two, and most programs write the individuals, which take
 // longer to read than the families, first.
-constexpr size_t kFirstPartPercent = 45;
+constexpr size_t kFirstPartPercent = 48;
 
 // Where a second part of `file` can start: the first line from `from` on
 // that is a record's first line, one that can be read; 0 for none near.
