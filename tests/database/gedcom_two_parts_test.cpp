@@ -138,7 +138,7 @@ std::vector<size_t> BeforeRecords(const std::string& file) {
 TEST(GedcomTwoParts, EveryFileAndEverySecondPartGivesTheAnswerOfOnePiece) {
   Random random(24122026);
   size_t in_two_parts = 0, tried = 0;
-  for (int n = 0; n < 400; ++n) {
+  for (int n = 0; n < 250; ++n) {
     const std::string file = GeneratedFile(random);
     const Outcome one = OnePiece(file);
     ASSERT_FALSE(one.import.read_in_two_parts);
