@@ -41,14 +41,13 @@ int UsableCores() {
 WorkerThread::WorkerThread(std::function<void()> work) {
   CPU_ZERO(&cores_);
   const int core = sched_getcpu();
-  cpu_set_t others;
   const bool two = core >= 0 && sched_getaffinity(0, sizeof cores_, &cores_) == 0 &&
                    CPU_ISSET(core, &cores_) && CPU_COUNT(&cores_) > 1;
   thread_ = StartWithSignalsBlocked(std::move(work));
   if (!two) return;
   // Only hints: where they fail, the threads run wherever they are put. The
-  // new thread is moved before it first runs.
-  others = cores_;
+  // new thread is moved at once, mostly before it has run at all.
+  cpu_set_t others = cores_;
   CPU_CLR(core, &others);
   pthread_setaffinity_np(thread_.native_handle(), sizeof others, &others);
   cpu_set_t own;
