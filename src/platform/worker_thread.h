@@ -8,19 +8,19 @@
 // the thread that faulted.
 #pragma once
 
+#include <pthread.h>
 #include <sched.h>
 
 #include <functional>
-#include <thread>
 
 // The cores the program may run on.
 int UsableCores();
 
 class WorkerThread {
  public:
-  // Starts `work`; the calling thread stays on the core it is on, the new
-  // one goes to another, when the program may use another. Throws
-  // std::system_error when the system has no thread to give.
+  // Starts `work` (which must not throw); the calling thread stays on the
+  // core it is on, the new one starts on another, when the program may use
+  // another. Throws std::system_error when the system has no thread to give.
   explicit WorkerThread(std::function<void()> work);
   // Waits for the work to end, as Join does.
   ~WorkerThread();
@@ -32,7 +32,11 @@ class WorkerThread {
   void Join();
 
  private:
-  std::thread thread_;
-  cpu_set_t cores_;     // the calling thread's before
-  bool kept_ = false;   // the calling thread is kept on its core
+  static void* Run(void* self);
+
+  std::function<void()> work_;
+  pthread_t thread_{};
+  bool running_ = false;  // not yet joined
+  cpu_set_t cores_;       // the calling thread's before
+  bool kept_ = false;     // the calling thread is kept on its core
 };
