@@ -1,5 +1,6 @@
 #include "platform/worker_thread.h"
 
+#include <sched.h>
 #include <signal.h>
 
 #include <cerrno>
@@ -12,6 +13,15 @@ namespace {
 // program at once instead of running their handlers.
 constexpr int kFaultSignals[] = {SIGBUS, SIGSEGV, SIGFPE, SIGILL, SIGTRAP};
 
+// The calling thread's cores and the one it is on; false when it has no
+// other.
+bool CoresOfCaller(cpu_set_t& cores, int& core) {
+  CPU_ZERO(&cores);
+  core = sched_getcpu();
+  return core >= 0 && sched_getaffinity(0, sizeof cores, &cores) == 0 &&
+         CPU_ISSET(core, &cores) && CPU_COUNT(&cores) > 1;
+}
+
 }  // namespace
 
 int UsableCores() {
@@ -21,22 +31,23 @@ int UsableCores() {
   return CPU_COUNT(&cores);
 }
 
-WorkerThread::WorkerThread(std::function<void()> work) : work_(std::move(work)) {
-  CPU_ZERO(&cores_);
-  const int core = sched_getcpu();
-  const bool two = core >= 0 && sched_getaffinity(0, sizeof cores_, &cores_) == 0 &&
-                   CPU_ISSET(core, &cores_) && CPU_COUNT(&cores_) > 1;
+WorkerThread::WorkerThread(std::function<void()> work, CallerCore caller)
+    : work_(std::move(work)) {
   pthread_attr_t attributes;
   pthread_attr_init(&attributes);
   // Only hints: where they fail, the threads run wherever they are put.
-  if (two) {
-    cpu_set_t others = cores_;
+  int core = -1;
+  bool elsewhere = false;
+  if (CoresOfCaller(caller_cores_, core)) {
+    cpu_set_t others = caller_cores_;
     CPU_CLR(core, &others);
-    pthread_attr_setaffinity_np(&attributes, sizeof others, &others);
-    cpu_set_t own;
-    CPU_ZERO(&own);
-    CPU_SET(core, &own);
-    kept_ = sched_setaffinity(0, sizeof own, &own) == 0;
+    elsewhere = pthread_attr_setaffinity_np(&attributes, sizeof others, &others) == 0;
+    if (elsewhere && caller == CallerCore::kKept) {
+      cpu_set_t own;
+      CPU_ZERO(&own);
+      CPU_SET(core, &own);
+      caller_kept_ = sched_setaffinity(0, sizeof own, &own) == 0;
+    }
   }
   // The new thread starts with the signal mask of the thread that starts it.
   sigset_t sent, previous;
@@ -44,12 +55,12 @@ WorkerThread::WorkerThread(std::function<void()> work) : work_(std::move(work)) 
   for (int fault : kFaultSignals) sigdelset(&sent, fault);
   pthread_sigmask(SIG_BLOCK, &sent, &previous);
   int error = pthread_create(&thread_, &attributes, Run, this);
-  // A set of cores the system takes for none: wherever it is put, then.
-  if (error == EINVAL && two) error = pthread_create(&thread_, nullptr, Run, this);
+  // Cores the system takes for none: wherever it is put, then.
+  if (error == EINVAL && elsewhere) error = pthread_create(&thread_, nullptr, Run, this);
   pthread_sigmask(SIG_SETMASK, &previous, nullptr);
   pthread_attr_destroy(&attributes);
   if (error != 0) {
-    Join();  // gives the cores back
+    Join();  // gives the caller its cores back
     throw std::system_error(error, std::generic_category(), "no thread to give");
   }
   running_ = true;
@@ -65,6 +76,6 @@ void* WorkerThread::Run(void* self) {
 void WorkerThread::Join() {
   if (running_) pthread_join(thread_, nullptr);
   running_ = false;
-  if (kept_) sched_setaffinity(0, sizeof cores_, &cores_);
-  kept_ = false;
+  if (caller_kept_) sched_setaffinity(0, sizeof caller_cores_, &caller_cores_);
+  caller_kept_ = false;
 }

@@ -1,11 +1,11 @@
-// A thread that works beside the program's own, the two kept on two cores
-// while it runs: left to itself, the system starts a new thread on its
-// parent's core, and the two may share one core for some tens of
-// milliseconds, as long as the work. Signals sent to the program (Ctrl-C and
-// the others that end it, SIGCONT, SIGWINCH) are blocked in it, so that they
-// reach the program's thread, which alone looks at them and is woken by
-// them; a fault (the SIGBUS of a mapped page the file lost) still goes to
-// the thread that faulted.
+// A thread that works beside the program's own, started on another core:
+// left to itself, the system starts a new thread on its parent's core, and
+// the two may share that core for some tens of milliseconds, longer than
+// the work. Signals sent to the program (Ctrl-C and the others that end it,
+// SIGCONT, SIGWINCH) are blocked in it, so that they reach the program's
+// thread, which alone looks at them and is woken by them; a fault (the
+// SIGBUS of a mapped page the file lost) still goes to the thread that
+// faulted.
 #pragma once
 
 #include <pthread.h>
@@ -16,19 +16,24 @@
 // The cores the program may run on.
 int UsableCores();
 
+// Whether the calling thread, too, stays on its core until the worker is
+// joined: for a short burst of work on both (it is then a little faster),
+// not beside a thread that mostly waits.
+enum class CallerCore { kFree, kKept };
+
 class WorkerThread {
  public:
-  // Starts `work` (which must not throw); the calling thread stays on the
-  // core it is on, the new one starts on another, when the program may use
-  // another. Throws std::system_error when the system has no thread to give.
-  explicit WorkerThread(std::function<void()> work);
+  // Starts `work` (which must not throw), kept off the core the calling
+  // thread is on when the program may use another. Throws
+  // std::system_error when the system has no thread to give.
+  explicit WorkerThread(std::function<void()> work, CallerCore caller = CallerCore::kFree);
   // Waits for the work to end, as Join does.
   ~WorkerThread();
   WorkerThread(const WorkerThread&) = delete;
   WorkerThread& operator=(const WorkerThread&) = delete;
 
-  // Waits for the work to end; the calling thread may then go to any core
-  // again.
+  // Waits for the work to end; the calling thread may then go to any of its
+  // cores again.
   void Join();
 
  private:
@@ -37,6 +42,6 @@ class WorkerThread {
   std::function<void()> work_;
   pthread_t thread_{};
   bool running_ = false;  // not yet joined
-  cpu_set_t cores_;       // the calling thread's before
-  bool kept_ = false;     // the calling thread is kept on its core
+  cpu_set_t caller_cores_;
+  bool caller_kept_ = false;
 };
