@@ -641,17 +641,15 @@ std::optional<bool> ReadInTwoParts(std::string_view file, GedcomCharset charset,
   {
     std::optional<WorkerThread> worker;
     try {
-      worker.emplace(
-          [&] {
-            // What fails there (memory that runs out) is met again, and
-            // reported, when the file is read in one piece.
-            try {
-              later_read = later.ReadLines(second, file.size(), &stop);
-            } catch (...) {
-              later_read = false;
-            }
-          },
-          CallerCore::kKept);
+      worker.emplace([&] {
+        // What fails there (memory that runs out) is met again, and
+        // reported, when the file is read in one piece.
+        try {
+          later_read = later.ReadLines(second, file.size(), &stop);
+        } catch (...) {
+          later_read = false;
+        }
+      });
     } catch (const std::system_error&) {
       return std::nullopt;
     }

@@ -31,8 +31,7 @@ int UsableCores() {
   return CPU_COUNT(&cores);
 }
 
-WorkerThread::WorkerThread(std::function<void()> work, CallerCore caller)
-    : work_(std::move(work)) {
+WorkerThread::WorkerThread(std::function<void()> work) : work_(std::move(work)) {
   pthread_attr_t attributes;
   pthread_attr_init(&attributes);
   // Only hints: where they fail, the threads run wherever they are put.
@@ -42,7 +41,7 @@ WorkerThread::WorkerThread(std::function<void()> work, CallerCore caller)
     cpu_set_t others = caller_cores_;
     CPU_CLR(core, &others);
     elsewhere = pthread_attr_setaffinity_np(&attributes, sizeof others, &others) == 0;
-    if (elsewhere && caller == CallerCore::kKept) {
+    if (elsewhere) {
       cpu_set_t own;
       CPU_ZERO(&own);
       CPU_SET(core, &own);

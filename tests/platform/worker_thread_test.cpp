@@ -1,7 +1,6 @@
 // A worker thread: started on another core than the program's thread, which
-// keeps its own core meanwhile only when asked and gets its cores back when
-// the worker is joined; the signals sent to the program blocked in it, the
-// faults not.
+// keeps its own core meanwhile and gets its cores back when the worker is
+// joined; the signals sent to the program blocked in it, the faults not.
 #include "platform/worker_thread.h"
 
 #include <gtest/gtest.h>
@@ -13,38 +12,30 @@ namespace {
 
 bool SameCores(const cpu_set_t& a, const cpu_set_t& b) { return CPU_EQUAL(&a, &b) != 0; }
 
-TEST(WorkerThread, StartsOnAnotherCoreAndKeepsTheCallerOnItsOwnOnlyWhenAsked) {
+TEST(WorkerThread, KeepsItAndTheCallerOnTwoCoresAndGivesTheCallerItsCoresBack) {
   if (UsableCores() < 2) GTEST_SKIP() << "the program may use one core only here";
-  for (const CallerCore caller : {CallerCore::kFree, CallerCore::kKept}) {
-    const bool kept = caller == CallerCore::kKept;
-    SCOPED_TRACE(kept ? "kept" : "free");
-    cpu_set_t before;
-    ASSERT_EQ(sched_getaffinity(0, sizeof before, &before), 0);
-    int worker_core = -1;
-    cpu_set_t worker_cores, caller_cores;
-    {
-      WorkerThread worker(
-          [&] {
-            worker_core = sched_getcpu();
-            sched_getaffinity(0, sizeof worker_cores, &worker_cores);
-          },
-          caller);
-      sched_getaffinity(0, sizeof caller_cores, &caller_cores);
-      worker.Join();
-    }
-    // From its start the worker may use every core but one: the caller's
-    // when it was started, which a kept caller alone may use meanwhile.
-    EXPECT_EQ(CPU_COUNT(&worker_cores), CPU_COUNT(&before) - 1);
-    EXPECT_TRUE(CPU_ISSET(worker_core, &worker_cores));
-    if (kept) {
-      ASSERT_EQ(CPU_COUNT(&caller_cores), 1);
-      CPU_OR(&caller_cores, &caller_cores, &worker_cores);
-    }
-    EXPECT_TRUE(SameCores(before, caller_cores));
-    cpu_set_t after;
-    ASSERT_EQ(sched_getaffinity(0, sizeof after, &after), 0);
-    EXPECT_TRUE(SameCores(before, after));
+  cpu_set_t before;
+  ASSERT_EQ(sched_getaffinity(0, sizeof before, &before), 0);
+  int worker_core = -1;
+  cpu_set_t worker_cores, caller_cores;
+  {
+    WorkerThread worker([&] {
+      worker_core = sched_getcpu();
+      sched_getaffinity(0, sizeof worker_cores, &worker_cores);
+    });
+    sched_getaffinity(0, sizeof caller_cores, &caller_cores);
+    worker.Join();
   }
+  // From its start the worker may use every core but the caller's, which
+  // the caller alone may use meanwhile.
+  ASSERT_EQ(CPU_COUNT(&caller_cores), 1);
+  EXPECT_EQ(CPU_COUNT(&worker_cores), CPU_COUNT(&before) - 1);
+  EXPECT_TRUE(CPU_ISSET(worker_core, &worker_cores));
+  CPU_OR(&caller_cores, &caller_cores, &worker_cores);
+  EXPECT_TRUE(SameCores(before, caller_cores));
+  cpu_set_t after;
+  ASSERT_EQ(sched_getaffinity(0, sizeof after, &after), 0);
+  EXPECT_TRUE(SameCores(before, after));
 }
 
 TEST(WorkerThread, BlocksTheSignalsSentToTheProgramButNotTheFaults) {
