@@ -678,7 +678,7 @@ bool Refused(GedcomImport& import) {
 }
 
 // `second`: where a second part may start, 0 for one piece.
-bool ReadWholeFile(std::string_view file, GedcomImport& import,
+bool ImportWholeFile(std::string_view file, GedcomImport& import,
                    std::optional<GedcomCharset> charset, size_t second, GedcomFilePages pages) {
   const GedcomCharset set = charset ? *charset : ChooseGedcomCharset(file);
   if (second != 0) {
@@ -703,11 +703,11 @@ bool ReadGedcomImport(std::string_view file, GedcomImport& import,
   const size_t second = file.size() >= kTwoPartsFrom && UsableCores() > 1
                             ? SecondPartStart(file, file.size() / 100 * kFirstPartPercent)
                             : 0;
-  return ReadWholeFile(file, import, charset, second, pages);
+  return ImportWholeFile(file, import, charset, second, pages);
 }
 
 bool ReadGedcomImportInTwoParts(std::string_view file, size_t second_from, GedcomImport& import) {
-  return ReadWholeFile(file, import, std::nullopt, SecondPartStart(file, second_from),
+  return ImportWholeFile(file, import, std::nullopt, SecondPartStart(file, second_from),
                        GedcomFilePages::kKept);
 }
 

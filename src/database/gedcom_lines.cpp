@@ -76,6 +76,19 @@ constexpr uint8_t kFirstAnselCombining = 0xE0;
 
 constexpr uint32_t kConc = GedcomTagKey("CONC"), kCont = GedcomTagKey("CONT");
 
+// Eight bytes looked at at once, the first one lowest: a one in each byte,
+// and each byte's high bit.
+constexpr uint64_t kOnes = 0x0101010101010101u, kHighs = 0x8080808080808080u;
+
+// The high bit of each of the eight bytes of `word` that is 'A' to 'Z': such
+// a byte has the high bit of the first sum set and of the second clear. A
+// byte above 0x7F is never marked, but may mark a byte above it wrongly by
+// the carry; the bytes are taken from the lowest up, so that the first byte
+// not marked ends the capitals.
+constexpr uint64_t CapitalBytes(uint64_t word) {
+  return (word + kOnes * (0x80 - 'A')) & ~(word + kOnes * (0x80 - 'Z' - 1)) & ~word & kHighs;
+}
+
 // Appends the code points of UTF-8 `bytes`; each byte of a broken or
 // overlong sequence, or one for a surrogate, becomes U+FFFD.
 void AppendUtf8CodePoints(std::string_view bytes, std::u32string& out) {
@@ -182,7 +195,6 @@ bool IsContinuation(const GedcomLine& line, const GedcomLine& base) {
 // is the other), one test for "below 0x0E" finds them, each byte it finds
 // then looked at alone.
 size_t LineEnd(std::string_view file, size_t at) {
-  constexpr uint64_t kOnes = 0x0101010101010101u, kHighs = 0x8080808080808080u;
   const char* bytes = file.data();
   const size_t size = file.size();
   size_t i = at;
@@ -338,7 +350,6 @@ constexpr std::array<uint32_t, 17> kTagKeyMasks = {0, 0xFF, 0xFFFF, 0xFFFFFF, 0x
 size_t ReadAnyCommonLine(std::string_view file, size_t at, GedcomLine& line) {
   // The words read eight bytes at a time hold the first byte lowest.
   static_assert(std::endian::native == std::endian::little);
-  constexpr uint64_t kOnes = 0x0101010101010101u, kHighs = 0x8080808080808080u;
   const char* bytes = file.data();
   size_t i = at;
   if (!IsDigit(bytes[i])) return 0;
@@ -374,11 +385,7 @@ size_t ReadAnyCommonLine(std::string_view file, size_t at, GedcomLine& line) {
       const size_t length = static_cast<size_t>(__builtin_ctzll(up_to_blank) >> 3);
       // The bits of the bytes before the first up to a blank.
       const uint64_t in_tag = ((up_to_blank & (~up_to_blank + 1)) >> 7) - 1;
-      // Bytes from 'A' to 'Z' have the high bit of the first sum set and of
-      // the second clear (as every byte is below 0x80 when the bits of `word`
-      // are clear there).
-      const uint64_t capitals =
-          ((word + kOnes * (0x80 - 'A')) & ~(word + kOnes * (0x80 - 'Z' - 1)) & ~word & kHighs);
+      const uint64_t capitals = CapitalBytes(word);
       if (length != 0 && (capitals & in_tag) == (kHighs & in_tag)) {
         i = tag_start + length;
         // The word holds the first byte lowest: it is GedcomTagKey's number.
@@ -435,7 +442,6 @@ size_t CommonLinesEnd(std::string_view file) {
 // tag is four capitals but CONC or CONT, or three, then a blank or the line
 // end.
 [[gnu::always_inline]] inline bool IsPlainLine(const char* bytes) {
-  constexpr uint64_t kOnes = 0x0101010101010101u, kHighs = 0x8080808080808080u;
   constexpr uint64_t kFirstThree = 0x0000008080800000u, kFirstFour = 0x0000808080800000u;
   // The bytes that end a tag and let the line be read: blanks, CR and LF.
   constexpr uint64_t kTagEnds = uint64_t{1} << ' ' | 1u << '\t' | 1u << '\n' | 1u << '\r';
@@ -444,10 +450,7 @@ size_t CommonLinesEnd(std::string_view file) {
   };
   uint64_t word;
   std::memcpy(&word, bytes, sizeof word);
-  // Capitals have the high bit of the first sum set and of the second clear;
-  // a byte above 0x7F may be marked wrongly only above one that is not.
-  const uint64_t capitals =
-      (word + kOnes * (0x80 - 'A')) & ~(word + kOnes * (0x80 - 'Z' - 1)) & ~word & kHighs;
+  const uint64_t capitals = CapitalBytes(word);
   if ((capitals & kFirstFour) == kFirstFour) {
     const auto tag = static_cast<uint32_t>(word >> 16);
     return ends_tag(bytes[6]) && tag != kConc && tag != kCont;
@@ -525,7 +528,6 @@ bool GedcomLineReader::NextText(std::string_view& text) {
 // end in line feeds alone, eight bytes at a time, as most lines are of the
 // records' lower levels and a few bytes long.
 void GedcomLineReader::SkipLowerLines() {
-  constexpr uint64_t kOnes = 0x0101010101010101u;
   constexpr uint64_t kLows = 0x7F7F7F7F7F7F7F7Fu;
   const size_t size = file_.size();
   const char* bytes = file_.data();
