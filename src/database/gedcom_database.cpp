@@ -48,8 +48,13 @@ bool ReadWholeFile(const std::string& path, std::string& bytes) {
   return ok;
 }
 
+// A GEDCOM file of at least this size is indexed before it is imported.
+constexpr size_t kIndexFirstSize = size_t{32} << 20;
+
 // Maps the whole file when the mapping made on opening holds only its start.
-// False when it cannot be mapped whole.
+// False when it cannot be mapped whole. A file that is indexed first is read
+// in at once; a smaller one is read in by the import as it goes, each part
+// by the thread that reads it.
 bool MapWholeFile(Database& db) {
   const int fd = open(db.path.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) return false;
@@ -57,7 +62,8 @@ bool MapWholeFile(Database& db) {
   bool mapped = false;
   if (fstat(fd, &info) == 0 && db.mapping.data() != nullptr) {
     const auto size = static_cast<uint64_t>(info.st_size);
-    mapped = size == db.mapping.size() || db.mapping.Map(fd, static_cast<size_t>(size));
+    mapped = size == db.mapping.size() ||
+             db.mapping.Map(fd, static_cast<size_t>(size), size >= kIndexFirstSize);
     // A mapping that failed has given up the one made on opening too.
     if (!mapped) db.contents = {};
   }
@@ -71,9 +77,6 @@ constexpr size_t kMostRecords = 0xFFFF;
 void CheckIndexPagesKept(const GedcomIndex& index) {
   if (index.mapping.LostPages()) DiskReadError();
 }
-
-// A GEDCOM file of at least this size is indexed before it is imported.
-constexpr size_t kIndexFirstSize = size_t{32} << 20;
 
 // The file indexed instead of imported; the contents a header of no records.
 void HoldIndex(Database& db, std::shared_ptr<GedcomIndex> index) {

@@ -440,9 +440,10 @@ void Importer::Resolve() {
 
 // One check for a pending signal every this many lines (plus one).
 constexpr uint32_t kLinesBetweenInterruptChecks = 0x3FFF;
-// The pages of a mapped file read are given back this many bytes at a time
-// (the lines before the one being read are done with).
+// The pages of a mapped file are given back this many bytes at a time, once
+// their lines are read, and read in this far ahead of the line being read.
 constexpr size_t kGivenBackAtOnce = size_t{1} << 20;
+constexpr size_t kReadInAhead = 2 * kGivenBackAtOnce;
 
 // Room for as many records as `records` at most, so that nothing is copied
 // as it grows: only what is written is taken. The image of a later part of
@@ -483,12 +484,23 @@ bool Importer::ReadLines(size_t begin, size_t end, const std::atomic<bool>* stop
   GedcomLineReader reader(file_.substr(0, end), begin);
   GedcomLine line;
   bool read = true;
+  // A mapped file's pages are read in ahead of the lines by the thread that
+  // reads them, and given back behind them.
+  const auto* bytes = reinterpret_cast<const uint8_t*>(file_.data());
   size_t given_back = begin;  // the pages before are given back
+  size_t read_in = begin;     // the pages before are read in
+  const auto read_in_ahead = [&](size_t from) {
+    if (pages_ != GedcomFilePages::kGivenBack || read_in >= end) return;
+    const size_t to = std::min(end, from + kReadInAhead);
+    if (to > read_in) MappedFile::ReadIn(bytes + read_in, bytes + to);
+    read_in = std::max(read_in, to);
+  };
+  read_in_ahead(begin);
   while (read && reader.Next(line)) {
     if (pages_ == GedcomFilePages::kGivenBack && line.offset - given_back >= kGivenBackAtOnce) {
-      const auto* bytes = reinterpret_cast<const uint8_t*>(file_.data());
       MappedFile::GiveBack(bytes + given_back, bytes + line.offset);
       given_back = line.offset;
+      read_in_ahead(line.offset);
     }
     // A large file takes a while: a Ctrl-C meanwhile ends the program here.
     if ((++lines_since_check_ & kLinesBetweenInterruptChecks) == 0) {

@@ -24,6 +24,7 @@
 #include "database/names.h"
 #include "platform/cp437.h"
 #include "platform/interrupt.h"
+#include "platform/memory_reuse.h"
 #include "platform/output_file.h"
 #include "platform/terminal.h"
 #include "settings/command_line.h"
@@ -240,6 +241,7 @@ void WriteChartHeading(ChartWriter& writer, const Settings& settings, const Data
 
 ProgramEnd RunProgram(int argc, char** argv) {
   EnsureStandardStreams();
+  KeepFreedMemory();
   // From the start: a standard output closed on us is then a failed write.
   InstallInterruptHandlers();
   if (argc >= 2 && std::string_view(argv[1]) == kFindOption) {

@@ -124,10 +124,26 @@ void MappedFile::Unmap() {
   lost_ = nullptr;
 }
 
+namespace {
+
+const uintptr_t kPageSize = static_cast<uintptr_t>(sysconf(_SC_PAGESIZE));
+
+}  // namespace
+
 void MappedFile::GiveBack(const uint8_t* begin, const uint8_t* end) {
-  static const uintptr_t page = static_cast<uintptr_t>(sysconf(_SC_PAGESIZE));
-  const uintptr_t first = (reinterpret_cast<uintptr_t>(begin) + page - 1) & ~(page - 1);
-  const uintptr_t last = reinterpret_cast<uintptr_t>(end) & ~(page - 1);
+  const uintptr_t first = (reinterpret_cast<uintptr_t>(begin) + kPageSize - 1) & ~(kPageSize - 1);
+  const uintptr_t last = reinterpret_cast<uintptr_t>(end) & ~(kPageSize - 1);
   // A read-only mapping of a file: its pages are the file's, never lost.
   if (last > first) madvise(reinterpret_cast<void*>(first), last - first, MADV_DONTNEED);
+}
+
+void MappedFile::ReadIn(const uint8_t* begin, const uint8_t* end) {
+#ifdef MADV_POPULATE_READ
+  const uintptr_t first = reinterpret_cast<uintptr_t>(begin) & ~(kPageSize - 1);
+  const uintptr_t last = reinterpret_cast<uintptr_t>(end);
+  // A failure is no error: the pages are then read as they are met.
+  if (last > first) madvise(reinterpret_cast<void*>(first), last - first, MADV_POPULATE_READ);
+#else
+  (void)begin, (void)end;
+#endif
 }

@@ -25,10 +25,10 @@ std::string PagedFile(const std::string& tag, size_t pages) {
   return path;
 }
 
-bool MapPath(const std::string& path, size_t size, MappedFile& mapping) {
+bool MapPath(const std::string& path, size_t size, MappedFile& mapping, bool read_in = true) {
   const int fd = open(path.c_str(), O_RDONLY);
   if (fd < 0) return false;
-  const bool mapped = mapping.Map(fd, size);
+  const bool mapped = mapping.Map(fd, size, read_in);
   close(fd);  // the mapping outlives the descriptor
   return mapped;
 }
@@ -71,6 +71,25 @@ TEST(MappedFileTest, PagesCutOffReadAsZerosAndAreReportedOnlyForTheirMapping) {
   ASSERT_TRUE(MapPath(path, kPage, mapping));
   EXPECT_EQ(mapping.data()[kPage - 1], 1);
   EXPECT_FALSE(mapping.LostPages());
+}
+
+// A mapping read in as it is read: reading pages in ahead changes nothing
+// of what they hold, and pages cut off stay to be found by the read itself.
+TEST(MappedFileTest, PagesReadInAheadReadAsTheFileAndLostOnesAreStillFound) {
+  const std::string path = PagedFile("mapped-ahead", 4);
+  MappedFile mapping;
+  ASSERT_TRUE(MapPath(path, 4 * kPage, mapping, /*read_in=*/false));
+  const uint8_t* bytes = mapping.data();
+  MappedFile::ReadIn(bytes + 10, bytes + 2 * kPage + 1);  // a range of any bounds
+  EXPECT_EQ(bytes[kPage + 5], 2);
+  EXPECT_EQ(bytes[2 * kPage], 3);
+
+  ASSERT_EQ(truncate(path.c_str(), kPage), 0);
+  MappedFile::ReadIn(bytes, bytes + 4 * kPage);  // pages 2 to 4 cannot be read in
+  EXPECT_FALSE(mapping.LostPages()) << "reading in ahead is no read";
+  EXPECT_EQ(bytes[0], 1);
+  EXPECT_EQ(bytes[3 * kPage], 0) << "a lost page reads as zeros, without SIGBUS";
+  EXPECT_TRUE(mapping.LostPages());
 }
 
 }  // namespace

@@ -1,0 +1,12 @@
+// How the program's memory is taken from the system. Every page of memory
+// that is new to the process costs about as much as reading a few kilobytes
+// of a GEDCOM file: the system has to find, clear and account for it, and
+// take it back when it is freed. The large tables of a GEDCOM import are
+// freed just before the chart allocates its own, so that what one frees the
+// other can have.
+#pragma once
+
+// Keeps freed memory in the process for the next allocation, large blocks
+// included, instead of handing it back to the system at once. Memory that
+// was never used is not taken. Called once, at the start.
+void KeepFreedMemory();
