@@ -18,6 +18,7 @@
 #include "platform/ascii_case.h"
 #include "platform/interrupt.h"
 #include "platform/mapped_file.h"
+#include "platform/memory_pages.h"
 #include "platform/worker_thread.h"
 
 namespace {
@@ -128,6 +129,25 @@ struct PlacedName {
   NameCodes codes;
 };
 
+// How far the importer of a file's first part has come, told at every check
+// for a signal; the importer of the second part, done first, gets the memory
+// the join will write ready meanwhile (GetJoinReady).
+struct PartProgress {
+  std::atomic<size_t> offset{0};  // the line reached
+  std::atomic<size_t> individuals{0}, families{0}, xrefs{0}, name_units{0};
+  std::atomic<bool> done{false};
+};
+
+// Where the importer of the first part keeps what a join adds to: the
+// memory set aside for its image and tables, which does not move.
+struct JoinRoom {
+  struct Area {
+    const uint8_t* begin = nullptr;
+    size_t capacity = 0;  // bytes
+  };
+  Area image, individuals, families, records_of;
+};
+
 class Importer {
  public:
   Importer(std::string_view file, GedcomCharset charset, GedcomImport& out,
@@ -139,6 +159,16 @@ class Importer {
   // up (false, no error) once it is set or a signal is pending; without,
   // a pending signal ends the program.
   bool ReadLines(size_t begin, size_t end, const std::atomic<bool>* stop = nullptr);
+  // Sets room aside for reading from `begin` and joining what follows, before
+  // ReadLines is called from there, which then tells `progress` how far it
+  // has come; gives where that room is.
+  JoinRoom PrepareToJoin(size_t begin, PartProgress& progress);
+  // For the importer of a second part, once it has read it: gets the memory
+  // of `room` ready that joining it to a first part of `first_part_bytes`,
+  // where that one has come so far, will write, until that one is done or
+  // `stop` is set.
+  void GetJoinReady(const JoinRoom& room, const PartProgress& first, size_t first_part_bytes,
+                    const std::atomic<bool>& stop) const;
   // Reads the records whose first lines start at `records` alone.
   bool ReadRecords(const std::vector<uint64_t>& records);
   // Takes in what `later` read of the lines that follow this one's, as if
@@ -153,6 +183,7 @@ class Importer {
 
  private:
   void Prepare(size_t records, bool whole_image);
+  void TellProgress(size_t offset);
   bool ReadLine(const GedcomLine& line);
   bool StartRecord(const GedcomLine& line);
   bool EndRecord();
@@ -187,6 +218,8 @@ class Importer {
   std::u32string scratch_;
   size_t passed_over_ = 0;  // pointers beyond the cross-references kept
   uint32_t lines_since_check_ = 0;
+  bool prepared_ = false;
+  PartProgress* progress_ = nullptr;  // told how far the reading has come
   // What the line reader found.
   size_t lines_ = 0;              // lines, read or not
   size_t lines_read_ = 0;         // lines that could be read
@@ -478,9 +511,77 @@ bool Importer::ReadLine(const GedcomLine& line) {
   return true;
 }
 
+// A record takes some 64 bytes at the least.
+size_t MostRecordsIn(size_t begin, size_t end) { return (end - begin) / 64; }
+
+JoinRoom Importer::PrepareToJoin(size_t begin, PartProgress& progress) {
+  // Room for the records of the parts that follow too.
+  Prepare(MostRecordsIn(begin, file_.size()), begin == 0);
+  prepared_ = true;
+  progress_ = &progress;
+  const auto area = [](const auto& table) {
+    return JoinRoom::Area{reinterpret_cast<const uint8_t*>(table.data()),
+                          table.capacity() * sizeof(table[0])};
+  };
+  return JoinRoom{area(image_), area(individuals_), area(families_), area(records_of_)};
+}
+
+void Importer::TellProgress(size_t offset) {
+  progress_->offset.store(offset, std::memory_order_relaxed);
+  progress_->individuals.store(individuals_.size(), std::memory_order_relaxed);
+  progress_->families.store(families_.size(), std::memory_order_relaxed);
+  progress_->xrefs.store(records_of_.size(), std::memory_order_relaxed);
+  progress_->name_units.store(names_.units(), std::memory_order_relaxed);
+}
+
+// Memory is got ready this many bytes at a time, between looks at whether
+// the first part is done: a quarter of a millisecond or so.
+constexpr uintptr_t kReadyAtOnce = uintptr_t{256} << 10;
+
+void Importer::GetJoinReady(const JoinRoom& room, const PartProgress& first,
+                            size_t first_part_bytes, const std::atomic<bool>& stop) const {
+  // What the first part will hold at its end, from what it holds so far.
+  const size_t offset = std::clamp<size_t>(first.offset.load(std::memory_order_relaxed), 1,
+                                           first_part_bytes);
+  // (Parts of files this size: the products fit.)
+  const auto at_end = [&](size_t now) { return now + now * (first_part_bytes - offset) / offset; };
+  const size_t individuals = first.individuals.load(std::memory_order_relaxed);
+  const size_t families = first.families.load(std::memory_order_relaxed);
+  const size_t xrefs = first.xrefs.load(std::memory_order_relaxed);
+  const size_t all_individuals = at_end(individuals) + individuals_.size();
+  const size_t all_families = at_end(families) + families_.size();
+  const size_t name_units = at_end(first.name_units.load(std::memory_order_relaxed)) + names_.units();
+  // From what the first part writes next to the end of the join: in the
+  // image its subjects and then this part's, the names and the marriages.
+  struct Wanted {
+    const JoinRoom::Area& area;
+    size_t from, to;
+  };
+  const Wanted wanted[] = {
+      {room.image, kHeaderSize + individuals * SubjectRecordSize,
+       kHeaderSize + all_individuals * SubjectRecordSize + name_units * kNameUnitSize +
+           all_families * MarriageRecordSize},
+      {room.individuals, individuals * sizeof(IndividualRow), all_individuals * sizeof(IndividualRow)},
+      {room.families, families * sizeof(FamilyRow), all_families * sizeof(FamilyRow)},
+      {room.records_of, xrefs * sizeof(XrefRecords),
+       (at_end(xrefs) + records_of_.size()) * sizeof(XrefRecords)},
+  };
+  for (const Wanted& want : wanted) {
+    const auto begin = reinterpret_cast<uintptr_t>(want.area.begin);
+    const uintptr_t end = begin + std::min(want.to, want.area.capacity);
+    // Steps that end at multiples of their size, so that no page falls
+    // between two.
+    for (uintptr_t at = begin + std::min(want.from, want.area.capacity); at < end;) {
+      if (first.done.load(std::memory_order_relaxed) || stop.load(std::memory_order_relaxed)) return;
+      const uintptr_t next = std::min(end, (at / kReadyAtOnce + 1) * kReadyAtOnce);
+      GetPagesReady(reinterpret_cast<const void*>(at), reinterpret_cast<const void*>(next));
+      at = next;
+    }
+  }
+}
+
 bool Importer::ReadLines(size_t begin, size_t end, const std::atomic<bool>* stop) {
-  // A record takes some 64 bytes at the least.
-  Prepare((end - begin) / 64, begin == 0);
+  if (!prepared_) Prepare(MostRecordsIn(begin, end), begin == 0);
   GedcomLineReader reader(file_.substr(0, end), begin);
   GedcomLine line;
   bool read = true;
@@ -504,6 +605,7 @@ bool Importer::ReadLines(size_t begin, size_t end, const std::atomic<bool>* stop
     }
     // A large file takes a while: a Ctrl-C meanwhile ends the program here.
     if ((++lines_since_check_ & kLinesBetweenInterruptChecks) == 0) {
+      if (progress_ != nullptr) TellProgress(line.offset - begin);
       if (stop == nullptr) {
         CheckInterrupt();
       } else if (stop->load(std::memory_order_relaxed) || PendingInterrupt() != 0) {
@@ -647,9 +749,13 @@ size_t SecondPartStart(std::string_view file, size_t from) {
 std::optional<bool> ReadInTwoParts(std::string_view file, GedcomCharset charset, size_t second,
                                    GedcomFilePages pages, GedcomImport& import) {
   GedcomImport later_import;
-  Importer first(file, charset, import, pages), later(file, charset, later_import, pages);
+  Importer first(file, charset, import, pages);
+  std::optional<Importer> later_part(std::in_place, file, charset, later_import, pages);
+  Importer& later = *later_part;
   std::atomic<bool> stop{false};
   bool later_read = false;
+  PartProgress progress;
+  const JoinRoom room = first.PrepareToJoin(0, progress);
   {
     std::optional<WorkerThread> worker;
     try {
@@ -658,6 +764,7 @@ std::optional<bool> ReadInTwoParts(std::string_view file, GedcomCharset charset,
         // reported, when the file is read in one piece.
         try {
           later_read = later.ReadLines(second, file.size(), &stop);
+          if (later_read) later.GetJoinReady(room, progress, second, stop);
         } catch (...) {
           later_read = false;
         }
@@ -672,12 +779,17 @@ std::optional<bool> ReadInTwoParts(std::string_view file, GedcomCharset charset,
       ~StopOnLeaving() { stop.store(true); }
     } stop_on_leaving{stop};
     if (!first.ReadLines(0, second)) return false;  // as it would be read in one piece
+    progress.done.store(true, std::memory_order_relaxed);
     worker->Join();
   }
   // A signal the second thread gave up for.
   CheckInterrupt();
   if (!later_read || !first.Absorb(later)) return std::nullopt;
   import.read_in_two_parts = true;
+  // The second part's tables are freed first: the last tables of the join
+  // can have their memory.
+  later_part.reset();
+  later_import = GedcomImport();
   return first.Finish();
 }
 

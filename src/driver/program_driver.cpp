@@ -24,7 +24,7 @@
 #include "database/names.h"
 #include "platform/cp437.h"
 #include "platform/interrupt.h"
-#include "platform/memory_reuse.h"
+#include "platform/memory_pages.h"
 #include "platform/output_file.h"
 #include "platform/terminal.h"
 #include "settings/command_line.h"

@@ -3,10 +3,19 @@
 // of a GEDCOM file: the system has to find, clear and account for it, and
 // take it back when it is freed. The large tables of a GEDCOM import are
 // freed just before the chart allocates its own, so that what one frees the
-// other can have.
+// other can have; and a thread with nothing else to do can get pages ready
+// that another thread is about to write.
 #pragma once
+
+#include <cstddef>
 
 // Keeps freed memory in the process for the next allocation, large blocks
 // included, instead of handing it back to the system at once. Memory that
 // was never used is not taken. Called once, at the start.
 void KeepFreedMemory();
+
+// Gets the whole pages from `begin` to `end` of memory allocated (and not
+// given up meanwhile) ready to be written, in one call, leaving what they
+// hold as it is: a thread that writes them then finds them ready. Where the
+// system cannot, they are got ready when first written, as always.
+void GetPagesReady(const void* begin, const void* end);
