@@ -177,13 +177,19 @@ class Importer {
   // error, depend on the order of what was read): `later` is then of no use
   // and this importer is as it was only in part.
   bool Absorb(Importer& later);
-  // The image made of what was read; false, with the error, for a file of
-  // no individuals.
-  bool Finish();
+  // The image made of what was read (`at_once`: on two cores); false, with
+  // the error, for a file of no individuals.
+  bool Finish(bool at_once = false);
 
  private:
   void Prepare(size_t records, bool whole_image);
   void TellProgress(size_t offset);
+  // Absorb's taking in of the later part's cross-references, the records
+  // they name (after this part's `individuals` and `families`) and its
+  // names: its cross-reference numbers here by its own (`ids`), its name
+  // references here by its own (`references`). False where there is no room.
+  bool TakeXrefsAndNames(const Importer& later, size_t individuals, size_t families,
+                         std::vector<uint32_t>& ids, std::vector<uint16_t>& references);
   bool ReadLine(const GedcomLine& line);
   bool StartRecord(const GedcomLine& line);
   bool EndRecord();
@@ -193,7 +199,15 @@ class Importer {
   uint32_t XrefId(std::string_view xref);
   bool TakeDate(const GedcomLine& line, std::array<uint8_t, 3>& date);
   uint8_t* Subject(size_t index) { return image_.data() + kHeaderSize + index * SubjectRecordSize; }
-  void Resolve();
+  // The cross-references resolved into the image: the subjects numbered and
+  // linked to their parents, the names and marriages written; `at_once`, on
+  // two cores.
+  void Resolve(bool at_once);
+  std::vector<uint16_t> SubjectNumbers() const;  // each subject's record number
+  uint16_t IndividualOf(uint32_t id) const;      // 0 for none
+  void LinkSubjects(size_t from, size_t to, const std::vector<uint16_t>& numbers,
+                    const std::vector<bool>& is_wife);
+  void WriteMarriages(uint8_t* marriages) const;
   bool Fail(const char* error) {
     out_.error = error;
     return false;
@@ -399,7 +413,7 @@ void Importer::ReadFamilyLine(const GedcomLine& line) {
 // individual gets its position, or the next number after it that nobody
 // has, so that no two subjects share a number (the root search would find
 // only one of them, and the reader's event cache would mix them up).
-void Importer::Resolve() {
+std::vector<uint16_t> Importer::SubjectNumbers() const {
   const size_t count = individuals_.size();
   std::vector<uint32_t> uses(kLargestRecordNumber + 1, 0);
   for (const IndividualRow& row : individuals_)
@@ -420,14 +434,16 @@ void Importer::Resolve() {
     numbers[i] = static_cast<uint16_t>(number);
     taken[number] = true;
   }
+  return numbers;
+}
 
-  auto individual = [&](uint32_t id) -> uint16_t {
-    return id == kNoXref ? 0 : records_of_[id].individual;
-  };
-  std::vector<bool> is_wife(count + 1, false);
-  for (const FamilyRow& family : families_) is_wife[individual(family.wife)] = true;
+uint16_t Importer::IndividualOf(uint32_t id) const {
+  return id == kNoXref ? 0 : records_of_[id].individual;
+}
 
-  for (size_t i = 0; i < count; ++i) {
+void Importer::LinkSubjects(size_t from, size_t to, const std::vector<uint16_t>& numbers,
+                            const std::vector<bool>& is_wife) {
+  for (size_t i = from; i < to; ++i) {
     const IndividualRow& row = individuals_[i];
     uint8_t* subject = Subject(i);
     // Without a SEX line, the wife of a family is taken for a woman.
@@ -444,27 +460,52 @@ void Importer::Resolve() {
       family = records_of_[row.xref].child_of;
     }
     if (family != 0) {
-      PutBig(subject + kFatherAt, individual(families_[family - 1].husband));
-      PutBig(subject + kMotherAt, individual(families_[family - 1].wife));
+      PutBig(subject + kFatherAt, IndividualOf(families_[family - 1].husband));
+      PutBig(subject + kMotherAt, IndividualOf(families_[family - 1].wife));
     }
   }
+}
 
-  const std::vector<uint8_t>& names = names_.bytes();
-  image_.insert(image_.end(), names.begin(), names.end());
-  const size_t marriages_at = image_.size();
-  image_.resize(marriages_at + families_.size() * MarriageRecordSize, 0);
+void Importer::WriteMarriages(uint8_t* marriages) const {
   for (size_t f = 0; f < families_.size(); ++f) {
     const FamilyRow& family = families_[f];
-    uint8_t* marriage = image_.data() + marriages_at + f * MarriageRecordSize;
+    uint8_t* marriage = marriages + f * MarriageRecordSize;
     if (family.wedding)
       for (size_t i = 0; i < 3; ++i) marriage[kWeddingEntryAt + i] = family.wedding_date[i];
-    PutBig(marriage + kHusbandAt, individual(family.husband));
-    PutBig(marriage + kWifeAt, individual(family.wife));
+    PutBig(marriage + kHusbandAt, IndividualOf(family.husband));
+    PutBig(marriage + kWifeAt, IndividualOf(family.wife));
     marriage[kMarriageFlagsAt] = kMarriageSlotNoEvent;
     marriage[kSlot3CodeAt] = kMarriageSlotNoEvent;
     // The key tells the reader's slot cache one marriage from another, so
     // every marriage has its own, and none is 0, the key of no marriage.
     PutLittle(marriage + kMarriageKeyAt, static_cast<uint16_t>(f + 1));
+  }
+}
+
+void Importer::Resolve(bool at_once) {
+  const size_t count = individuals_.size();
+  // The image takes its names and marriages now; its marriages and subjects
+  // are then written in place, on two cores at once for a large file.
+  const std::vector<uint8_t>& names = names_.bytes();
+  image_.insert(image_.end(), names.begin(), names.end());
+  const size_t marriages_at = image_.size();
+  image_.resize(marriages_at + families_.size() * MarriageRecordSize, 0);
+  uint8_t* marriages = image_.data() + marriages_at;
+  std::vector<uint16_t> numbers;
+  std::vector<bool> is_wife(count + 1, false);
+  const auto number = [&] {
+    numbers = SubjectNumbers();
+    for (const FamilyRow& family : families_) is_wife[IndividualOf(family.wife)] = true;
+  };
+  const auto marry = [&] { WriteMarriages(marriages); };
+  const size_t half = count / 2;
+  const auto link_first_half = [&] { LinkSubjects(0, half, numbers, is_wife); };
+  const auto link_second_half = [&] { LinkSubjects(half, count, numbers, is_wife); };
+  if (at_once) {
+    RunAtOnce(number, marry);
+    RunAtOnce(link_first_half, link_second_half);
+  } else {
+    number(), marry(), link_first_half(), link_second_half();
   }
   PutLittle(image_.data() + kSubjectCountAt, static_cast<uint16_t>(count));
   PutLittle(image_.data() + kNameCountAt, names_.units());
@@ -644,8 +685,56 @@ bool Importer::Absorb(Importer& later) {
   if (individuals + later.individuals_.size() > kMostRecords ||
       families + later.families_.size() > kMostRecords || later.passed_over_ != 0)
     return false;
-  // The later part's cross-references, names and records as this part's.
-  const std::vector<uint32_t> ids = xrefs_.Absorb(later.xrefs_, kMostXrefs);
+  const auto text_before = static_cast<uint32_t>(out_.xrefs.text.size());
+  const size_t ends_before = out_.xrefs.ends.size();
+  // The later part's cross-references and names are taken in while its
+  // records are copied after this part's, on another core: the two write
+  // different tables.
+  std::vector<uint32_t> ids;
+  std::vector<uint16_t> references;
+  bool taken = false;
+  RunAtOnce([&] { taken = TakeXrefsAndNames(later, individuals, families, ids, references); },
+            [&] {
+              // Copied whole, then changed in place (the room is reserved already).
+              image_.insert(image_.end(), later.image_.begin() + kHeaderSize, later.image_.end());
+              individuals_.insert(individuals_.end(), later.individuals_.begin(),
+                                  later.individuals_.end());
+              families_.insert(families_.end(), later.families_.begin(), later.families_.end());
+              out_.xrefs.text += later.out_.xrefs.text;
+              out_.xrefs.ends.insert(out_.xrefs.ends.end(), later.out_.xrefs.ends.begin(),
+                                     later.out_.xrefs.ends.end());
+            });
+  if (!taken) return false;
+
+  const auto id_of = [&](uint32_t later_id) { return later_id == kNoXref ? kNoXref : ids[later_id]; };
+  for (size_t i = individuals; i < individuals_.size(); ++i) {
+    uint8_t* subject = Subject(i);
+    for (size_t part = 0; part < 5; ++part) {
+      uint8_t* at = subject + kNameRefsAt + 2 * part;
+      const uint16_t reference = static_cast<uint16_t>(at[0] << 8 | at[1]);
+      if (reference != 0) PutBig(at, references[reference]);
+    }
+    IndividualRow& row = individuals_[i];
+    row.xref = id_of(row.xref);
+    row.family = id_of(row.family);
+  }
+  for (size_t f = families; f < families_.size(); ++f) {
+    families_[f].husband = id_of(families_[f].husband);
+    families_[f].wife = id_of(families_[f].wife);
+  }
+  for (size_t i = ends_before; i < out_.xrefs.ends.size(); ++i) out_.xrefs.ends[i] += text_before;
+
+  if (first_bad_line_ == 0 && later.first_bad_line_ != 0)
+    first_bad_line_ = lines_ + later.first_bad_line_;
+  lines_ += later.lines_;
+  lines_read_ += later.lines_read_;
+  lines_passed_over_ += later.lines_passed_over_;
+  return true;
+}
+
+bool Importer::TakeXrefsAndNames(const Importer& later, size_t individuals, size_t families,
+                                 std::vector<uint32_t>& ids, std::vector<uint16_t>& references) {
+  ids = xrefs_.Absorb(later.xrefs_, kMostXrefs);
   if (xrefs_.size() > records_of_.size()) records_of_.resize(xrefs_.size());
   for (uint32_t id = 0; id < ids.size(); ++id) {
     if (ids[id] == kNoXref) return false;
@@ -659,49 +748,16 @@ bool Importer::Absorb(Importer& later) {
     if (records.child_of == 0 && found.child_of != 0)
       records.child_of = static_cast<uint16_t>(found.child_of + families);
   }
-  const auto id_of = [&](uint32_t later_id) { return later_id == kNoXref ? kNoXref : ids[later_id]; };
-  std::vector<uint16_t> references(later.names_.units() + size_t{1}, 0);
+  references.assign(later.names_.units() + size_t{1}, 0);
   for (const PlacedName& placed : later.placed_names_) {
     const uint16_t reference = names_.Place(placed.codes);
     if (reference == 0) return false;
     references[placed.reference] = reference;
   }
-
-  // Copied whole, then changed in place (the room is reserved already).
-  image_.insert(image_.end(), later.image_.begin() + kHeaderSize, later.image_.end());
-  individuals_.insert(individuals_.end(), later.individuals_.begin(), later.individuals_.end());
-  for (size_t i = individuals; i < individuals_.size(); ++i) {
-    uint8_t* subject = Subject(i);
-    for (size_t part = 0; part < 5; ++part) {
-      uint8_t* at = subject + kNameRefsAt + 2 * part;
-      const uint16_t reference = static_cast<uint16_t>(at[0] << 8 | at[1]);
-      if (reference != 0) PutBig(at, references[reference]);
-    }
-    IndividualRow& row = individuals_[i];
-    row.xref = id_of(row.xref);
-    row.family = id_of(row.family);
-  }
-  families_.insert(families_.end(), later.families_.begin(), later.families_.end());
-  for (size_t f = families; f < families_.size(); ++f) {
-    families_[f].husband = id_of(families_[f].husband);
-    families_[f].wife = id_of(families_[f].wife);
-  }
-  const auto text_before = static_cast<uint32_t>(out_.xrefs.text.size());
-  const size_t ends_before = out_.xrefs.ends.size();
-  out_.xrefs.text += later.out_.xrefs.text;
-  out_.xrefs.ends.insert(out_.xrefs.ends.end(), later.out_.xrefs.ends.begin(),
-                         later.out_.xrefs.ends.end());
-  for (size_t i = ends_before; i < out_.xrefs.ends.size(); ++i) out_.xrefs.ends[i] += text_before;
-
-  if (first_bad_line_ == 0 && later.first_bad_line_ != 0)
-    first_bad_line_ = lines_ + later.first_bad_line_;
-  lines_ += later.lines_;
-  lines_read_ += later.lines_read_;
-  lines_passed_over_ += later.lines_passed_over_;
   return true;
 }
 
-bool Importer::Finish() {
+bool Importer::Finish(bool at_once) {
   out_.lines_passed_over = lines_passed_over_ + passed_over_;
   if (individuals_.empty()) {
     if (lines_read_ == 0 && first_bad_line_ != 0) {
@@ -710,7 +766,7 @@ bool Importer::Finish() {
     }
     return Fail(kNoIndividuals);
   }
-  Resolve();
+  Resolve(at_once);
   return true;
 }
 
@@ -790,7 +846,7 @@ std::optional<bool> ReadInTwoParts(std::string_view file, GedcomCharset charset,
   // can have their memory.
   later_part.reset();
   later_import = GedcomImport();
-  return first.Finish();
+  return first.Finish(/*at_once=*/true);
 }
 
 // A refused file leaves no image and no cross-references behind.

@@ -4,6 +4,8 @@
 #include <signal.h>
 
 #include <cerrno>
+#include <exception>
+#include <optional>
 #include <system_error>
 #include <utility>
 
@@ -77,4 +79,25 @@ void WorkerThread::Join() {
   running_ = false;
   if (caller_kept_) sched_setaffinity(0, sizeof caller_cores_, &caller_cores_);
   caller_kept_ = false;
+}
+
+void RunAtOnce(const std::function<void()>& here, const std::function<void()>& there) {
+  std::exception_ptr failed_there;
+  std::optional<WorkerThread> worker;
+  try {
+    worker.emplace([&] {
+      try {
+        there();
+      } catch (...) {
+        failed_there = std::current_exception();
+      }
+    });
+  } catch (const std::system_error&) {
+    here();
+    there();
+    return;
+  }
+  here();  // throwing, it still waits for `there`, as the worker is joined on the way out
+  worker->Join();
+  if (failed_there) std::rethrow_exception(failed_there);
 }

@@ -16,6 +16,11 @@
 // The cores the program may run on.
 int UsableCores();
 
+// Runs `here` on the calling thread and `there` on a worker thread at once,
+// and returns when both are done; both here, one after the other, when no
+// thread can be had. An exception of either is thrown on, `here`'s first.
+void RunAtOnce(const std::function<void()>& here, const std::function<void()>& there);
+
 class WorkerThread {
  public:
   // Starts `work` (which must not throw) on another core than the calling
