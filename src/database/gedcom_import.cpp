@@ -219,7 +219,7 @@ class Importer {
   const GedcomCharset charset_;
   const GedcomFilePages pages_;
   XrefTable xrefs_;
-  std::vector<XrefRecords> records_of_;  // by xref number
+  std::vector<XrefRecords> records_of_;  // by xref number (and some beyond)
   std::vector<IndividualRow> individuals_;
   std::vector<FamilyRow> families_;
   NameArea names_;
@@ -241,10 +241,15 @@ class Importer {
   size_t first_bad_line_ = 0;     // 0: none
 };
 
+// The records of cross-references are added this many at a time (each new
+// one would otherwise be a call of its own).
+constexpr size_t kXrefRecordsAtOnce = 1024;
+
 uint32_t Importer::XrefId(std::string_view xref) {
   if (xref.empty() || xref.size() > kLongestXref) return kNoXref;
   const uint32_t id = xrefs_.Intern(xref, kMostXrefs);
-  if (id != kNoXref && id >= records_of_.size()) records_of_.resize(id + 1);
+  if (id != kNoXref && id >= records_of_.size()) [[unlikely]]
+    records_of_.resize((id / kXrefRecordsAtOnce + 1) * kXrefRecordsAtOnce);
   return id;
 }
 
@@ -484,20 +489,22 @@ void Importer::WriteMarriages(uint8_t* marriages) const {
 
 void Importer::Resolve(bool at_once) {
   const size_t count = individuals_.size();
-  // The image takes its names and marriages now; its marriages and subjects
-  // are then written in place, on two cores at once for a large file.
+  // The image takes its names, then its marriages, while the subjects'
+  // numbers are found; the subjects are then written in place, in two
+  // halves: on two cores at once for a large file.
   const std::vector<uint8_t>& names = names_.bytes();
   image_.insert(image_.end(), names.begin(), names.end());
-  const size_t marriages_at = image_.size();
-  image_.resize(marriages_at + families_.size() * MarriageRecordSize, 0);
-  uint8_t* marriages = image_.data() + marriages_at;
   std::vector<uint16_t> numbers;
   std::vector<bool> is_wife(count + 1, false);
   const auto number = [&] {
     numbers = SubjectNumbers();
     for (const FamilyRow& family : families_) is_wife[IndividualOf(family.wife)] = true;
   };
-  const auto marry = [&] { WriteMarriages(marriages); };
+  const auto marry = [&] {
+    const size_t marriages_at = image_.size();
+    image_.resize(marriages_at + families_.size() * MarriageRecordSize, 0);
+    WriteMarriages(image_.data() + marriages_at);
+  };
   const size_t half = count / 2;
   const auto link_first_half = [&] { LinkSubjects(0, half, numbers, is_wife); };
   const auto link_second_half = [&] { LinkSubjects(half, count, numbers, is_wife); };
@@ -775,7 +782,7 @@ constexpr size_t kTwoPartsFrom = size_t{1} << 20;
 // The share of the file in the first part: the thread that reads it goes on
 // to join the two, and most programs write the individuals, which take
 // longer to read than the families, first.
-constexpr size_t kFirstPartPercent = 48;
+constexpr size_t kFirstPartPercent = 55;
 
 // Where a second part of `file` can start: the first line from `from` on
 // that is a record's first line, one that can be read; 0 for none near.

@@ -27,6 +27,7 @@
 #include "platform/memory_pages.h"
 #include "platform/output_file.h"
 #include "platform/terminal.h"
+#include "platform/worker_thread.h"
 #include "settings/command_line.h"
 #include "settings/setting_values.h"
 #include "settings/output_destination.h"
@@ -180,11 +181,13 @@ void RunMainSequence(ProgramState& p, int argc, char** argv) {
   ShowStatus(console, "Measuring chart");
   // The subject buffer still holds the first person, as shown.
   const std::string heading = ChartHeadingText(settings, p.db, p.chart.subject);
-  const ChartSize size = SizeUpChart(p, settings.PrinterInit.size() + heading.size());
+  // The marriages are collected meanwhile on another core: they are the
+  // same whatever the chart's size.
+  ChartSize size;
+  RunAtOnce([&] { size = SizeUpChart(p, settings.PrinterInit.size() + heading.size()); },
+            [&] { CollectMarriages(p.chart, p.db); });
   ShowChartLines(console, size);
-
   ShowStatus(console, "Collecting Marriage Info");
-  CollectMarriages(p.chart, p.db);
 
   std::unique_ptr<ChartWriter> writer = MakeChartWriter(p, size);
 

@@ -8,6 +8,11 @@
 #include <sched.h>
 #include <signal.h>
 
+#include <atomic>
+#include <chrono>
+#include <stdexcept>
+#include <thread>
+
 namespace {
 
 bool SameCores(const cpu_set_t& a, const cpu_set_t& b) { return CPU_EQUAL(&a, &b) != 0; }
@@ -51,6 +56,33 @@ TEST(WorkerThread, BlocksTheSignalsSentToTheProgramButNotTheFaults) {
   sigset_t own;
   pthread_sigmask(SIG_BLOCK, nullptr, &own);
   EXPECT_EQ(sigismember(&own, SIGINT), 0);
+}
+
+// Two pieces of work at once: each on its own thread, both done on return,
+// and what either throws thrown on once both have ended.
+TEST(WorkerThread, RunsTwoPiecesOfWorkAtOnceAndHandsOnWhatTheyThrow) {
+  std::thread::id here_on, there_on;
+  RunAtOnce([&] { here_on = std::this_thread::get_id(); },
+            [&] { there_on = std::this_thread::get_id(); });
+  EXPECT_EQ(here_on, std::this_thread::get_id());
+  EXPECT_NE(there_on, std::thread::id()) << "the second piece ran";
+  EXPECT_NE(there_on, here_on);
+
+  EXPECT_THROW(RunAtOnce([] {}, [] { throw std::runtime_error("there"); }), std::runtime_error);
+
+  // The calling thread's piece fails first; the other still ends before
+  // the exception leaves, as it may use what the caller holds.
+  std::atomic<bool> there_ended{false};
+  try {
+    RunAtOnce([] { throw std::logic_error("here"); },
+              [&] {
+                std::this_thread::sleep_for(std::chrono::milliseconds(20));
+                there_ended = true;
+              });
+    ADD_FAILURE() << "nothing thrown";
+  } catch (const std::logic_error&) {
+    EXPECT_TRUE(there_ended);
+  }
 }
 
 }  // namespace
