@@ -27,7 +27,6 @@
 #include "platform/memory_pages.h"
 #include "platform/output_file.h"
 #include "platform/terminal.h"
-#include "platform/worker_thread.h"
 #include "settings/command_line.h"
 #include "settings/setting_values.h"
 #include "settings/output_destination.h"
@@ -181,13 +180,11 @@ void RunMainSequence(ProgramState& p, int argc, char** argv) {
   ShowStatus(console, "Measuring chart");
   // The subject buffer still holds the first person, as shown.
   const std::string heading = ChartHeadingText(settings, p.db, p.chart.subject);
-  // The marriages are collected meanwhile on another core: they are the
-  // same whatever the chart's size.
-  ChartSize size;
-  RunAtOnce([&] { size = SizeUpChart(p, settings.PrinterInit.size() + heading.size()); },
-            [&] { CollectMarriages(p.chart, p.db); });
+  const ChartSize size = SizeUpChart(p, settings.PrinterInit.size() + heading.size());
   ShowChartLines(console, size);
+
   ShowStatus(console, "Collecting Marriage Info");
+  CollectMarriages(p.chart, p.db);
 
   std::unique_ptr<ChartWriter> writer = MakeChartWriter(p, size);
 
