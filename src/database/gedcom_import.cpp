@@ -524,7 +524,7 @@ constexpr uint32_t kLinesBetweenInterruptChecks = 0x3FFF;
 // The pages of a mapped file are given back this many bytes at a time, once
 // their lines are read, and read in this far ahead of the line being read.
 constexpr size_t kGivenBackAtOnce = size_t{1} << 20;
-constexpr size_t kReadInAhead = 2 * kGivenBackAtOnce;
+constexpr size_t kReadInAhead = kGivenBackAtOnce;
 
 // Room for as many records as `records` at most, so that nothing is copied
 // as it grows: only what is written is taken. The image of a later part of
@@ -611,8 +611,9 @@ void Importer::GetJoinReady(const JoinRoom& room, const PartProgress& first,
            all_families * MarriageRecordSize},
       {room.individuals, individuals * sizeof(IndividualRow), all_individuals * sizeof(IndividualRow)},
       {room.families, families * sizeof(FamilyRow), all_families * sizeof(FamilyRow)},
+      // (The two parts share most of their cross-references.)
       {room.records_of, xrefs * sizeof(XrefRecords),
-       (at_end(xrefs) + records_of_.size()) * sizeof(XrefRecords)},
+       std::max(at_end(xrefs), records_of_.size()) * sizeof(XrefRecords)},
   };
   for (const Wanted& want : wanted) {
     const auto begin = reinterpret_cast<uintptr_t>(want.area.begin);

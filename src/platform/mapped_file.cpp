@@ -101,6 +101,11 @@ bool MappedFile::Map(int fd, size_t size, bool read_in) {
   InstallBusErrorHandler();
   void* memory = mmap(nullptr, size, PROT_READ, MAP_PRIVATE | (read_in ? MAP_POPULATE : 0), fd, 0);
   if (memory == MAP_FAILED) return false;
+  // A file read in as it is read is mapped in small pages: a file the system
+  // holds in large pages (one written a moment ago) would otherwise be mapped
+  // two megabytes at a time, read in long before it is read, and kept until
+  // given back whole.
+  if (!read_in) madvise(memory, size, MADV_NOHUGEPAGE);
   const uint8_t* data = static_cast<const uint8_t*>(memory);
   const int guard = TakeGuardedRange(data, size);
   if (guard < 0) {

@@ -26,7 +26,7 @@ class MappedFile {
 
   // Maps the first `size` bytes of the open file `fd` (any earlier mapping
   // is given up first), read in at once when `read_in` (else each page when
-  // first read). False, with nothing mapped, when the system refuses or
+  // first read, or by ReadIn, in small pages). False, with nothing mapped, when the system refuses or
   // `size` is 0; the caller then reads the file instead.
   bool Map(int fd, size_t size, bool read_in = true);
 
