@@ -25,9 +25,9 @@ class MappedFile {
   size_t size() const { return size_; }
 
   // Maps the first `size` bytes of the open file `fd` (any earlier mapping
-  // is given up first), read in at once when `read_in` (else each page when
-  // first read, or by ReadIn, in small pages). False, with nothing mapped, when the system refuses or
-  // `size` is 0; the caller then reads the file instead.
+  // is given up first), read in at once when `read_in` (else in small pages,
+  // each when first read or by ReadIn). False, with nothing mapped, when the
+  // system refuses or `size` is 0; the caller then reads the file instead.
   bool Map(int fd, size_t size, bool read_in = true);
 
   // True once a page of the file was gone when it was read (asked after
