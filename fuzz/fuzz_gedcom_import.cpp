@@ -86,22 +86,26 @@ void CheckIndex(std::string_view file, const Database* imported) {
 
 }  // namespace
 
-// Read in two parts, the second from the middle, the file gives what it
+// Read in pieces (two from the middle, and four), the file gives what it
 // gives read in one piece.
-void CheckTwoParts(std::string_view file, bool read, const GedcomImport& one) {
-  GedcomImport two;
-  if (ReadGedcomImportInTwoParts(file, file.size() / 2, two) != read || two.error != one.error ||
-      two.image != one.image || two.lines_passed_over != one.lines_passed_over ||
-      two.xrefs.text != one.xrefs.text || two.xrefs.ends != one.xrefs.ends ||
-      two.too_large != one.too_large)
-    std::abort();
+void CheckPieces(std::string_view file, bool read, const GedcomImport& one) {
+  const std::vector<size_t> halves{file.size() / 2};
+  const std::vector<size_t> quarters{file.size() / 4, file.size() / 2, file.size() / 4 * 3};
+  for (const std::vector<size_t>* cuts : {&halves, &quarters}) {
+    GedcomImport pieces;
+    if (ReadGedcomImportInPieces(file, *cuts, pieces) != read || pieces.error != one.error ||
+        pieces.image != one.image || pieces.lines_passed_over != one.lines_passed_over ||
+        pieces.xrefs.text != one.xrefs.text || pieces.xrefs.ends != one.xrefs.ends ||
+        pieces.too_large != one.too_large)
+      std::abort();
+  }
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string_view file(reinterpret_cast<const char*>(data), size);
   GedcomImport import;
   const bool read = ReadGedcomImport(file, import);
-  CheckTwoParts(file, read, import);
+  CheckPieces(file, read, import);
   if (!read) {
     if (import.error.empty() || !import.image.empty() || !import.xrefs.ends.empty()) std::abort();
     try {

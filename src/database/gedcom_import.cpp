@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <atomic>
+#include <memory>
 #include <cctype>
 #include <optional>
 #include <system_error>
@@ -129,16 +130,16 @@ struct PlacedName {
   NameCodes codes;
 };
 
-// How far the importer of a file's first part has come, told at every check
-// for a signal; the importer of the second part, done first, gets the memory
-// the join will write ready meanwhile (GetJoinReady).
-struct PartProgress {
+// How far the importer of a file's first pieces has come, told at every
+// check for a signal, so that the other thread, once it leaves the last
+// pieces to it, can get the memory the join will write ready meanwhile.
+struct FirstProgress {
   std::atomic<size_t> offset{0};  // the line reached
   std::atomic<size_t> individuals{0}, families{0}, xrefs{0}, name_units{0};
   std::atomic<bool> done{false};
 };
 
-// Where the importer of the first part keeps what a join adds to: the
+// Where the importer of the first pieces keeps what a join adds to: the
 // memory set aside for its image and tables, which does not move.
 struct JoinRoom {
   struct Area {
@@ -146,6 +147,11 @@ struct JoinRoom {
     size_t capacity = 0;  // bytes
   };
   Area image, individuals, families, records_of;
+};
+
+// What the pieces read after the first ones hold, all together.
+struct LaterSizes {
+  size_t individuals = 0, families = 0, xrefs = 0, name_units = 0;
 };
 
 class Importer {
@@ -159,30 +165,28 @@ class Importer {
   // up (false, no error) once it is set or a signal is pending; without,
   // a pending signal ends the program.
   bool ReadLines(size_t begin, size_t end, const std::atomic<bool>* stop = nullptr);
-  // Sets room aside for reading from `begin` and joining what follows, before
-  // ReadLines is called from there, which then tells `progress` how far it
-  // has come; gives where that room is.
-  JoinRoom PrepareToJoin(size_t begin, PartProgress& progress);
-  // For the importer of a second part, once it has read it: gets the memory
-  // of `room` ready that joining it to a first part of `first_part_bytes`,
-  // where that one has come so far, will write, until that one is done or
-  // `stop` is set.
-  void GetJoinReady(const JoinRoom& room, const PartProgress& first, size_t first_part_bytes,
-                    const std::atomic<bool>& stop) const;
+  // Sets room aside for about `records` records (of a file's start, with the
+  // whole image: `whole_image`) before ReadLines is first called; else
+  // ReadLines sets room aside for what it reads. ReadLines may then be
+  // called again for the lines that follow, as if they had been read at once.
+  void Prepare(size_t records, bool whole_image);
+  // Where the room set aside is (after Prepare); from then on ReadLines
+  // tells `progress` how far it has come.
+  JoinRoom Room(FirstProgress& progress);
+  void AddSizesTo(LaterSizes& sizes) const;
   // Reads the records whose first lines start at `records` alone.
   bool ReadRecords(const std::vector<uint64_t>& records);
-  // Takes in what `later` read of the lines that follow this one's, as if
-  // this importer had read them itself. False when that cannot be told
-  // without reading them again (a limit is passed: the error, and which
-  // error, depend on the order of what was read): `later` is then of no use
-  // and this importer is as it was only in part.
-  bool Absorb(Importer& later);
+  // Takes in what `later` read of the lines that follow this one's, one
+  // after another, as if this importer had read them itself. False when that
+  // cannot be told without reading them again (a limit is passed: the error,
+  // and which error, depend on the order of what was read): this importer is
+  // then as it was only in part.
+  bool Absorb(const std::vector<Importer*>& later);
   // The image made of what was read (`at_once`: on two cores); false, with
   // the error, for a file of no individuals.
   bool Finish(bool at_once = false);
 
  private:
-  void Prepare(size_t records, bool whole_image);
   void TellProgress(size_t offset);
   // Absorb's taking in of the later part's cross-references, the records
   // they name (after this part's `individuals` and `families`) and its
@@ -233,7 +237,7 @@ class Importer {
   size_t passed_over_ = 0;  // pointers beyond the cross-references kept
   uint32_t lines_since_check_ = 0;
   bool prepared_ = false;
-  PartProgress* progress_ = nullptr;  // told how far the reading has come
+  FirstProgress* progress_ = nullptr;  // told how far the reading has come
   // What the line reader found.
   size_t lines_ = 0;              // lines, read or not
   size_t lines_read_ = 0;         // lines that could be read
@@ -545,6 +549,7 @@ void Importer::Prepare(size_t records, bool whole_image) {
   xrefs_.Reserve(xrefs);
   records_of_.reserve(xrefs);
   image_.resize(kHeaderSize, 0);
+  prepared_ = true;
 }
 
 bool Importer::ReadLine(const GedcomLine& line) {
@@ -562,16 +567,20 @@ bool Importer::ReadLine(const GedcomLine& line) {
 // A record takes some 64 bytes at the least.
 size_t MostRecordsIn(size_t begin, size_t end) { return (end - begin) / 64; }
 
-JoinRoom Importer::PrepareToJoin(size_t begin, PartProgress& progress) {
-  // Room for the records of the parts that follow too.
-  Prepare(MostRecordsIn(begin, file_.size()), begin == 0);
-  prepared_ = true;
+JoinRoom Importer::Room(FirstProgress& progress) {
   progress_ = &progress;
   const auto area = [](const auto& table) {
     return JoinRoom::Area{reinterpret_cast<const uint8_t*>(table.data()),
                           table.capacity() * sizeof(table[0])};
   };
   return JoinRoom{area(image_), area(individuals_), area(families_), area(records_of_)};
+}
+
+void Importer::AddSizesTo(LaterSizes& sizes) const {
+  sizes.individuals += individuals_.size();
+  sizes.families += families_.size();
+  sizes.xrefs += records_of_.size();
+  sizes.name_units += names_.units();
 }
 
 void Importer::TellProgress(size_t offset) {
@@ -583,24 +592,27 @@ void Importer::TellProgress(size_t offset) {
 }
 
 // Memory is got ready this many bytes at a time, between looks at whether
-// the first part is done: a quarter of a millisecond or so.
+// the first pieces are read: a quarter of a millisecond or so.
 constexpr uintptr_t kReadyAtOnce = uintptr_t{256} << 10;
 
-void Importer::GetJoinReady(const JoinRoom& room, const PartProgress& first,
-                            size_t first_part_bytes, const std::atomic<bool>& stop) const {
-  // What the first part will hold at its end, from what it holds so far.
-  const size_t offset = std::clamp<size_t>(first.offset.load(std::memory_order_relaxed), 1,
-                                           first_part_bytes);
-  // (Parts of files this size: the products fit.)
-  const auto at_end = [&](size_t now) { return now + now * (first_part_bytes - offset) / offset; };
+// Gets the memory of `room` ready that the join of `later` to the first
+// pieces, which end at `first_end` and have come as far as `first` tells,
+// will write; until those are read or `stop` is set.
+void GetJoinReady(const JoinRoom& room, const FirstProgress& first, size_t first_end,
+                  const LaterSizes& later, const std::atomic<bool>& stop) {
+  // What the first pieces will hold at their end, from what they hold so far.
+  const size_t offset =
+      std::clamp<size_t>(first.offset.load(std::memory_order_relaxed), 1, first_end);
+  // (Files this size: the products fit.)
+  const auto at_end = [&](size_t now) { return now + now * (first_end - offset) / offset; };
   const size_t individuals = first.individuals.load(std::memory_order_relaxed);
   const size_t families = first.families.load(std::memory_order_relaxed);
   const size_t xrefs = first.xrefs.load(std::memory_order_relaxed);
-  const size_t all_individuals = at_end(individuals) + individuals_.size();
-  const size_t all_families = at_end(families) + families_.size();
-  const size_t name_units = at_end(first.name_units.load(std::memory_order_relaxed)) + names_.units();
-  // From what the first part writes next to the end of the join: in the
-  // image its subjects and then this part's, the names and the marriages.
+  const size_t all_individuals = at_end(individuals) + later.individuals;
+  const size_t all_families = at_end(families) + later.families;
+  const size_t name_units = at_end(first.name_units.load(std::memory_order_relaxed)) + later.name_units;
+  // From what the first pieces write next to the end of the join: in the
+  // image their subjects and then the later ones, the names and the marriages.
   struct Wanted {
     const JoinRoom::Area& area;
     size_t from, to;
@@ -611,9 +623,9 @@ void Importer::GetJoinReady(const JoinRoom& room, const PartProgress& first,
            all_families * MarriageRecordSize},
       {room.individuals, individuals * sizeof(IndividualRow), all_individuals * sizeof(IndividualRow)},
       {room.families, families * sizeof(FamilyRow), all_families * sizeof(FamilyRow)},
-      // (The two parts share most of their cross-references.)
+      // (The pieces share most of their cross-references.)
       {room.records_of, xrefs * sizeof(XrefRecords),
-       std::max(at_end(xrefs), records_of_.size()) * sizeof(XrefRecords)},
+       std::max(at_end(xrefs), later.xrefs) * sizeof(XrefRecords)},
   };
   for (const Wanted& want : wanted) {
     const auto begin = reinterpret_cast<uintptr_t>(want.area.begin);
@@ -654,7 +666,7 @@ bool Importer::ReadLines(size_t begin, size_t end, const std::atomic<bool>* stop
     }
     // A large file takes a while: a Ctrl-C meanwhile ends the program here.
     if ((++lines_since_check_ & kLinesBetweenInterruptChecks) == 0) {
-      if (progress_ != nullptr) TellProgress(line.offset - begin);
+      if (progress_ != nullptr) TellProgress(line.offset);
       if (stop == nullptr) {
         CheckInterrupt();
       } else if (stop->load(std::memory_order_relaxed) || PendingInterrupt() != 0) {
@@ -665,10 +677,12 @@ bool Importer::ReadLines(size_t begin, size_t end, const std::atomic<bool>* stop
   }
   // The last record ends where the lines do.
   read = read && EndRecord();
-  lines_ = reader.lines_counted();
-  lines_read_ = reader.lines_read();
-  lines_passed_over_ = reader.passed_over();
-  first_bad_line_ = reader.first_bad_line();
+  if (pages_ == GedcomFilePages::kGivenBack) MappedFile::GiveBack(bytes + given_back, bytes + end);
+  if (first_bad_line_ == 0 && reader.first_bad_line() != 0)
+    first_bad_line_ = lines_ + reader.first_bad_line();
+  lines_ += reader.lines_counted();
+  lines_read_ += reader.lines_read();
+  lines_passed_over_ += reader.passed_over();
   return read;
 }
 
@@ -688,55 +702,77 @@ bool Importer::ReadRecords(const std::vector<uint64_t>& records) {
   return EndRecord();
 }
 
-bool Importer::Absorb(Importer& later) {
-  const size_t individuals = individuals_.size(), families = families_.size();
-  if (individuals + later.individuals_.size() > kMostRecords ||
-      families + later.families_.size() > kMostRecords || later.passed_over_ != 0)
-    return false;
-  const auto text_before = static_cast<uint32_t>(out_.xrefs.text.size());
-  const size_t ends_before = out_.xrefs.ends.size();
-  // The later part's cross-references and names are taken in while its
+bool Importer::Absorb(const std::vector<Importer*>& later) {
+  // Where each later part's records and cross-reference texts go.
+  struct Place {
+    size_t individuals, families, text, ends;
+  };
+  std::vector<Place> places;
+  Place next{individuals_.size(), families_.size(), out_.xrefs.text.size(), out_.xrefs.ends.size()};
+  for (const Importer* part : later) {
+    places.push_back(next);
+    next.individuals += part->individuals_.size();
+    next.families += part->families_.size();
+    next.text += part->out_.xrefs.text.size();
+    next.ends += part->out_.xrefs.ends.size();
+    if (next.individuals > kMostRecords || next.families > kMostRecords || part->passed_over_ != 0)
+      return false;
+  }
+  // The later parts' cross-references and names are taken in while their
   // records are copied after this part's, on another core: the two write
   // different tables.
-  std::vector<uint32_t> ids;
-  std::vector<uint16_t> references;
-  bool taken = false;
-  RunAtOnce([&] { taken = TakeXrefsAndNames(later, individuals, families, ids, references); },
-            [&] {
-              // Copied whole, then changed in place (the room is reserved already).
-              image_.insert(image_.end(), later.image_.begin() + kHeaderSize, later.image_.end());
-              individuals_.insert(individuals_.end(), later.individuals_.begin(),
-                                  later.individuals_.end());
-              families_.insert(families_.end(), later.families_.begin(), later.families_.end());
-              out_.xrefs.text += later.out_.xrefs.text;
-              out_.xrefs.ends.insert(out_.xrefs.ends.end(), later.out_.xrefs.ends.begin(),
-                                     later.out_.xrefs.ends.end());
-            });
+  std::vector<std::vector<uint32_t>> ids(later.size());
+  std::vector<std::vector<uint16_t>> references(later.size());
+  bool taken = true;
+  RunAtOnce(
+      [&] {
+        for (size_t k = 0; k < later.size() && taken; ++k)
+          taken = TakeXrefsAndNames(*later[k], places[k].individuals, places[k].families, ids[k],
+                                    references[k]);
+      },
+      [&] {
+        // Copied whole, then changed in place (the room is reserved already).
+        for (const Importer* part : later) {
+          image_.insert(image_.end(), part->image_.begin() + kHeaderSize, part->image_.end());
+          individuals_.insert(individuals_.end(), part->individuals_.begin(),
+                              part->individuals_.end());
+          families_.insert(families_.end(), part->families_.begin(), part->families_.end());
+          out_.xrefs.text += part->out_.xrefs.text;
+          out_.xrefs.ends.insert(out_.xrefs.ends.end(), part->out_.xrefs.ends.begin(),
+                                 part->out_.xrefs.ends.end());
+        }
+      });
   if (!taken) return false;
 
-  const auto id_of = [&](uint32_t later_id) { return later_id == kNoXref ? kNoXref : ids[later_id]; };
-  for (size_t i = individuals; i < individuals_.size(); ++i) {
-    uint8_t* subject = Subject(i);
-    for (size_t part = 0; part < 5; ++part) {
-      uint8_t* at = subject + kNameRefsAt + 2 * part;
-      const uint16_t reference = static_cast<uint16_t>(at[0] << 8 | at[1]);
-      if (reference != 0) PutBig(at, references[reference]);
+  for (size_t k = 0; k < later.size(); ++k) {
+    const Importer& part = *later[k];
+    const Place& place = places[k];
+    const std::vector<uint32_t>& id = ids[k];
+    const auto id_of = [&](uint32_t part_id) { return part_id == kNoXref ? kNoXref : id[part_id]; };
+    for (size_t i = place.individuals; i < place.individuals + part.individuals_.size(); ++i) {
+      uint8_t* subject = Subject(i);
+      for (size_t name = 0; name < 5; ++name) {
+        uint8_t* at = subject + kNameRefsAt + 2 * name;
+        const uint16_t reference = static_cast<uint16_t>(at[0] << 8 | at[1]);
+        if (reference != 0) PutBig(at, references[k][reference]);
+      }
+      IndividualRow& row = individuals_[i];
+      row.xref = id_of(row.xref);
+      row.family = id_of(row.family);
     }
-    IndividualRow& row = individuals_[i];
-    row.xref = id_of(row.xref);
-    row.family = id_of(row.family);
-  }
-  for (size_t f = families; f < families_.size(); ++f) {
-    families_[f].husband = id_of(families_[f].husband);
-    families_[f].wife = id_of(families_[f].wife);
-  }
-  for (size_t i = ends_before; i < out_.xrefs.ends.size(); ++i) out_.xrefs.ends[i] += text_before;
+    for (size_t f = place.families; f < place.families + part.families_.size(); ++f) {
+      families_[f].husband = id_of(families_[f].husband);
+      families_[f].wife = id_of(families_[f].wife);
+    }
+    for (size_t i = place.ends; i < place.ends + part.out_.xrefs.ends.size(); ++i)
+      out_.xrefs.ends[i] += static_cast<uint32_t>(place.text);
 
-  if (first_bad_line_ == 0 && later.first_bad_line_ != 0)
-    first_bad_line_ = lines_ + later.first_bad_line_;
-  lines_ += later.lines_;
-  lines_read_ += later.lines_read_;
-  lines_passed_over_ += later.lines_passed_over_;
+    if (first_bad_line_ == 0 && part.first_bad_line_ != 0)
+      first_bad_line_ = lines_ + part.first_bad_line_;
+    lines_ += part.lines_;
+    lines_read_ += part.lines_read_;
+    lines_passed_over_ += part.lines_passed_over_;
+  }
   return true;
 }
 
@@ -778,16 +814,21 @@ bool Importer::Finish(bool at_once) {
   return true;
 }
 
-// A file of this size or more is read in two parts at once, on two cores.
-constexpr size_t kTwoPartsFrom = size_t{1} << 20;
-// The share of the file in the first part: the thread that reads it goes on
-// to join the two, and most programs write the individuals, which take
-// longer to read than the families, first.
-constexpr size_t kFirstPartPercent = 55;
+// A file of this size or more is read in parts at once, on two cores.
+constexpr size_t kPartsFrom = size_t{1} << 20;
+// It is cut into pieces of about this size, at most so many: small enough
+// for the two cores to end at nearly the same moment whatever their speeds,
+// large enough that joining them costs little.
+constexpr size_t kPieceSize = size_t{512} << 10;
+constexpr size_t kMostPieces = 32;
+// The other thread leaves the last so many pieces to this one, whose pieces
+// are joined to, and gets the memory the join writes ready meanwhile: this
+// many take about as long to read.
+constexpr size_t kLeftToFirst = 3;
 
-// Where a second part of `file` can start: the first line from `from` on
-// that is a record's first line, one that can be read; 0 for none near.
-size_t SecondPartStart(std::string_view file, size_t from) {
+// Where a piece of `file` can start: the first line from `from` on that is a
+// record's first line, one that can be read; 0 for none near.
+size_t PieceStart(std::string_view file, size_t from) {
   // UTF-16 lines are read as UTF-8, so their offsets are not the file's.
   const GedcomEncoding encoding = GedcomLineReader(file).encoding();
   if (encoding == GedcomEncoding::kUtf16Little || encoding == GedcomEncoding::kUtf16Big) return 0;
@@ -807,30 +848,120 @@ size_t SecondPartStart(std::string_view file, size_t from) {
   return 0;
 }
 
-// Reads `file` in two parts at once, the second from `second`. Nothing when
-// it has to be read in one piece after all (no second thread, or a limit
-// passed).
-std::optional<bool> ReadInTwoParts(std::string_view file, GedcomCharset charset, size_t second,
-                                   GedcomFilePages pages, GedcomImport& import) {
-  GedcomImport later_import;
+// The pieces' starts: the file's start, then the first record at or after
+// each of `cuts` (in increasing order) that has one near.
+std::vector<size_t> PieceStarts(std::string_view file, const std::vector<size_t>& cuts) {
+  std::vector<size_t> starts{0};
+  for (const size_t cut : cuts) {
+    const size_t start = PieceStart(file, std::max(cut, starts.back()));
+    if (start > starts.back()) starts.push_back(start);
+  }
+  return starts;
+}
+
+// One piece of the file and the thread that took it to read.
+struct Piece {
+  size_t begin = 0, end = 0;
+  std::atomic<int> reader{0};  // 0 nobody yet
+};
+
+// What one thread read: runs of pieces, each by an importer of its own.
+struct PiecesRead {
+  struct Run {
+    size_t first_piece;
+    std::unique_ptr<GedcomImport> out;
+    std::unique_ptr<Importer> importer;
+  };
+  std::vector<Run> runs;
+  bool failed = false;  // a run's reading failed, or was given up
+};
+
+bool TakePiece(Piece& piece, int reader) {
+  int nobody = 0;
+  return piece.reader.compare_exchange_strong(nobody, reader);
+}
+
+// Reads with `importer` piece after piece from piece `at` on (taken by
+// `reader` already) as long as the next one is nobody's. False when a
+// reading fails.
+bool ReadOnward(Importer& importer, std::vector<Piece>& pieces, size_t at, int reader,
+                const std::atomic<bool>* stop) {
+  do {
+    if (!importer.ReadLines(pieces[at].begin, pieces[at].end, stop)) return false;
+  } while (++at < pieces.size() && TakePiece(pieces[at], reader));
+  return true;
+}
+
+// Then the pieces nobody has taken, from the last back: the other thread,
+// going onward, takes them from the front. Each is read by an importer of
+// its own, as it comes before the ones read already. While no more than
+// `left_alone` are left, they are left to the other thread.
+void ReadPiecesLeft(std::string_view file, GedcomCharset charset, GedcomFilePages pages,
+                    std::vector<Piece>& pieces, int reader, size_t left_alone,
+                    const std::atomic<bool>* stop, PiecesRead& read) {
+  const auto nobodys = [&] {
+    size_t count = 0;
+    for (const Piece& piece : pieces) count += piece.reader.load() == 0;
+    return count;
+  };
+  for (size_t at = pieces.size(); at-- > 0 && !read.failed && nobodys() > left_alone;) {
+    if (pieces[at].reader.load() != 0 || !TakePiece(pieces[at], reader)) continue;
+    PiecesRead::Run& run = read.runs.emplace_back();
+    run.first_piece = at;
+    run.out = std::make_unique<GedcomImport>();
+    run.importer = std::make_unique<Importer>(file, charset, *run.out, pages);
+    read.failed = !run.importer->ReadLines(pieces[at].begin, pieces[at].end, stop);
+  }
+}
+
+// Reads `file` in the pieces that start at `starts` at once, on this thread
+// and another, and joins what they read. Nothing when it has to be read in
+// one piece after all (no second thread, or a limit passed).
+std::optional<bool> ReadInPieces(std::string_view file, GedcomCharset charset,
+                                 const std::vector<size_t>& starts, GedcomFilePages pages,
+                                 GedcomImport& import) {
+  std::vector<Piece> pieces(starts.size());
+  for (size_t k = 0; k < starts.size(); ++k) {
+    pieces[k].begin = starts[k];
+    pieces[k].end = k + 1 < starts.size() ? starts[k + 1] : file.size();
+  }
+  // This thread reads from the file's start on, into the image; the other
+  // from the middle piece on.
+  constexpr int kThisThread = 1, kOtherThread = 2;
   Importer first(file, charset, import, pages);
-  std::optional<Importer> later_part(std::in_place, file, charset, later_import, pages);
-  Importer& later = *later_part;
+  first.Prepare(MostRecordsIn(0, file.size()), /*whole_image=*/true);
+  FirstProgress progress;
+  const JoinRoom room = first.Room(progress);
+  PiecesRead here, there;
   std::atomic<bool> stop{false};
-  bool later_read = false;
-  PartProgress progress;
-  const JoinRoom room = first.PrepareToJoin(0, progress);
   {
+    const size_t middle = pieces.size() / 2;
     std::optional<WorkerThread> worker;
     try {
       worker.emplace([&] {
         // What fails there (memory that runs out) is met again, and
         // reported, when the file is read in one piece.
         try {
-          later_read = later.ReadLines(second, file.size(), &stop);
-          if (later_read) later.GetJoinReady(room, progress, second, stop);
+          if (TakePiece(pieces[middle], kOtherThread)) {
+            PiecesRead::Run& run = there.runs.emplace_back();
+            run.first_piece = middle;
+            run.out = std::make_unique<GedcomImport>();
+            run.importer = std::make_unique<Importer>(file, charset, *run.out, pages);
+            run.importer->Prepare(MostRecordsIn(pieces[middle].begin, file.size()), false);
+            there.failed = !ReadOnward(*run.importer, pieces, middle, kOtherThread, &stop);
+          }
+          if (!there.failed)
+            ReadPiecesLeft(file, charset, pages, pieces, kOtherThread, kLeftToFirst, &stop, there);
+          // The pieces left to this thread's first ones are read meanwhile.
+          LaterSizes later;
+          size_t first_end = file.size();
+          for (const PiecesRead::Run& run : there.runs) {
+            run.importer->AddSizesTo(later);
+            first_end = std::min(first_end, pieces[run.first_piece].begin);
+          }
+          if (!there.failed) GetJoinReady(room, progress, first_end, later, stop);
         } catch (...) {
-          later_read = false;
+          there.failed = true;
         }
       });
     } catch (const std::system_error&) {
@@ -842,18 +973,32 @@ std::optional<bool> ReadInTwoParts(std::string_view file, GedcomCharset charset,
       std::atomic<bool>& stop;
       ~StopOnLeaving() { stop.store(true); }
     } stop_on_leaving{stop};
-    if (!first.ReadLines(0, second)) return false;  // as it would be read in one piece
+    TakePiece(pieces[0], kThisThread);
+    // The file's first pieces fail as they would in one piece.
+    if (!ReadOnward(first, pieces, 0, kThisThread, nullptr)) return false;
+    ReadPiecesLeft(file, charset, pages, pieces, kThisThread, 0, nullptr, here);
     progress.done.store(true, std::memory_order_relaxed);
     worker->Join();
   }
   // A signal the second thread gave up for.
   CheckInterrupt();
-  if (!later_read || !first.Absorb(later)) return std::nullopt;
-  import.read_in_two_parts = true;
-  // The second part's tables are freed first: the last tables of the join
-  // can have their memory.
-  later_part.reset();
-  later_import = GedcomImport();
+  if (here.failed || there.failed) return std::nullopt;
+  // The runs in file order, after the first.
+  std::vector<PiecesRead::Run*> runs;
+  for (PiecesRead* read : {&here, &there})
+    for (PiecesRead::Run& run : read->runs) runs.push_back(&run);
+  std::sort(runs.begin(), runs.end(), [](const PiecesRead::Run* a, const PiecesRead::Run* b) {
+    return a->first_piece < b->first_piece;
+  });
+  std::vector<Importer*> later;
+  for (PiecesRead::Run* run : runs) later.push_back(run->importer.get());
+  if (!first.Absorb(later)) return std::nullopt;
+  import.read_in_parts = true;
+  // The later runs' tables are freed first: the last tables of the join can
+  // have their memory.
+  later.clear();
+  here.runs.clear();
+  there.runs.clear();
   return first.Finish(/*at_once=*/true);
 }
 
@@ -865,13 +1010,14 @@ bool Refused(GedcomImport& import) {
   return false;
 }
 
-// `second`: where a second part may start, 0 for one piece.
+// `starts`: where the pieces start, the file's start alone for one piece.
 bool ImportWholeFile(std::string_view file, GedcomImport& import,
-                   std::optional<GedcomCharset> charset, size_t second, GedcomFilePages pages) {
+                     std::optional<GedcomCharset> charset, const std::vector<size_t>& starts,
+                     GedcomFilePages pages) {
   const GedcomCharset set = charset ? *charset : ChooseGedcomCharset(file);
-  if (second != 0) {
+  if (starts.size() > 1) {
     import = GedcomImport();
-    if (const std::optional<bool> read = ReadInTwoParts(file, set, second, pages, import))
+    if (const std::optional<bool> read = ReadInPieces(file, set, starts, pages, import))
       return *read || Refused(import);
   }
   import = GedcomImport();
@@ -887,16 +1033,19 @@ bool IsGedcomDatabase(std::string_view name, std::string_view file) {
 
 bool ReadGedcomImport(std::string_view file, GedcomImport& import,
                       std::optional<GedcomCharset> charset, GedcomFilePages pages) {
-  // On one core the parts would only take turns.
-  const size_t second = file.size() >= kTwoPartsFrom && UsableCores() > 1
-                            ? SecondPartStart(file, file.size() / 100 * kFirstPartPercent)
-                            : 0;
-  return ImportWholeFile(file, import, charset, second, pages);
+  // On one core the pieces would only take turns.
+  std::vector<size_t> cuts;
+  if (file.size() >= kPartsFrom && UsableCores() > 1) {
+    const size_t pieces = std::clamp<size_t>(file.size() / kPieceSize, 2, kMostPieces);
+    for (size_t k = 1; k < pieces; ++k) cuts.push_back(file.size() / pieces * k);
+  }
+  return ImportWholeFile(file, import, charset, PieceStarts(file, cuts), pages);
 }
 
-bool ReadGedcomImportInTwoParts(std::string_view file, size_t second_from, GedcomImport& import) {
-  return ImportWholeFile(file, import, std::nullopt, SecondPartStart(file, second_from),
-                       GedcomFilePages::kKept);
+bool ReadGedcomImportInPieces(std::string_view file, const std::vector<size_t>& cuts,
+                              GedcomImport& import) {
+  return ImportWholeFile(file, import, std::nullopt, PieceStarts(file, cuts),
+                         GedcomFilePages::kKept);
 }
 
 bool ReadGedcomRecords(std::string_view file, GedcomCharset charset,

@@ -1,7 +1,8 @@
-// A large GEDCOM file is read in two parts at once and what the two found is
-// joined: for files of every form, damaged ones too, and for a second part
-// starting at each record, the answer must be that of reading the file in
-// one piece, up to the limits that only the order of reading can tell.
+// A large GEDCOM file is read in pieces on two threads at once and what they
+// found is joined: for files of every form, damaged ones too, for a second
+// piece starting at each record and for every record a piece, the answer
+// must be that of reading the file in one piece, up to the limits that only
+// the order of reading can tell.
 #include <gtest/gtest.h>
 
 #include <csignal>
@@ -104,11 +105,13 @@ Outcome OnePiece(const std::string& file) {
   return outcome;
 }
 
-Outcome TwoParts(const std::string& file, size_t second_from) {
+Outcome InPieces(const std::string& file, const std::vector<size_t>& cuts) {
   Outcome outcome;
-  outcome.read = ReadGedcomImportInTwoParts(file, second_from, outcome.import);
+  outcome.read = ReadGedcomImportInPieces(file, cuts, outcome.import);
   return outcome;
 }
+
+Outcome TwoParts(const std::string& file, size_t second_from) { return InPieces(file, {second_from}); }
 
 void ExpectSame(const Outcome& one, const Outcome& two, const std::string& label) {
   ASSERT_EQ(two.read, one.read) << label << ": " << two.import.error << " / " << one.import.error;
@@ -135,18 +138,24 @@ std::vector<size_t> BeforeRecords(const std::string& file) {
   return starts;
 }
 
-TEST(GedcomTwoParts, EveryFileAndEverySecondPartGivesTheAnswerOfOnePiece) {
+TEST(GedcomPieces, EveryFileAndEverySecondPartGivesTheAnswerOfOnePiece) {
   Random random(24122026);
   size_t in_two_parts = 0, tried = 0;
   for (int n = 0; n < 250; ++n) {
     const std::string file = GeneratedFile(random);
     const Outcome one = OnePiece(file);
-    ASSERT_FALSE(one.import.read_in_two_parts);
+    ASSERT_FALSE(one.import.read_in_parts);
     for (const size_t from : BeforeRecords(file)) {
       const Outcome two = TwoParts(file, from);
       ++tried;
-      if (two.import.read_in_two_parts) ++in_two_parts;
+      if (two.import.read_in_parts) ++in_two_parts;
       ExpectSame(one, two, "file " + std::to_string(n) + " from byte " + std::to_string(from));
+      if (!HasFailure()) {
+        // Every record a piece of its own: the two threads take them in
+        // every order, joined in runs of any length.
+        ExpectSame(one, InPieces(file, BeforeRecords(file)),
+                   "file " + std::to_string(n) + " in pieces of a record");
+      }
       if (HasFatalFailure() || HasFailure()) {
         std::string shown = file;
         for (char& c : shown)
@@ -176,7 +185,7 @@ std::string PedigreeFile(int individuals, int families, bool distinct_names) {
   return file + "0 TRLR\n";
 }
 
-TEST(GedcomTwoParts, LimitsPassedOnlyByBothPartsGiveTheAnswerOfOnePiece) {
+TEST(GedcomPieces, LimitsPassedOnlyByBothPartsGiveTheAnswerOfOnePiece) {
   struct Case {
     const char* label;
     std::string file;
@@ -193,14 +202,17 @@ TEST(GedcomTwoParts, LimitsPassedOnlyByBothPartsGiveTheAnswerOfOnePiece) {
   for (const Case& c : cases) {
     Outcome one;
     {
-      // One piece: the second part starts nowhere.
-      one.read = ReadGedcomImportInTwoParts(c.file, c.file.size(), one.import);
-      ASSERT_FALSE(one.import.read_in_two_parts) << c.label;
+      // One piece: no cuts.
+      one.read = ReadGedcomImportInPieces(c.file, {}, one.import);
+      ASSERT_FALSE(one.import.read_in_parts) << c.label;
     }
     EXPECT_EQ(one.import.error, c.error) << c.label;
     for (const size_t from : {c.file.size() / 3, c.file.size() / 2, c.file.size() * 9 / 10}) {
       ExpectSame(one, TwoParts(c.file, from), std::string(c.label) + " from " + std::to_string(from));
     }
+    std::vector<size_t> sevenths;
+    for (size_t k = 1; k < 7; ++k) sevenths.push_back(c.file.size() / 7 * k);
+    ExpectSame(one, InPieces(c.file, sevenths), std::string(c.label) + " in seven pieces");
     // And as ReadGedcomImport reads a file of this size.
     Outcome whole;
     whole.read = ReadGedcomImport(c.file, whole.import);
@@ -210,7 +222,7 @@ TEST(GedcomTwoParts, LimitsPassedOnlyByBothPartsGiveTheAnswerOfOnePiece) {
 
 // The first part meets so many prefixes that the cross-references of a
 // fifth are hashed there; the second meets that prefix first.
-TEST(GedcomTwoParts, CrossReferencesHashedInOnePartAndNotInTheOtherJoin) {
+TEST(GedcomPieces, CrossReferencesHashedInOnePartAndNotInTheOtherJoin) {
   std::string file = "0 HEAD\n";
   for (const char* xref : {"A1", "B1", "C1", "D1", "E5", "E6", "X_Y"})
     file += std::string("0 @") + xref + "@ INDI\n1 NAME " + xref + " /Z/\n";
@@ -219,13 +231,13 @@ TEST(GedcomTwoParts, CrossReferencesHashedInOnePartAndNotInTheOtherJoin) {
   const Outcome one = OnePiece(file);
   ASSERT_TRUE(one.read);
   const Outcome two = TwoParts(file, families - 1);
-  EXPECT_TRUE(two.import.read_in_two_parts);
+  EXPECT_TRUE(two.import.read_in_parts);
   ExpectSame(one, two, "from the family");
 }
 
 // A Ctrl-C while both parts are read ends the program, the second thread
 // stopped and waited for.
-TEST(GedcomTwoParts, ASignalEndsTheProgramWhileBothPartsAreRead) {
+TEST(GedcomPieces, ASignalEndsTheProgramWhileBothPartsAreRead) {
   const std::string file = PedigreeFile(60000, 30000, false);
   InstallInterruptHandlers();
   std::raise(SIGINT);
