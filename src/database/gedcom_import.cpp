@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <array>
 #include <atomic>
-#include <memory>
 #include <cctype>
+#include <memory>
 #include <optional>
 #include <system_error>
 
@@ -123,8 +123,8 @@ void KeepValue(std::string& kept, std::string_view value) {
 }
 
 // Names placed in the name area in the order they were first placed, with
-// the reference each got: what the importer of a file's second part hands
-// on to the one of its first part.
+// the reference each got: what the importer of a later piece of a file
+// hands on to the one of its first pieces.
 struct PlacedName {
   uint16_t reference;
   NameCodes codes;
@@ -161,9 +161,9 @@ class Importer {
       : file_(file), out_(out), charset_(charset), pages_(pages) {}
   // Reads the records whose first lines start from `begin` to `end`, both
   // the start of a line (or the file's end), as if the file held nothing
-  // else; line numbers count from `begin`. With `stop`, the reading gives
-  // up (false, no error) once it is set or a signal is pending; without,
-  // a pending signal ends the program.
+  // else; line numbers count from the first `begin` read. With `stop`, the
+  // reading gives up (false, no error) once it is set or a signal is
+  // pending; without, a pending signal ends the program.
   bool ReadLines(size_t begin, size_t end, const std::atomic<bool>* stop = nullptr);
   // Sets room aside for about `records` records (of a file's start, with the
   // whole image: `whole_image`) before ReadLines is first called; else
@@ -531,8 +531,8 @@ constexpr size_t kGivenBackAtOnce = size_t{1} << 20;
 constexpr size_t kReadInAhead = kGivenBackAtOnce;
 
 // Room for as many records as `records` at most, so that nothing is copied
-// as it grows: only what is written is taken. The image of a later part of
-// the file holds its subjects alone, joined to those of the first part.
+// as it grows: only what is written is taken. The image of a later piece of
+// the file holds its subjects alone, joined to those of the first pieces.
 void Importer::Prepare(size_t records, bool whole_image) {
   const size_t room = std::min(kMostRecords, records + 16);
   image_.clear();
@@ -610,7 +610,8 @@ void GetJoinReady(const JoinRoom& room, const FirstProgress& first, size_t first
   const size_t xrefs = first.xrefs.load(std::memory_order_relaxed);
   const size_t all_individuals = at_end(individuals) + later.individuals;
   const size_t all_families = at_end(families) + later.families;
-  const size_t name_units = at_end(first.name_units.load(std::memory_order_relaxed)) + later.name_units;
+  const size_t name_units =
+      at_end(first.name_units.load(std::memory_order_relaxed)) + later.name_units;
   // From what the first pieces write next to the end of the join: in the
   // image their subjects and then the later ones, the names and the marriages.
   struct Wanted {
@@ -621,7 +622,8 @@ void GetJoinReady(const JoinRoom& room, const FirstProgress& first, size_t first
       {room.image, kHeaderSize + individuals * SubjectRecordSize,
        kHeaderSize + all_individuals * SubjectRecordSize + name_units * kNameUnitSize +
            all_families * MarriageRecordSize},
-      {room.individuals, individuals * sizeof(IndividualRow), all_individuals * sizeof(IndividualRow)},
+      {room.individuals, individuals * sizeof(IndividualRow),
+       all_individuals * sizeof(IndividualRow)},
       {room.families, families * sizeof(FamilyRow), all_families * sizeof(FamilyRow)},
       // (The pieces share most of their cross-references.)
       {room.records_of, xrefs * sizeof(XrefRecords),
@@ -633,7 +635,8 @@ void GetJoinReady(const JoinRoom& room, const FirstProgress& first, size_t first
     // Steps that end at multiples of their size, so that no page falls
     // between two.
     for (uintptr_t at = begin + std::min(want.from, want.area.capacity); at < end;) {
-      if (first.done.load(std::memory_order_relaxed) || stop.load(std::memory_order_relaxed)) return;
+      if (first.done.load(std::memory_order_relaxed) || stop.load(std::memory_order_relaxed))
+        return;
       const uintptr_t next = std::min(end, (at / kReadyAtOnce + 1) * kReadyAtOnce);
       GetPagesReady(reinterpret_cast<const void*>(at), reinterpret_cast<const void*>(next));
       at = next;
@@ -876,6 +879,15 @@ struct PiecesRead {
   bool failed = false;  // a run's reading failed, or was given up
 };
 
+Importer& NewRun(std::string_view file, GedcomCharset charset, GedcomFilePages pages,
+                 size_t first_piece, PiecesRead& read) {
+  PiecesRead::Run& run = read.runs.emplace_back();
+  run.first_piece = first_piece;
+  run.out = std::make_unique<GedcomImport>();
+  run.importer = std::make_unique<Importer>(file, charset, *run.out, pages);
+  return *run.importer;
+}
+
 bool TakePiece(Piece& piece, int reader) {
   int nobody = 0;
   return piece.reader.compare_exchange_strong(nobody, reader);
@@ -906,12 +918,39 @@ void ReadPiecesLeft(std::string_view file, GedcomCharset charset, GedcomFilePage
   };
   for (size_t at = pieces.size(); at-- > 0 && !read.failed && nobodys() > left_alone;) {
     if (pieces[at].reader.load() != 0 || !TakePiece(pieces[at], reader)) continue;
-    PiecesRead::Run& run = read.runs.emplace_back();
-    run.first_piece = at;
-    run.out = std::make_unique<GedcomImport>();
-    run.importer = std::make_unique<Importer>(file, charset, *run.out, pages);
-    read.failed = !run.importer->ReadLines(pieces[at].begin, pieces[at].end, stop);
+    read.failed = !NewRun(file, charset, pages, at, read).ReadLines(pieces[at].begin,
+                                                                     pieces[at].end, stop);
   }
+}
+
+// This thread reads from the file's start on, into the image; the other
+// from the middle piece on, and leaves the last few to this one.
+constexpr int kThisThread = 1, kOtherThread = 2;
+
+// The other thread's reading: from the middle piece on, then the pieces left
+// from the last back; then, while this thread reads the last ones, the
+// memory of `room` that the join will write is got ready. Gives up at `stop`.
+void ReadFromTheMiddle(std::string_view file, GedcomCharset charset, GedcomFilePages pages,
+                       std::vector<Piece>& pieces, const JoinRoom& room,
+                       const FirstProgress& progress, const std::atomic<bool>& stop,
+                       PiecesRead& read) {
+  const size_t middle = pieces.size() / 2;
+  if (TakePiece(pieces[middle], kOtherThread)) {
+    Importer& importer = NewRun(file, charset, pages, middle, read);
+    importer.Prepare(MostRecordsIn(pieces[middle].begin, file.size()), /*whole_image=*/false);
+    read.failed = !ReadOnward(importer, pieces, middle, kOtherThread, &stop);
+  }
+  if (read.failed) return;
+  ReadPiecesLeft(file, charset, pages, pieces, kOtherThread, kLeftToFirst, &stop, read);
+  if (read.failed) return;
+  // The first pieces end where this thread's begin.
+  LaterSizes later;
+  size_t first_end = file.size();
+  for (const PiecesRead::Run& run : read.runs) {
+    run.importer->AddSizesTo(later);
+    first_end = std::min(first_end, pieces[run.first_piece].begin);
+  }
+  GetJoinReady(room, progress, first_end, later, stop);
 }
 
 // Reads `file` in the pieces that start at `starts` at once, on this thread
@@ -925,41 +964,21 @@ std::optional<bool> ReadInPieces(std::string_view file, GedcomCharset charset,
     pieces[k].begin = starts[k];
     pieces[k].end = k + 1 < starts.size() ? starts[k + 1] : file.size();
   }
-  // This thread reads from the file's start on, into the image; the other
-  // from the middle piece on.
-  constexpr int kThisThread = 1, kOtherThread = 2;
   Importer first(file, charset, import, pages);
   first.Prepare(MostRecordsIn(0, file.size()), /*whole_image=*/true);
   FirstProgress progress;
   const JoinRoom room = first.Room(progress);
   PiecesRead here, there;
   std::atomic<bool> stop{false};
+  TakePiece(pieces[0], kThisThread);
   {
-    const size_t middle = pieces.size() / 2;
     std::optional<WorkerThread> worker;
     try {
       worker.emplace([&] {
         // What fails there (memory that runs out) is met again, and
         // reported, when the file is read in one piece.
         try {
-          if (TakePiece(pieces[middle], kOtherThread)) {
-            PiecesRead::Run& run = there.runs.emplace_back();
-            run.first_piece = middle;
-            run.out = std::make_unique<GedcomImport>();
-            run.importer = std::make_unique<Importer>(file, charset, *run.out, pages);
-            run.importer->Prepare(MostRecordsIn(pieces[middle].begin, file.size()), false);
-            there.failed = !ReadOnward(*run.importer, pieces, middle, kOtherThread, &stop);
-          }
-          if (!there.failed)
-            ReadPiecesLeft(file, charset, pages, pieces, kOtherThread, kLeftToFirst, &stop, there);
-          // The pieces left to this thread's first ones are read meanwhile.
-          LaterSizes later;
-          size_t first_end = file.size();
-          for (const PiecesRead::Run& run : there.runs) {
-            run.importer->AddSizesTo(later);
-            first_end = std::min(first_end, pieces[run.first_piece].begin);
-          }
-          if (!there.failed) GetJoinReady(room, progress, first_end, later, stop);
+          ReadFromTheMiddle(file, charset, pages, pieces, room, progress, stop, there);
         } catch (...) {
           there.failed = true;
         }
@@ -973,7 +992,6 @@ std::optional<bool> ReadInPieces(std::string_view file, GedcomCharset charset,
       std::atomic<bool>& stop;
       ~StopOnLeaving() { stop.store(true); }
     } stop_on_leaving{stop};
-    TakePiece(pieces[0], kThisThread);
     // The file's first pieces fail as they would in one piece.
     if (!ReadOnward(first, pieces, 0, kThisThread, nullptr)) return false;
     ReadPiecesLeft(file, charset, pages, pieces, kThisThread, 0, nullptr, here);
@@ -983,22 +1001,19 @@ std::optional<bool> ReadInPieces(std::string_view file, GedcomCharset charset,
   // A signal the second thread gave up for.
   CheckInterrupt();
   if (here.failed || there.failed) return std::nullopt;
-  // The runs in file order, after the first.
-  std::vector<PiecesRead::Run*> runs;
-  for (PiecesRead* read : {&here, &there})
-    for (PiecesRead::Run& run : read->runs) runs.push_back(&run);
-  std::sort(runs.begin(), runs.end(), [](const PiecesRead::Run* a, const PiecesRead::Run* b) {
-    return a->first_piece < b->first_piece;
+  // The runs after the first, in file order.
+  std::vector<PiecesRead::Run>& runs = here.runs;
+  for (PiecesRead::Run& run : there.runs) runs.push_back(std::move(run));
+  std::sort(runs.begin(), runs.end(), [](const PiecesRead::Run& a, const PiecesRead::Run& b) {
+    return a.first_piece < b.first_piece;
   });
   std::vector<Importer*> later;
-  for (PiecesRead::Run* run : runs) later.push_back(run->importer.get());
+  for (const PiecesRead::Run& run : runs) later.push_back(run.importer.get());
   if (!first.Absorb(later)) return std::nullopt;
   import.read_in_parts = true;
   // The later runs' tables are freed first: the last tables of the join can
   // have their memory.
-  later.clear();
-  here.runs.clear();
-  there.runs.clear();
+  runs.clear();
   return first.Finish(/*at_once=*/true);
 }
 
