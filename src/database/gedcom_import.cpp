@@ -116,10 +116,26 @@ void PutBig(uint8_t* out, uint16_t value) {
   out[1] = static_cast<uint8_t>(value & 0xFF);
 }
 
+// A name value kept until its record ends: seen in the file where it lies
+// there (the file outlives the record), else copied (a value joined from
+// CONC lines, or turned from UTF-16, lies in the line reader's room for the
+// line alone).
+struct KeptValue {
+  std::string_view value;
+  std::string copy;
+};
+
 // A name value as written: GEDCOM 7 doubles an @ that begins a value.
-void KeepValue(std::string& kept, std::string_view value) {
+void KeepValue(KeptValue& kept, std::string_view value, std::string_view file) {
   if (value.substr(0, 2) == "@@") value.remove_prefix(1);
-  kept.assign(value);
+  const auto at = reinterpret_cast<uintptr_t>(value.data());
+  const auto file_at = reinterpret_cast<uintptr_t>(file.data());
+  if (at >= file_at && at + value.size() <= file_at + file.size()) {
+    kept.value = value;
+    return;
+  }
+  kept.copy.assign(value);
+  kept.value = kept.copy;
 }
 
 // Names placed in the name area in the order they were first placed, with
@@ -201,6 +217,7 @@ class Importer {
   void ReadFamilyLine(const GedcomLine& line);
   uint32_t PointerId(std::string_view value);
   uint32_t XrefId(std::string_view xref);
+  uint32_t WithRecords(uint32_t id);  // `id`, its records' entry made
   bool TakeDate(const GedcomLine& line, std::array<uint8_t, 3>& date);
   uint8_t* Subject(size_t index) { return image_.data() + kHeaderSize + index * SubjectRecordSize; }
   // The cross-references resolved into the image: the subjects numbered and
@@ -232,7 +249,7 @@ class Importer {
   Context context_ = Context::kOther;
   // The first NAME of the individual being read, and its pieces.
   bool named_ = false;
-  std::string name_, given_, surname_, prefix_, suffix_;
+  KeptValue name_, given_, surname_, prefix_, suffix_;
   std::u32string scratch_;
   size_t passed_over_ = 0;  // pointers beyond the cross-references kept
   uint32_t lines_since_check_ = 0;
@@ -249,20 +266,30 @@ class Importer {
 // one would otherwise be a call of its own).
 constexpr size_t kXrefRecordsAtOnce = 1024;
 
-uint32_t Importer::XrefId(std::string_view xref) {
-  if (xref.empty() || xref.size() > kLongestXref) return kNoXref;
-  const uint32_t id = xrefs_.Intern(xref, kMostXrefs);
+uint32_t Importer::WithRecords(uint32_t id) {
   if (id != kNoXref && id >= records_of_.size()) [[unlikely]]
     records_of_.resize((id / kXrefRecordsAtOnce + 1) * kXrefRecordsAtOnce);
   return id;
 }
 
+uint32_t Importer::XrefId(std::string_view xref) {
+  if (xref.empty() || xref.size() > kLongestXref) return kNoXref;
+  return WithRecords(xrefs_.Intern(xref, kMostXrefs));
+}
+
 // The number of the record a pointer value names, kNoXref for none.
 uint32_t Importer::PointerId(std::string_view value) {
-  const std::optional<std::string_view> xref = GedcomPointer(value);
-  if (!xref || *xref == "VOID") return kNoXref;  // GEDCOM 7's pointer to nothing
-  const uint32_t id = XrefId(*xref);
-  if (id == kNoXref && xref->size() <= kLongestXref) ++passed_over_;  // no room to remember it
+  uint32_t id;
+  // Most are of a prefix and a number, found at once.
+  if (const std::optional<uint32_t> direct = xrefs_.InternDirectPointer(value, kMostXrefs)) {
+    id = WithRecords(*direct);
+  } else {
+    const std::optional<std::string_view> xref = GedcomPointer(value);
+    if (!xref || *xref == "VOID") return kNoXref;  // GEDCOM 7's pointer to nothing
+    id = XrefId(*xref);
+    if (id == kNoXref && xref->size() > kLongestXref) return kNoXref;  // names nothing
+  }
+  if (id == kNoXref) ++passed_over_;  // no room to remember it
   return id;
 }
 
@@ -307,7 +334,7 @@ bool Importer::StartRecord(const GedcomLine& line) {
     subject[kSlot2CodeAt] = kSlot2NoEvent;
     PutBig(subject + kSlotCodesAt, kSlotCodes);
     named_ = false;
-    name_.clear(), given_.clear(), surname_.clear(), prefix_.clear(), suffix_.clear();
+    for (KeptValue* kept : {&name_, &given_, &surname_, &prefix_, &suffix_}) kept->value = {};
   } else if (tag == kFam) {
     if (families_.size() >= kMostRecords) {
       out_.too_large = true;
@@ -326,7 +353,8 @@ bool Importer::StartRecord(const GedcomLine& line) {
 bool Importer::EndRecord() {
   if (record_ != Record::kIndividual) return true;
   CodedNameParts parts;
-  const GedcomNameLines lines{name_, given_, surname_, prefix_, suffix_};
+  const GedcomNameLines lines{name_.value, given_.value, surname_.value, prefix_.value,
+                              suffix_.value};
   CodeGedcomName(lines, charset_, scratch_, parts);
   uint8_t* subject = Subject(individuals_.size() - 1);
   for (size_t part = 0; part < 5; ++part) {
@@ -349,7 +377,7 @@ void Importer::ReadIndividualLine(const GedcomLine& line) {
     if (tag == kName) {
       if (named_) return;
       named_ = true;
-      KeepValue(name_, line.value);
+      KeepValue(name_, line.value, file_);
       context_ = Context::kName;
     } else if (tag == kSex) {
       if (person.sex_given) return;
@@ -370,7 +398,7 @@ void Importer::ReadIndividualLine(const GedcomLine& line) {
   if (line.level != 2) return;
   if (context_ == Context::kName) {
     // The first of each piece counts.
-    std::string* piece = nullptr;
+    KeptValue* piece = nullptr;
     if (tag == kGivn) {
       piece = &given_;
     } else if (tag == kSurn) {
@@ -380,7 +408,7 @@ void Importer::ReadIndividualLine(const GedcomLine& line) {
     } else if (tag == kNsfx) {
       piece = &suffix_;
     }
-    if (piece && piece->empty()) KeepValue(*piece, line.value);
+    if (piece && piece->value.empty()) KeepValue(*piece, line.value, file_);
   } else if (tag == kDate && (context_ == Context::kBirth || context_ == Context::kChristening)) {
     const bool birth = context_ == Context::kBirth;
     bool& taken = birth ? person.birth : person.christening;

@@ -83,15 +83,16 @@ void XrefTable::Grow() {
 // cross-reference of most files is looked up here, most often in the table
 // of the one before.
 uint32_t* XrefTable::Direct(std::string_view xref) {
-  // A prefix of up to four bytes that are no digits, then one to six digits
-  // to the end, the first no 0 unless it is the only one.
+  // A prefix of up to four bytes that are no digits nor @, then one to six
+  // digits to the end, the first no 0 unless it is the only one.
   const auto* bytes = reinterpret_cast<const uint8_t*>(xref.data());
   const size_t size = xref.size();
   if (size == 0 || size > 10) return nullptr;
   uint32_t prefix = 0;
   size_t digits_at = 0;
   while (static_cast<uint32_t>(bytes[digits_at] - '0') > 9) {
-    if (digits_at == 4) return nullptr;
+    // (No cross-reference holds an @: a pointer's between its @ signs.)
+    if (digits_at == 4 || bytes[digits_at] == '@') return nullptr;
     prefix |= uint32_t{bytes[digits_at]} << 8 * digits_at;
     if (++digits_at == size) return nullptr;
   }

@@ -42,6 +42,15 @@ class XrefTable {
     if (uint32_t* entry = Direct(xref)) return NewNumber(entry, limit);
     return InternHashed(xref, limit);
   }
+  // For a pointer value ("@I1@") whose cross-reference a direct table holds,
+  // the number Intern gives that cross-reference; nothing for any other
+  // value, which GedcomPointer then takes apart.
+  std::optional<uint32_t> InternDirectPointer(std::string_view value, size_t limit) {
+    if (value.size() < 3 || value.front() != '@' || value.back() != '@') return std::nullopt;
+    uint32_t* entry = Direct(value.substr(1, value.size() - 2));
+    if (entry == nullptr) return std::nullopt;
+    return NewNumber(entry, limit);
+  }
   // Takes in the cross-references of `other` (new ones as long as fewer
   // than `limit` numbers are given out) and gives, by each one's number
   // there, its number here, or kNoXref where there was no room.
