@@ -210,7 +210,7 @@ class Importer {
   // references here by its own (`references`). False where there is no room.
   bool TakeXrefsAndNames(const Importer& later, size_t individuals, size_t families,
                          std::vector<uint32_t>& ids, std::vector<uint16_t>& references);
-  bool ReadLine(const GedcomLine& line);
+  [[gnu::always_inline]] bool ReadLine(const GedcomLine& line);
   bool StartRecord(const GedcomLine& line);
   bool EndRecord();
   void ReadIndividualLine(const GedcomLine& line);
@@ -553,6 +553,9 @@ void Importer::Resolve(bool at_once) {
 
 // One check for a pending signal every this many lines (plus one).
 constexpr uint32_t kLinesBetweenInterruptChecks = 0x3FFF;
+// The reading looks at the file's pages every this many lines (plus one).
+constexpr uint32_t kLinesBetweenLooks = 0xFF;
+static_assert((kLinesBetweenInterruptChecks & kLinesBetweenLooks) == kLinesBetweenLooks);
 // The pages of a mapped file are given back this many bytes at a time, once
 // their lines are read, and read in this far ahead of the line being read.
 constexpr size_t kGivenBackAtOnce = size_t{1} << 20;
@@ -580,7 +583,7 @@ void Importer::Prepare(size_t records, bool whole_image) {
   prepared_ = true;
 }
 
-bool Importer::ReadLine(const GedcomLine& line) {
+inline bool Importer::ReadLine(const GedcomLine& line) {
   if (line.level == 0) {
     if (!EndRecord() || !StartRecord(line)) return false;
     context_ = Context::kOther;
@@ -690,18 +693,20 @@ bool Importer::ReadLines(size_t begin, size_t end, const std::atomic<bool>* stop
   };
   read_in_ahead(begin);
   while (read && reader.Next(line)) {
-    if (pages_ == GedcomFilePages::kGivenBack && line.offset - given_back >= kGivenBackAtOnce) {
-      MappedFile::GiveBack(bytes + given_back, bytes + line.offset);
-      given_back = line.offset;
-      read_in_ahead(line.offset);
-    }
-    // A large file takes a while: a Ctrl-C meanwhile ends the program here.
-    if ((++lines_since_check_ & kLinesBetweenInterruptChecks) == 0) {
-      if (progress_ != nullptr) TellProgress(line.offset);
-      if (stop == nullptr) {
-        CheckInterrupt();
-      } else if (stop->load(std::memory_order_relaxed) || PendingInterrupt() != 0) {
-        return false;
+    if ((++lines_since_check_ & kLinesBetweenLooks) == 0) [[unlikely]] {
+      if (pages_ == GedcomFilePages::kGivenBack && line.offset - given_back >= kGivenBackAtOnce) {
+        MappedFile::GiveBack(bytes + given_back, bytes + line.offset);
+        given_back = line.offset;
+        read_in_ahead(line.offset);
+      }
+      // A large file takes a while: a Ctrl-C meanwhile ends the program here.
+      if ((lines_since_check_ & kLinesBetweenInterruptChecks) == 0) {
+        if (progress_ != nullptr) TellProgress(line.offset);
+        if (stop == nullptr) {
+          CheckInterrupt();
+        } else if (stop->load(std::memory_order_relaxed) || PendingInterrupt() != 0) {
+          return false;
+        }
       }
     }
     read = ReadLine(line);
