@@ -53,7 +53,7 @@ constexpr size_t kIndexFirstSize = size_t{32} << 20;
 
 // Maps the whole file when the mapping made on opening holds only its start.
 // False when it cannot be mapped whole. A file that is indexed first is read
-// in at once; a smaller one is read in by the import as it goes, each part
+// in at once; a smaller one is read in by the import as it goes, each piece
 // by the thread that reads it.
 bool MapWholeFile(Database& db) {
   const int fd = open(db.path.c_str(), O_RDONLY | O_CLOEXEC);

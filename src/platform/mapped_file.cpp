@@ -7,6 +7,8 @@
 #include <atomic>
 #include <utility>
 
+#include "platform/memory_pages.h"
+
 namespace {
 
 // The mappings the SIGBUS handler stands in for, found by address. Like the
@@ -129,25 +131,20 @@ void MappedFile::Unmap() {
   lost_ = nullptr;
 }
 
-namespace {
-
-const uintptr_t kPageSize = static_cast<uintptr_t>(sysconf(_SC_PAGESIZE));
-
-}  // namespace
-
 void MappedFile::GiveBack(const uint8_t* begin, const uint8_t* end) {
-  const uintptr_t first = (reinterpret_cast<uintptr_t>(begin) + kPageSize - 1) & ~(kPageSize - 1);
-  const uintptr_t last = reinterpret_cast<uintptr_t>(end) & ~(kPageSize - 1);
+  const WholePages pages = WholePagesWithin(begin, end);
   // A read-only mapping of a file: its pages are the file's, never lost.
-  if (last > first) madvise(reinterpret_cast<void*>(first), last - first, MADV_DONTNEED);
+  if (pages.last > pages.first)
+    madvise(reinterpret_cast<void*>(pages.first), pages.last - pages.first, MADV_DONTNEED);
 }
 
 void MappedFile::ReadIn(const uint8_t* begin, const uint8_t* end) {
 #ifdef MADV_POPULATE_READ
-  const uintptr_t first = reinterpret_cast<uintptr_t>(begin) & ~(kPageSize - 1);
-  const uintptr_t last = reinterpret_cast<uintptr_t>(end);
-  // A failure is no error: the pages are then read as they are met.
-  if (last > first) madvise(reinterpret_cast<void*>(first), last - first, MADV_POPULATE_READ);
+  // (Pages partly outside are read when first read.) A failure is no error:
+  // the pages are then read as they are met.
+  const WholePages pages = WholePagesWithin(begin, end);
+  if (pages.last > pages.first)
+    madvise(reinterpret_cast<void*>(pages.first), pages.last - pages.first, MADV_POPULATE_READ);
 #else
   (void)begin, (void)end;
 #endif

@@ -38,9 +38,10 @@ class MappedFile {
   // system: they take no memory until read again, when they are read from
   // the file anew. For a file read once from start to end.
   static void GiveBack(const uint8_t* begin, const uint8_t* end);
-  // Reads the pages of the mapping from `begin` to `end` in now, in one
-  // call, instead of a fault at a time as they are first read. Where they
-  // cannot be (a page lost, an old system), they are read when first read.
+  // Reads the whole pages of the mapping from `begin` to `end` in now, in
+  // one call, instead of a fault at a time as they are first read. Where
+  // they cannot be (a page lost, an old system), they are read when first
+  // read.
   static void ReadIn(const uint8_t* begin, const uint8_t* end);
 
  private:

@@ -8,6 +8,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 
 // Keeps freed memory in the process for the next allocation, large blocks
 // included, instead of handing it back to the system at once. Memory that
@@ -19,3 +20,10 @@ void KeepFreedMemory();
 // hold as it is: a thread that writes them then finds them ready. Where the
 // system cannot, they are got ready when first written, as always.
 void GetPagesReady(const void* begin, const void* end);
+
+// The whole pages from `begin` to `end`, as addresses: from `first` up to
+// `last`, none when `last` is not above `first`.
+struct WholePages {
+  uintptr_t first = 0, last = 0;
+};
+WholePages WholePagesWithin(const void* begin, const void* end);
