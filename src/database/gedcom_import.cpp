@@ -217,6 +217,9 @@ class Importer {
   void ReadFamilyLine(const GedcomLine& line);
   uint32_t PointerId(std::string_view value);
   uint32_t XrefId(std::string_view xref);
+  // An individual's own cross-reference, and the number it holds
+  // (GedcomXrefNumber's).
+  uint32_t RecordXrefId(std::string_view xref, uint32_t& number);
   uint32_t WithRecords(uint32_t id);  // `id`, its records' entry made
   bool TakeDate(const GedcomLine& line, std::array<uint8_t, 3>& date);
   uint8_t* Subject(size_t index) { return image_.data() + kHeaderSize + index * SubjectRecordSize; }
@@ -277,6 +280,20 @@ uint32_t Importer::XrefId(std::string_view xref) {
   return WithRecords(xrefs_.Intern(xref, kMostXrefs));
 }
 
+uint32_t Importer::RecordXrefId(std::string_view xref, uint32_t& number) {
+  // The number a direct table found is the one the text holds, when it fits.
+  uint32_t direct_number = kNoXref;
+  const uint32_t id = xref.empty() || xref.size() > kLongestXref
+                          ? kNoXref
+                          : WithRecords(xrefs_.Intern(xref, kMostXrefs, direct_number));
+  if (direct_number == kNoXref) {
+    number = GedcomXrefNumber(xref);
+  } else {
+    number = direct_number <= kLargestXrefNumber ? direct_number : 0;
+  }
+  return id;
+}
+
 // The number of the record a pointer value names, kNoXref for none.
 uint32_t Importer::PointerId(std::string_view value) {
   uint32_t id;
@@ -323,8 +340,7 @@ bool Importer::StartRecord(const GedcomLine& line) {
     }
     record_ = Record::kIndividual;
     IndividualRow& row = individuals_.emplace_back();
-    row.xref = XrefId(line.xref);
-    row.number = GedcomXrefNumber(line.xref);
+    row.xref = RecordXrefId(line.xref, row.number);
     if (row.xref != kNoXref && records_of_[row.xref].individual == 0)
       records_of_[row.xref].individual = static_cast<uint16_t>(individuals_.size());
     out_.xrefs.text.append(line.xref.substr(0, kLongestXref));

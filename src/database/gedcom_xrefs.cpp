@@ -79,10 +79,9 @@ void XrefTable::Grow() {
   slots_.swap(slots);
 }
 
-// The entry of `xref` in its direct table, nullptr when it has none. Every
-// cross-reference of most files is looked up here, most often in the table
-// of the one before.
-uint32_t* XrefTable::Direct(std::string_view xref) {
+// Every cross-reference of most files is looked up here, most often in the
+// table of the one before.
+uint32_t* XrefTable::Direct(std::string_view xref, uint32_t& number) {
   // A prefix of up to four bytes that are no digits nor @, then one to six
   // digits to the end, the first no 0 unless it is the only one.
   const auto* bytes = reinterpret_cast<const uint8_t*>(xref.data());
@@ -97,23 +96,29 @@ uint32_t* XrefTable::Direct(std::string_view xref) {
     if (++digits_at == size) return nullptr;
   }
   if (size - digits_at > 6 || (bytes[digits_at] == '0' && size - digits_at > 1)) return nullptr;
-  uint32_t number = 0;
+  uint32_t value = 0;
   for (size_t i = digits_at; i < size; ++i) {
     const uint32_t digit = static_cast<uint32_t>(bytes[i] - '0');
     if (digit > 9) return nullptr;
-    number = number * 10 + digit;
+    value = value * 10 + digit;
   }
-  if (number >= kDirectLimit) return nullptr;
+  if (value >= kDirectLimit) return nullptr;
+  number = value;
   if (last_ < direct_used_ && direct_[last_].prefix == prefix &&
       direct_[last_].prefix_size == digits_at)
-    return DirectEntry(direct_[last_], number);
+    return DirectEntry(direct_[last_], value);
+  return OtherDirect(prefix, static_cast<uint32_t>(digits_at), value);
+}
+
+// The entry in the table of another prefix than the last one's, or a new one.
+uint32_t* XrefTable::OtherDirect(uint32_t prefix, uint32_t prefix_size, uint32_t number) {
   for (last_ = 0; last_ < direct_used_; ++last_)
-    if (direct_[last_].prefix == prefix && direct_[last_].prefix_size == digits_at)
+    if (direct_[last_].prefix == prefix && direct_[last_].prefix_size == prefix_size)
       return DirectEntry(direct_[last_], number);
   if (direct_used_ == kDirectPrefixes) return nullptr;
   DirectTable& table = direct_[direct_used_++];
   table.prefix = prefix;
-  table.prefix_size = static_cast<uint32_t>(digits_at);
+  table.prefix_size = prefix_size;
   table.ids.reserve(kDirectLimit);  // grown in place
   return DirectEntry(table, number);
 }

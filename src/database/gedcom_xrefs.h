@@ -39,7 +39,14 @@ class XrefTable {
   // The number of `xref`, kNoXref when it is new and `limit` numbers are
   // given out already.
   uint32_t Intern(std::string_view xref, size_t limit) {
-    if (uint32_t* entry = Direct(xref)) return NewNumber(entry, limit);
+    uint32_t number;
+    if (uint32_t* entry = Direct(xref, number)) return NewNumber(entry, limit);
+    return InternHashed(xref, limit);
+  }
+  // The same, and where `xref` is of a prefix and a number that a direct
+  // table holds, that number in `direct_number` (else it is left alone).
+  uint32_t Intern(std::string_view xref, size_t limit, uint32_t& direct_number) {
+    if (uint32_t* entry = Direct(xref, direct_number)) return NewNumber(entry, limit);
     return InternHashed(xref, limit);
   }
   // For a pointer value ("@I1@") whose cross-reference a direct table holds,
@@ -47,7 +54,8 @@ class XrefTable {
   // value, which GedcomPointer then takes apart.
   std::optional<uint32_t> InternDirectPointer(std::string_view value, size_t limit) {
     if (value.size() < 3 || value.front() != '@' || value.back() != '@') return std::nullopt;
-    uint32_t* entry = Direct(value.substr(1, value.size() - 2));
+    uint32_t number;
+    uint32_t* entry = Direct(value.substr(1, value.size() - 2), number);
     if (entry == nullptr) return std::nullopt;
     return NewNumber(entry, limit);
   }
@@ -74,7 +82,10 @@ class XrefTable {
   };
 
   void Grow();
-  uint32_t* Direct(std::string_view xref);
+  // The entry of `xref` in its direct table, with its number; nullptr when
+  // it has none.
+  uint32_t* Direct(std::string_view xref, uint32_t& number);
+  uint32_t* OtherDirect(uint32_t prefix, uint32_t prefix_size, uint32_t number);
   uint32_t InternHashed(std::string_view xref, size_t limit);
   uint32_t* DirectEntry(DirectTable& table, uint32_t number) {
     if (number >= table.ids.size()) [[unlikely]]
