@@ -309,7 +309,16 @@ bool CodePlainName(std::string_view value, GedcomCharset charset, std::u32string
       while (p < end && kPlainNameBytes[*p] >= kHighByte) ++p;
       const std::string_view word(reinterpret_cast<const char*>(start),
                                   static_cast<size_t>(p - start));
-      if (!CodeWideWord(word, scratch, codes)) return false;
+      // Most such words have only Latin-1 letters, coded without decoding.
+      NameCodes latin1;
+      if (CodeLatin1Utf8(word, latin1)) {
+        if (codes) {
+          std::memcpy(codes->bytes, latin1.bytes, sizeof codes->bytes);
+          codes->size = latin1.size;
+        }
+      } else if (!CodeWideWord(word, scratch, codes)) {
+        return false;
+      }
     }
     ++count;
   }
