@@ -286,7 +286,9 @@ int ReadMonth(std::string_view value, size_t& at) {
 // places: the digits and blanks checked and the numbers made eight bytes at
 // once. False for any other form. Only ASCII is ever taken for it.
 struct DayMonthYear {
-  int year, month, day;  // the day 0 when the month does not have it
+  int decade, year_of_decade;  // the year's first three digits and its last
+  int month, day;              // the day 0 when the month does not have it
+  int year() const { return decade * 10 + year_of_decade; }
 };
 bool ReadDayMonthYear(std::string_view value, DayMonthYear& date) {
   static_assert(std::endian::native == std::endian::little, "the first byte is the lowest");
@@ -326,19 +328,22 @@ bool ReadDayMonthYear(std::string_view value, DayMonthYear& date) {
   // Each byte ten times its digit and the next digit added: the first,
   // third and fifth bytes then hold the numbers of two digits each.
   const uint64_t pairs = numbers * 10 + (numbers >> 8);
-  const int year = static_cast<int>((pairs & 0xFF) * 100 + ((pairs >> 16) & 0xFF));
+  // The decade and the year within it as the packed form keeps them.
+  const int decade = static_cast<int>((pairs & 0xFF) * 10 + ((numbers >> 16) & 0xFF));
+  const int year_of_decade = static_cast<int>((numbers >> 24) & 0xFF);
+  const int year = decade * 10 + year_of_decade;
   if (year > kLatestPackedYear) return false;
   // A dual year's February is that of its second year, 1703/04 being 1704
   // from January on.
   const int day = static_cast<int>((pairs >> 32) & 0xFF);
-  date = DayMonthYear{year, month, DayOfMonth(day, month, year + dual, false)};
+  date = DayMonthYear{decade, year_of_decade, month, DayOfMonth(day, month, year + dual, false)};
   return true;
 }
 
 bool ParseDayMonthYear(std::string_view value, ImageDate& date) {
   DayMonthYear read;
   if (!ReadDayMonthYear(value, read)) return false;
-  date = ImageDate{read.year, read.month, read.day, DateQualifier::kNone};
+  date = ImageDate{read.year(), read.month, read.day, DateQualifier::kNone};
   return true;
 }
 
@@ -424,7 +429,11 @@ std::optional<ImageDate> ParseGedcomDateBytes(std::string_view value) {
 bool PackCommonGedcomDate(std::string_view value, std::array<uint8_t, 3>& packed) {
   DayMonthYear read;
   if (!ReadDayMonthYear(value, read)) return false;
-  packed = PackPlainImageDate(read.year, read.month, read.day);
+  // As PackPlainImageDate packs it, without dividing the year.
+  const int month_of_decade = 12 * read.year_of_decade + (read.month - 1);
+  packed = {static_cast<uint8_t>(read.decade),
+            static_cast<uint8_t>(month_of_decade << 1 | (read.day >> 4 & 1)),
+            static_cast<uint8_t>((read.day & 0x0F) << 4)};
   return true;
 }
 

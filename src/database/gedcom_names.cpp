@@ -395,13 +395,14 @@ bool CodeAsciiPlainName(std::string_view value, CodedNameParts& out) {
   const int second_slash = __builtin_ctzll((slashes & (slashes - 1)) | beyond);
 
   // The words come in the order of the parts, given names first.
-  size_t counts[3] = {};
+  size_t given = 0, before_second = 0;  // words before the first slash, the second
   size_t part = 0;
   for (uint64_t starts = letters & ~(letters << 1); starts != 0; starts &= starts - 1) {
     if (part == kMostParts) return false;  // to be cut
     const int start = __builtin_ctzll(starts);
     const int size = std::min(__builtin_ctzll(~(letters >> start)), kMaxNameLength);
-    ++counts[(start > first_slash) + (start > second_slash)];
+    given += start < first_slash;
+    before_second += start < second_slash;
     // The word's bytes, and zeros past it.
     const __m128i word = _mm_and_si128(
         _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + start)),
@@ -413,7 +414,7 @@ bool CodeAsciiPlainName(std::string_view value, CodedNameParts& out) {
     codes.size = static_cast<uint8_t>(size);
   }
   for (size_t rest = part; rest < kMostParts; ++rest) out.parts[rest].size = 0;
-  const size_t given = counts[0], surname = counts[1];
+  const size_t surname = before_second - given;
   out.name_order =
       kNameOrderOfMask[((1u << surname) - 1) << (kMostParts - given - surname)];
   return true;

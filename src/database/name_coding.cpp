@@ -220,8 +220,9 @@ bool CodeLatin1Utf8(std::string_view utf8, NameCodes& codes) {
     if (stored[1] != 0 && size < sizeof coded.bytes) coded.bytes[size++] = stored[1];
     p += 2;
   }
-  // A combining diacritic after the last letter kept would change it.
-  if (p < end && *p >= 0x80) return false;
+  // A combining diacritic after the last letter kept would change it; a
+  // letter from U+00C0 on would not.
+  if (p < end && *p >= 0x80 && *p != 0xC3) return false;
   if (size > 0) coded.bytes[size - 1] |= kEndOfText;
   coded.size = static_cast<uint8_t>(size);
   codes = coded;
