@@ -138,6 +138,15 @@ static_assert(
     }(),
     "every month name has a slot of its own");
 
+// The key of the month of each slot; one no three bytes have for a slot
+// without a month.
+constexpr std::array<uint32_t, 16> kMonthKeyOfSlot = [] {
+  std::array<uint32_t, 16> keys{};
+  for (size_t slot = 0; slot < 16; ++slot)
+    keys[slot] = kMonthOfSlot[slot] != 0 ? kMonthKeys[kMonthOfSlot[slot] - 1] : ~uint32_t{0};
+  return keys;
+}();
+
 int MonthNumber(std::string_view token) {
   if (token.size() != 3) return 0;
   const uint32_t key = Key3(AsciiUpper(token[0]), AsciiUpper(token[1]), AsciiUpper(token[2]));
@@ -323,8 +332,9 @@ bool ReadDayMonthYear(std::string_view value, DayMonthYear& date) {
   // A letter and its small letter differ in bit 5 alone; the month names
   // are capitals.
   const uint32_t key = static_cast<uint32_t>(month_year) & 0xDFDFDFu;
-  const int month = kMonthOfSlot[MonthSlot(key)];
-  if (month == 0 || kMonthKeys[month - 1] != key) return false;
+  const size_t slot = MonthSlot(key);
+  if (kMonthKeyOfSlot[slot] != key) return false;
+  const int month = kMonthOfSlot[slot];
   // Each byte ten times its digit and the next digit added: the first,
   // third and fifth bytes then hold the numbers of two digits each.
   const uint64_t pairs = numbers * 10 + (numbers >> 8);
