@@ -6,29 +6,26 @@ namespace {
 constexpr int kYearAloneMonth = 2, kBeforeMonth = 4, kCircaMonth = 6, kAfterMonth = 9,
               kEstimatedMonth = 11, kMarkerDay = 31;
 
+// The month and day that mark each qualifier, by its number; kNone keeps
+// the date's own.
+struct Marker {
+  uint8_t month, day;
+};
+constexpr Marker kMarkers[] = {{0, 0},
+                               {kCircaMonth, kMarkerDay},
+                               {kBeforeMonth, kMarkerDay},
+                               {kAfterMonth, kMarkerDay},
+                               {kEstimatedMonth, kMarkerDay}};
+
 }  // namespace
 
 std::array<uint8_t, 3> PackImageDate(const ImageDate& date) {
   int month = date.month, day = date.day;
-  switch (date.qualifier) {
-    case DateQualifier::kNone:
-      if (month == 0) month = kYearAloneMonth, day = kMarkerDay;
-      break;
-    case DateQualifier::kCirca:
-      month = kCircaMonth, day = kMarkerDay;
-      break;
-    case DateQualifier::kBefore:
-      month = kBeforeMonth, day = kMarkerDay;
-      break;
-    case DateQualifier::kAfter:
-      month = kAfterMonth, day = kMarkerDay;
-      break;
-    case DateQualifier::kEstimated:
-      month = kEstimatedMonth, day = kMarkerDay;
-      break;
+  if (date.qualifier != DateQualifier::kNone) {
+    const Marker& marker = kMarkers[static_cast<size_t>(date.qualifier)];
+    month = marker.month, day = marker.day;
+  } else if (month == 0) {
+    month = kYearAloneMonth, day = kMarkerDay;
   }
-  const int month_of_decade = 12 * (date.year % 10) + (month - 1);
-  return {static_cast<uint8_t>(date.year / 10),
-          static_cast<uint8_t>(month_of_decade << 1 | (day >> 4 & 1)),
-          static_cast<uint8_t>((day & 0x0F) << 4)};
+  return PackPlainImageDate(date.year, month, day);
 }

@@ -138,6 +138,15 @@ static_assert(
     }(),
     "every month name has a slot of its own");
 
+// The key of the month of each slot; one no three bytes have for a slot
+// without a month.
+constexpr std::array<uint32_t, 16> kMonthKeyOfSlot = [] {
+  std::array<uint32_t, 16> keys{};
+  for (size_t slot = 0; slot < 16; ++slot)
+    keys[slot] = kMonthOfSlot[slot] != 0 ? kMonthKeys[kMonthOfSlot[slot] - 1] : ~uint32_t{0};
+  return keys;
+}();
+
 int MonthNumber(std::string_view token) {
   if (token.size() != 3) return 0;
   const uint32_t key = Key3(AsciiUpper(token[0]), AsciiUpper(token[1]), AsciiUpper(token[2]));
@@ -281,43 +290,70 @@ int ReadMonth(std::string_view value, size_t& at) {
   return month;
 }
 
-// The form most dates have, "12 MAR 1950" or "2 MAR 1950", read at its
-// fixed places, its digits and blanks checked and its numbers made eight
-// bytes at once; false for any other form. Only ASCII is ever taken for it.
-bool ParseDayMonthYear(std::string_view value, ImageDate& date) {
+// The day, month and year digits of the form most dates have, "12 MAR 1950"
+// or "2 MAR 1950", with a dual year "1710/11" or not, read at their fixed
+// places: the digits and blanks checked and the numbers made eight bytes at
+// once. False for any other form. Only ASCII is ever taken for it.
+struct DayMonthYear {
+  int decade, year_of_decade;  // the year's first three digits and its last
+  int month, day;              // the day 0 when the month does not have it
+  int year() const { return decade * 10 + year_of_decade; }
+};
+bool ReadDayMonthYear(std::string_view value, DayMonthYear& date) {
   static_assert(std::endian::native == std::endian::little, "the first byte is the lowest");
   constexpr uint64_t kEveryByte = 0x0101010101010101u;
   const size_t n = value.size();
-  if (n != 10 && n != 11) return false;
+  // The length without "/11": 10 or 11, by the length of the day.
+  const bool dual = n >= 13;
+  const size_t core = dual ? n - 3 : n;
+  if (core - 10 > 1) return false;
   const char* const v = value.data();
   uint64_t month_year;  // "MAR 1950"
-  std::memcpy(&month_year, v + n - 8, sizeof month_year);
+  std::memcpy(&month_year, v + core - 8, sizeof month_year);
   uint32_t front;  // "12 M" or "2 MA"
   std::memcpy(&front, v, sizeof front);
-  const bool two_digit_day = n == 11;
+  const bool two_digit_day = core == 11;
   // The four digits of the year, then those of the day (one of them "0" in
-  // front), then two more "0".
+  // front), then the two of a dual year's second one or two more "0".
   const uint32_t day_digits = two_digit_day ? (front & 0xFFFF) : ('0' | (front & 0xFF) << 8);
+  uint16_t second = 0x3030;
+  if (dual) {
+    if (v[core] != '/') return false;
+    std::memcpy(&second, v + core + 1, sizeof second);
+  }
   const uint64_t digits =
-      (month_year >> 32) | uint64_t{day_digits} << 32 | 0x3030000000000000u;
-  // Digits are 0x30 to 0x39: with 6 added they are still below 0x40.
-  if ((digits & kEveryByte * 0xF0) != kEveryByte * '0' ||
-      ((digits + kEveryByte * 6) & kEveryByte * 0xF0) != kEveryByte * '0' ||
+      (month_year >> 32) | uint64_t{day_digits} << 32 | uint64_t{second} << 48;
+  // Digits are 0x30 to 0x39: without the 0x30 they are 0 to 9, which stay
+  // below 16 with 6 added (any other byte is 16 or more at one of the two).
+  const uint64_t numbers = digits ^ kEveryByte * '0';
+  if (((numbers | (numbers + kEveryByte * 6)) & kEveryByte * 0xF0) != 0 ||
       ((month_year >> 24) & 0xFF) != ' ' || ((front >> (two_digit_day ? 16 : 8)) & 0xFF) != ' ')
     return false;
   // A letter and its small letter differ in bit 5 alone; the month names
   // are capitals.
   const uint32_t key = static_cast<uint32_t>(month_year) & 0xDFDFDFu;
-  const int month = kMonthOfSlot[MonthSlot(key)];
-  if (month == 0 || kMonthKeys[month - 1] != key) return false;
+  const size_t slot = MonthSlot(key);
+  if (kMonthKeyOfSlot[slot] != key) return false;
+  const int month = kMonthOfSlot[slot];
   // Each byte ten times its digit and the next digit added: the first,
   // third and fifth bytes then hold the numbers of two digits each.
-  const uint64_t numbers = digits - kEveryByte * '0';
   const uint64_t pairs = numbers * 10 + (numbers >> 8);
-  const int year = static_cast<int>((pairs & 0xFF) * 100 + ((pairs >> 16) & 0xFF));
+  // The decade and the year within it as the packed form keeps them.
+  const int decade = static_cast<int>((pairs & 0xFF) * 10 + ((numbers >> 16) & 0xFF));
+  const int year_of_decade = static_cast<int>((numbers >> 24) & 0xFF);
+  const int year = decade * 10 + year_of_decade;
   if (year > kLatestPackedYear) return false;
+  // A dual year's February is that of its second year, 1703/04 being 1704
+  // from January on.
   const int day = static_cast<int>((pairs >> 32) & 0xFF);
-  date = ImageDate{year, month, DayOfMonth(day, month, year, false), DateQualifier::kNone};
+  date = DayMonthYear{decade, year_of_decade, month, DayOfMonth(day, month, year + dual, false)};
+  return true;
+}
+
+bool ParseDayMonthYear(std::string_view value, ImageDate& date) {
+  DayMonthYear read;
+  if (!ReadDayMonthYear(value, read)) return false;
+  date = ImageDate{read.year(), read.month, read.day, DateQualifier::kNone};
   return true;
 }
 
@@ -398,6 +434,17 @@ std::optional<ImageDate> ParseGedcomDateBytes(std::string_view value) {
   if (ImageDate common; ParseDayMonthYear(value, common) || ParseCommonDate(value, common))
     return common;
   return ParseDateWords(value);
+}
+
+bool PackCommonGedcomDate(std::string_view value, std::array<uint8_t, 3>& packed) {
+  DayMonthYear read;
+  if (!ReadDayMonthYear(value, read)) return false;
+  // As PackPlainImageDate packs it, without dividing the year.
+  const int month_of_decade = 12 * read.year_of_decade + (read.month - 1);
+  packed = {static_cast<uint8_t>(read.decade),
+            static_cast<uint8_t>(month_of_decade << 1 | (read.day >> 4 & 1)),
+            static_cast<uint8_t>((read.day & 0x0F) << 4)};
+  return true;
 }
 
 GedcomDateRead ReadGedcomDate(std::string_view value, ImageDate& date) {

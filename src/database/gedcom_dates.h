@@ -4,6 +4,7 @@
 // dual year 1710/11 as 1710. The Gregorian and Julian calendars only.
 #pragma once
 
+#include <array>
 #include <optional>
 #include <string_view>
 
@@ -31,3 +32,10 @@ enum class GedcomDateRead {
 // which sees every date of a file and most of them in ASCII. `date` is set
 // for kDate alone.
 GedcomDateRead ReadGedcomDate(std::string_view value, ImageDate& date);
+
+// The packed form (PackImageDate) of the date of a DATE value of the form
+// most dates have, "12 MAR 1950" or "2 MAR 1950", a dual year "1710/11" in
+// either, read in place; false, `packed` left as it was, for any other value,
+// which ReadGedcomDate reads. For the importer, which packs every date it
+// keeps.
+bool PackCommonGedcomDate(std::string_view value, std::array<uint8_t, 3>& packed);

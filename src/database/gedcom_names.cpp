@@ -309,7 +309,16 @@ bool CodePlainName(std::string_view value, GedcomCharset charset, std::u32string
       while (p < end && kPlainNameBytes[*p] >= kHighByte) ++p;
       const std::string_view word(reinterpret_cast<const char*>(start),
                                   static_cast<size_t>(p - start));
-      if (!CodeWideWord(word, scratch, codes)) return false;
+      // Most such words have only Latin-1 letters, coded without decoding.
+      NameCodes latin1;
+      if (CodeLatin1Utf8(word, latin1)) {
+        if (codes) {
+          std::memcpy(codes->bytes, latin1.bytes, sizeof codes->bytes);
+          codes->size = latin1.size;
+        }
+      } else if (!CodeWideWord(word, scratch, codes)) {
+        return false;
+      }
     }
     ++count;
   }
@@ -348,51 +357,29 @@ void CopySmall(std::string_view text, uint8_t* to) {
 }
 
 #if defined(__SSE2__)
-// The plain name in ASCII, "William /SMITH/", of at most five words and
-// 32 bytes: nearly every name a file has. Its blanks, commas and
-// slashes are found sixteen bytes at once, and each word's stored bytes are
-// the word itself. False, with the parts left unfinished, for any other
-// value, and for one with a byte that needs the one-pass reading: a byte
-// above 0x7F, a control character, DEL or a quote.
-bool CodeAsciiPlainName(std::string_view value, CodedNameParts& out) {
-  constexpr size_t kLongest = 32;
-  if (value.size() > kLongest) return false;
-  // Blanks after the value, which end its last word, so that sixteen bytes
-  // may be read from the start of any word.
-  alignas(16) uint8_t text[kLongest + 16];
-  std::memset(text, ' ', sizeof text);
-  CopySmall(value, text);
-  const auto all = [](char c) { return _mm_set1_epi8(c); };
-  uint32_t slashes = 0, separators = 0;
-  for (size_t at = 0; at < value.size(); at += 16) {
-    const __m128i bytes = _mm_load_si128(reinterpret_cast<const __m128i*>(text + at));
-    // Bytes above 0x7F are below the blank as signed bytes.
-    const __m128i odd = _mm_or_si128(_mm_cmplt_epi8(bytes, all(' ')),
-                                     _mm_or_si128(_mm_cmpeq_epi8(bytes, all('\x7F')),
-                                                  _mm_cmpeq_epi8(bytes, all('"'))));
-    if (_mm_movemask_epi8(odd) != 0) return false;
-    slashes |= static_cast<uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, all('/')))) << at;
-    separators |= static_cast<uint32_t>(_mm_movemask_epi8(_mm_or_si128(
-                      _mm_cmpeq_epi8(bytes, all(' ')), _mm_cmpeq_epi8(bytes, all(',')))))
-                  << at;
-  }
-  const uint64_t letters =
-      ~uint64_t{separators | slashes} & ((uint64_t{1} << value.size()) - 1);
-  // Words before the first slash are given names, then the surname up to
-  // the second; slashes past it are mere separators within the suffix. A
-  // bit past the sixteen stands for a slash not there.
-  const uint64_t beyond = uint64_t{1} << 63;
-  const int first_slash = __builtin_ctzll(slashes | beyond);
-  const int second_slash = __builtin_ctzll((slashes & (slashes - 1)) | beyond);
-
+// The parts of a short plain name from the marks of its letters (bytes
+// past the value are blanks) and of the bytes above 0x7F. Those without
+// such bytes, nearly all, have a loop of their own.
+template <bool kWide>
+bool CodeShortWords(const uint8_t* text, uint64_t letters, uint32_t high, int first_slash,
+                    int second_slash, CodedNameParts& out) {
   // The words come in the order of the parts, given names first.
-  size_t counts[3] = {};
+  size_t given = 0, before_second = 0;  // words before the first slash, the second
   size_t part = 0;
   for (uint64_t starts = letters & ~(letters << 1); starts != 0; starts &= starts - 1) {
     if (part == kMostParts) return false;  // to be cut
     const int start = __builtin_ctzll(starts);
-    const int size = std::min(__builtin_ctzll(~(letters >> start)), kMaxNameLength);
-    ++counts[(start > first_slash) + (start > second_slash)];
+    const int length = __builtin_ctzll(~(letters >> start));
+    given += start < first_slash;
+    before_second += start < second_slash;
+    if (kWide && ((high >> start) & ((uint64_t{1} << length) - 1)) != 0) {
+      if (!CodeLatin1Utf8(std::string_view(reinterpret_cast<const char*>(text + start),
+                                           static_cast<size_t>(length)),
+                          out.parts[part++]))
+        return false;
+      continue;
+    }
+    const int size = std::min(length, kMaxNameLength);
     // The word's bytes, and zeros past it.
     const __m128i word = _mm_and_si128(
         _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + start)),
@@ -404,13 +391,59 @@ bool CodeAsciiPlainName(std::string_view value, CodedNameParts& out) {
     codes.size = static_cast<uint8_t>(size);
   }
   for (size_t rest = part; rest < kMostParts; ++rest) out.parts[rest].size = 0;
-  const size_t given = counts[0], surname = counts[1];
+  const size_t surname = before_second - given;
   out.name_order =
       kNameOrderOfMask[((1u << surname) - 1) << (kMostParts - given - surname)];
   return true;
 }
+
+// The plain name in ASCII, "William /SMITH/", of at most five words and
+// 32 bytes: nearly every name a file has. Its blanks, commas and
+// slashes are found sixteen bytes at once, and each word's stored bytes are
+// the word itself. False, with the parts left unfinished, for any other
+// value, and for one with a byte that needs the one-pass reading: a control
+// character, DEL or a quote, or a byte above 0x7F but in a UTF-8 word of
+// Latin-1 letters (coded as such, without decoding).
+bool CodeAsciiPlainName(std::string_view value, bool utf8, CodedNameParts& out) {
+  constexpr size_t kLongest = 32;
+  if (value.size() > kLongest) return false;
+  // Blanks after the value, which end its last word, so that sixteen bytes
+  // may be read from the start of any word.
+  alignas(16) uint8_t text[kLongest + 16];
+  std::memset(text, ' ', sizeof text);
+  CopySmall(value, text);
+  const auto all = [](char c) { return _mm_set1_epi8(c); };
+  uint32_t slashes = 0, separators = 0, high = 0;
+  for (size_t at = 0; at < value.size(); at += 16) {
+    const __m128i bytes = _mm_load_si128(reinterpret_cast<const __m128i*>(text + at));
+    // Bytes above 0x7F are below the blank as signed bytes, and have their
+    // top bit set.
+    const __m128i odd = _mm_or_si128(_mm_cmplt_epi8(bytes, all(' ')),
+                                     _mm_or_si128(_mm_cmpeq_epi8(bytes, all('\x7F')),
+                                                  _mm_cmpeq_epi8(bytes, all('"'))));
+    const int high_bytes = _mm_movemask_epi8(bytes);
+    if ((_mm_movemask_epi8(odd) & ~high_bytes) != 0) return false;
+    high |= static_cast<uint32_t>(high_bytes) << at;
+    slashes |= static_cast<uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, all('/')))) << at;
+    separators |= static_cast<uint32_t>(_mm_movemask_epi8(_mm_or_si128(
+                      _mm_cmpeq_epi8(bytes, all(' ')), _mm_cmpeq_epi8(bytes, all(',')))))
+                  << at;
+  }
+  if (high != 0 && !utf8) return false;
+  const uint64_t letters =
+      ~uint64_t{separators | slashes} & ((uint64_t{1} << value.size()) - 1);
+  // Words before the first slash are given names, then the surname up to
+  // the second; slashes past it are mere separators within the suffix. A
+  // bit past the sixteen stands for a slash not there.
+  const uint64_t beyond = uint64_t{1} << 63;
+  const int first_slash = __builtin_ctzll(slashes | beyond);
+  const int second_slash = __builtin_ctzll((slashes & (slashes - 1)) | beyond);
+
+  if (high == 0) return CodeShortWords<false>(text, letters, 0, first_slash, second_slash, out);
+  return CodeShortWords<true>(text, letters, high, first_slash, second_slash, out);
+}
 #else
-bool CodeAsciiPlainName(std::string_view, CodedNameParts&) { return false; }
+bool CodeAsciiPlainName(std::string_view, bool, CodedNameParts&) { return false; }
 #endif
 
 }  // namespace
@@ -419,7 +452,7 @@ void CodeGedcomName(const GedcomNameLines& lines, GedcomCharset charset, std::u3
                     CodedNameParts& out) {
   if (lines.given.empty() && lines.surname.empty() && lines.prefix.empty() &&
       lines.suffix.empty() &&
-      (CodeAsciiPlainName(lines.name, out) || CodePlainName(lines.name, charset, scratch, out)))
+      (CodeAsciiPlainName(lines.name, charset == GedcomCharset::kUtf8, out) || CodePlainName(lines.name, charset, scratch, out)))
     return;
   if (IsAsciiText(lines.name) && IsAsciiText(lines.given) && IsAsciiText(lines.surname) &&
       IsAsciiText(lines.prefix) && IsAsciiText(lines.suffix)) {

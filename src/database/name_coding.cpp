@@ -184,7 +184,50 @@ void CodeText(std::u32string_view text, NameCodes& codes) {
   if (codes.size > 0) codes.bytes[codes.size - 1] |= kEndOfText;
 }
 
+// The stored bytes of each letter U+00C0 to U+00FF as AppendCodes makes
+// them, the second 0 for a letter of one: the accented letters of most
+// names written in UTF-8.
+constexpr std::array<std::array<uint8_t, 2>, 64> kLatin1Stored = [] {
+  std::array<std::array<uint8_t, 2>, 64> stored{};
+  for (size_t i = 0; i < stored.size(); ++i) {
+    const char32_t letter = static_cast<char32_t>(0xC0 + i);
+    stored[i] = {static_cast<uint8_t>(kPlainRuns[0].letters[i]), 0};
+    for (const PlainSpelling& spelling : kPlainSpellings)
+      if (spelling.letter == letter)
+        stored[i] = {static_cast<uint8_t>(spelling.plain[0]), static_cast<uint8_t>(spelling.plain[1])};
+    if (kLatin1Codes[i] != 0) stored[i] = {kLatin1Codes[i], 0};
+  }
+  return stored;
+}();
+
 }  // namespace
+
+bool CodeLatin1Utf8(std::string_view utf8, NameCodes& codes) {
+  const auto* p = reinterpret_cast<const uint8_t*>(utf8.data());
+  const uint8_t* const end = p + utf8.size();
+  NameCodes coded;
+  size_t size = 0;
+  while (p < end && size < static_cast<size_t>(kMaxNameLength)) {
+    const uint8_t byte = *p;
+    if (byte < 0x80) {
+      coded.bytes[size++] = kAsciiCodes[byte];
+      ++p;
+      continue;
+    }
+    if (byte != 0xC3 || end - p < 2 || (p[1] & 0xC0) != 0x80) return false;
+    const std::array<uint8_t, 2>& stored = kLatin1Stored[p[1] & 0x3F];
+    coded.bytes[size++] = stored[0];
+    if (stored[1] != 0 && size < sizeof coded.bytes) coded.bytes[size++] = stored[1];
+    p += 2;
+  }
+  // A combining diacritic after the last letter kept would change it; a
+  // letter from U+00C0 on would not.
+  if (p < end && *p >= 0x80 && *p != 0xC3) return false;
+  if (size > 0) coded.bytes[size - 1] |= kEndOfText;
+  coded.size = static_cast<uint8_t>(size);
+  codes = coded;
+  return true;
+}
 
 bool IsCombiningMark(char32_t c) {
   if (c < 0x0300) return false;  // most letters of names

@@ -31,3 +31,9 @@ bool IsCombiningMark(char32_t c);
 // byte above stands for a character no name has, "?").
 void CodeName(std::u32string_view text, NameCodes& codes);
 void CodeName(std::string_view ascii, NameCodes& codes);
+
+// The stored bytes of a UTF-8 text of ASCII and the letters U+00C0 to
+// U+00FF alone, as CodeName codes it decoded, without decoding it: the
+// accented names of most files. False, `codes` left as it was, for a text
+// with any other byte above 0x7F (a diacritic among them), which is decoded.
+bool CodeLatin1Utf8(std::string_view utf8, NameCodes& codes);

@@ -3,6 +3,7 @@
 // which GEDCOM events become the birth, christening and marriage events.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <optional>
 #include <string>
 #include <vector>
@@ -155,6 +156,69 @@ TEST(GedcomDates, ReadInPlaceAsTheBytesAreRead) {
     SCOPED_TRACE(value);
     ImageDate date;
     EXPECT_EQ(ReadGedcomDate(value, date), GedcomDateRead::kNotAscii);
+  }
+}
+
+// The day-month-year form with or without a dual year is packed straight
+// from the value, as the date read is packed; the packing gives way to the
+// general reading for every other value, and for a dual year's second
+// number of other than two digits. Bytes 0x1A and 0x2A are six below a
+// digit and a digit's high half.
+TEST(GedcomDates, CommonFormPackedAsTheDateReadIsPacked) {
+  struct Case {
+    const char* value;
+    std::optional<ImageDate> date;  // what it reads as
+    bool packed;                    // packed straight
+  };
+  const auto on = [](int year, int month, int day) {
+    return std::optional<ImageDate>(ImageDate{year, month, day, DateQualifier::kNone});
+  };
+  const std::vector<Case> cases = {
+      {"12 JAN 1710/11", on(1710, 1, 12), true},
+      {"2 jan 1710/11", on(1710, 1, 2), true},
+      {"29 FEB 1703/04", on(1703, 2, 29), true},  // February of 1704
+      {"29 FEB 1700/01", on(1700, 2, 0), true},
+      {"29 FEB 1699/00", on(1699, 2, 0), true},
+      {"31 DEC 1999/00", on(1999, 12, 31), true},
+      {"2 JAN 2559/60", on(2559, 1, 2), true},
+      {"9 DEC 0000/01", on(0, 12, 9), true},
+      {"2 FEB 1994", on(1994, 2, 2), true},
+      {"17 FEB 1994", on(1994, 2, 17), true},
+      {"31 APR 1994", on(1994, 4, 0), true},
+      {"2 JAN 2560/61", std::nullopt, false},
+      {"12 JAN 1710/1", on(1710, 1, 12), false},
+      {"12 JAN 1710/111", on(1710, 1, 12), false},
+      {"12 JAN 1710/11 ", on(1710, 1, 12), false},
+      {"12 JAN 1710/1x", std::nullopt, false},
+      {"12 JAN 1710/*1", std::nullopt, false},
+      {"12 JAN 1710/1*", std::nullopt, false},
+      {"12 JAN 1710/\x1A" "1", std::nullopt, false},
+      {"12 JAN 1710-11", std::nullopt, false},
+      {"12 JAN/1710/11", std::nullopt, false},
+      {"2 JAN 17*0/11", std::nullopt, false},
+      {"2 JAN 19*0", std::nullopt, false},
+      {"2 JAN 19\x1A" "0", std::nullopt, false},
+      {"1* JAN 1950", std::nullopt, false},
+      {"*2 JAN 1950", std::nullopt, false},
+      {"\x1A" "2 JAN 1950", std::nullopt, false},
+      {"ABT 2 FEB 1994", ImageDate{1994, 0, 0, DateQualifier::kCirca}, false},
+      {"FEB 1994/95", on(1994, 2, 0), false},
+      {"1994", on(1994, 0, 0), false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.value);
+    ImageDate date{-1, -1, -1, DateQualifier::kBefore};
+    const GedcomDateRead read = ReadGedcomDate(c.value, date);
+    ASSERT_EQ(read, c.date ? GedcomDateRead::kDate : GedcomDateRead::kNoDate);
+    std::array<uint8_t, 3> packed = {1, 2, 3};
+    ASSERT_EQ(PackCommonGedcomDate(c.value, packed), c.packed);
+    if (!c.date) continue;
+    EXPECT_EQ(date.year, c.date->year);
+    EXPECT_EQ(date.month, c.date->month);
+    EXPECT_EQ(date.day, c.date->day);
+    EXPECT_EQ(date.qualifier, c.date->qualifier);
+    const std::array<uint8_t, 3> unset = {1, 2, 3};
+    EXPECT_EQ(packed, c.packed ? PackImageDate(*c.date) : unset);
   }
 }
 

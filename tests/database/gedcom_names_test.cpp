@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "database/gedcom_fixture.h"
+#include "database/gedcom_lines.h"
 #include "database/name_coding.h"
 #include "platform/cp437.h"
 
@@ -120,6 +121,12 @@ TEST(GedcomNames, PlainValuesAtTheEdges) {
       {"1 NAME Anna\u00A0Maria /Berg/\n", {"Anna", "Maria", "Berg", "", ""}, 10},
       {"1 NAME /A B C D \u0308/ Jr.\n", {"A", "B", "C", "D", "Jr."}, 4},
       {"1 NAME A B C D E F\u0308 /Berg/\n", {"A", "B", "C", "D", "Berg"}, 15},
+      // Accented letters at the sixteenth: spelt out and cut, or taken
+      // together with a diacritic that follows.
+      {"1 NAME /AAAAAAAAAAAAAAA\u00DE/\n", {"AAAAAAAAAAAAAAAT", "", "", "", ""}, 1},
+      {"1 NAME /aaaaaaaaaaaaaaae\u0301/\n", {"aaaaaaaaaaaaaaa\x82", "", "", "", ""}, 1},
+      {"1 NAME /aaaaaaaaaaaaaa\u00E9\u0301x/\n", {"aaaaaaaaaaaaaa\x82x", "", "", "", ""}, 1},
+      {"1 NAME Jos\u00E9\u0301 /L\u00F3pez/\n", {"Jos\x82", "L\xA2pez", "", "", ""}, 6},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.lines);
@@ -229,6 +236,56 @@ TEST(GedcomNames, LettersInsideAndOutsideTheCoding) {
       read += text;
     }
     EXPECT_EQ(read, c.read);
+  }
+}
+
+// A UTF-8 word of ASCII and Latin-1 letters is coded without decoding it, as
+// it is coded decoded; a word with any other character is left to the
+// decoding.
+TEST(GedcomNames, Latin1WordsCodedAsDecoded) {
+  struct Case {
+    const char* word;
+    bool latin1;
+  };
+  const std::vector<Case> cases = {
+      {"L\u00F3PEZ", true},
+      {"M\u00DCLLER", true},
+      {"\u00C5\u00E5\u00E7\u00C7\u00E6\u00C6\u00FF\u00D1\u00F1\u00E1\u00E9", true},
+      {"Stra\u00DFe\u00DE\u00FE", true},                  // spelt out in two letters
+      {"\u00D7\u00F7\u00D0\u00F0\u00F8\u00DD", true},  // no plain letter, or a plain one
+      {"\u00C0\u00C1\u00C2\u00C3\u00C4\u00C5\u00C6\u00C7\u00C8\u00C9\u00CA\u00CB\u00CC"
+       "\u00CD\u00CE\u00CF\u00D0\u00D1",
+       true},  // cut at sixteen
+      {"AAAAAAAAAAAAAAA\u00DE", true},  // spelt out at the sixteenth
+      {"abcdefghijklmnop\u00E9", true},  // the seventeenth not looked at
+      {"a\x01\x7F", true},
+      {"abcdefghijklmnop\u0301", false},  // a diacritic after the sixteenth
+      {"e\u0301", false},
+      {"\u00E9\u0308", false},
+      {"\u00C5\u00A0", false},
+      {"\u0141ukasz", false},
+      {"O\u2019Brien", false},
+      {"\xC3", false},
+      {"\xC3\x41", false},
+      {"\xC3\xC3\xA9", false},
+      {"\x80", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.word);
+    NameCodes codes;
+    codes.size = 99;
+    ASSERT_EQ(CodeLatin1Utf8(c.word, codes), c.latin1);
+    if (!c.latin1) {
+      EXPECT_EQ(codes.size, 99);
+      continue;
+    }
+    std::u32string decoded;
+    AppendGedcomText(c.word, GedcomCharset::kUtf8, decoded);
+    NameCodes expected;
+    CodeName(std::u32string_view(decoded), expected);
+    EXPECT_EQ(std::vector<uint8_t>(codes.bytes, codes.bytes + sizeof codes.bytes),
+              std::vector<uint8_t>(expected.bytes, expected.bytes + sizeof expected.bytes));
+    EXPECT_EQ(codes.size, expected.size);
   }
 }
 
