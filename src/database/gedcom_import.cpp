@@ -222,6 +222,8 @@ class Importer {
   uint32_t RecordXrefId(std::string_view xref, uint32_t& number);
   uint32_t WithRecords(uint32_t id);  // `id`, its records' entry made
   bool TakeDate(const GedcomLine& line, std::array<uint8_t, 3>& date);
+  // The dates of other forms, out of the common one's way.
+  [[gnu::noinline]] bool TakeOtherDate(const GedcomLine& line, std::array<uint8_t, 3>& date);
   uint8_t* Subject(size_t index) { return image_.data() + kHeaderSize + index * SubjectRecordSize; }
   // The cross-references resolved into the image: the subjects numbered and
   // linked to their parents, the names and marriages written; `at_once`, on
@@ -311,6 +313,11 @@ uint32_t Importer::PointerId(std::string_view value) {
 }
 
 bool Importer::TakeDate(const GedcomLine& line, std::array<uint8_t, 3>& date) {
+  // Most dates are packed straight from their digits.
+  return PackCommonGedcomDate(line.value, date) || TakeOtherDate(line, date);
+}
+
+bool Importer::TakeOtherDate(const GedcomLine& line, std::array<uint8_t, 3>& date) {
   ImageDate read;
   switch (ReadGedcomDate(line.value, read)) {
     case GedcomDateRead::kDate:
