@@ -265,6 +265,15 @@ bool IsLineEnd(char c) { return c == '\n' || c == '\r'; }
       _mm_cmpeq_epi8(bytes, _mm_set1_epi8('\n')), _mm_cmpeq_epi8(bytes, _mm_set1_epi8('\r')))));
 }
 
+// A bit for each of the 16 bytes at `bytes` that ends a line: a CR or LF,
+// or, where the bytes hold no CR, an LF.
+template <bool kLineFeedsOnly>
+[[gnu::always_inline]] inline unsigned LineEndsIn(__m128i bytes) {
+  if constexpr (kLineFeedsOnly)
+    return static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('\n'))));
+  return LineEndsIn(bytes);
+}
+
 // The bits of a tag's first four bytes that GedcomTagKey keeps, by the
 // tag's length.
 constexpr std::array<uint32_t, 17> kTagKeyMasks = {0, 0xFF, 0xFFFF, 0xFFFFFF, 0xFFFFFFFF};
@@ -279,7 +288,10 @@ constexpr std::array<uint32_t, 17> kTagKeyMasks = {0, 0xFF, 0xFFFF, 0xFFFFFF, 0x
 // or 0 for ReadAnyCommonLine to read the line (`line` may then be written
 // in part); so too any other line (a tab for a blank, a level of two
 // digits, a tag with a digit ...).
-// The file must hold 33 bytes from `p` on.
+// The file must hold 33 bytes from `p` on, and none of them may be a CR
+// when `kLineFeedsOnly`: a line then ends at its first LF, and a second
+// byte of a line end is never there to be looked for.
+template <bool kLineFeedsOnly>
 [[gnu::always_inline]] inline size_t ReadShortLine(const char* p, GedcomLine& line) {
   const unsigned level = static_cast<uint8_t>(p[0]) - unsigned{'0'};
   if (level > 9 || p[1] != ' ') return 0;
@@ -288,7 +300,7 @@ constexpr std::array<uint32_t, 17> kTagKeyMasks = {0, 0xFF, 0xFFFF, 0xFFFFFF, 0x
   const unsigned capitals = static_cast<unsigned>(_mm_movemask_epi8(
       _mm_cmplt_epi8(_mm_add_epi8(head, _mm_set1_epi8(static_cast<char>(0x80 - 'A'))),
                      _mm_set1_epi8(static_cast<char>(0x80 + 26)))));
-  const unsigned ends = LineEndsIn(head);
+  const unsigned ends = LineEndsIn<kLineFeedsOnly>(head);
   unsigned tag_start = 2;
   line.xref = {};
   if (p[2] == '@') {
@@ -314,7 +326,7 @@ constexpr std::array<uint32_t, 17> kTagKeyMasks = {0, 0xFF, 0xFFFF, 0xFFFFFF, 0x
     end = static_cast<unsigned>(__builtin_ctz(ends));
   } else {
     const __m128i tail = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16));
-    const unsigned tail_ends = LineEndsIn(tail);
+    const unsigned tail_ends = LineEndsIn<kLineFeedsOnly>(tail);
     if (tail_ends == 0) return 0;  // a long line
     end = 16 + static_cast<unsigned>(__builtin_ctz(tail_ends));
   }
@@ -332,6 +344,7 @@ constexpr std::array<uint32_t, 17> kTagKeyMasks = {0, 0xFF, 0xFFFF, 0xFFFFFF, 0x
   uint32_t word;
   std::memcpy(&word, p + tag_start, sizeof word);
   line.tag_key = word & kTagKeyMasks[tag_length];
+  if constexpr (kLineFeedsOnly) return end + 1;
   // Past the CR or LF, and past a second that differs from it (CR LF, LF
   // CR): the two differ in just the bits of CR ^ LF.
   return end + (p[end + 1] == (p[end] ^ ('\n' ^ '\r')) ? 2 : 1);
@@ -421,7 +434,7 @@ size_t ReadAnyCommonLine(std::string_view file, size_t at, GedcomLine& line) {
 size_t ReadCommonLine(std::string_view file, size_t at, GedcomLine& line) {
 #if defined(__SSE2__)
   if (at + 32 < file.size())
-    if (const size_t length = ReadShortLine(file.data() + at, line)) return at + length;
+    if (const size_t length = ReadShortLine<false>(file.data() + at, line)) return at + length;
 #endif
   return ReadAnyCommonLine(file, at, line);
 }
@@ -575,6 +588,7 @@ bool GedcomLineReader::NextRecord(GedcomLine& line) {
     return false;
   }
   has_ahead_ = false;
+  SetQuickEnds();
   const size_t size = file_.size();
   const char* bytes = file_.data();
   if (!carriage_returns_known_) {
@@ -629,7 +643,7 @@ void GedcomLineReader::NoteBadLine() {
   size_t next = 0;
 #if defined(__SSE2__)
   if (at_ < short_end_) {
-    const size_t length = ReadShortLine(file_.data() + at_, line);
+    const size_t length = ReadShortLine<false>(file_.data() + at_, line);
     if (length != 0) next = at_ + length;
   }
 #endif
@@ -700,47 +714,94 @@ bool GedcomLineReader::NextReadable(GedcomLine& line) {
   return next_level <= static_cast<unsigned>(level) || (next < short_end_ && IsPlainLine(bytes));
 }
 
-bool GedcomLineReader::Next(GedcomLine& line) {
+// NothingContinues for the quick way. `short_end` is short_end_: up to it
+// the line at `next` can be looked at without a test for the end of the
+// file.
+namespace {
+[[gnu::always_inline]] inline bool NothingContinuesShort(const char* data, size_t short_end,
+                                                        size_t next, int level) {
+  if (next >= short_end) return false;
+  const char* bytes = data + next;
+  const auto next_level = static_cast<unsigned>(bytes[0] - '0');
+  if (next_level > 9 || bytes[1] != ' ') return false;
+  return next_level <= static_cast<unsigned>(level) || IsPlainLine(bytes);
+}
+}  // namespace
+
+#if defined(__SSE2__)
+template <bool kLineFeedsOnly>
+[[gnu::noinline]] bool GedcomLineReader::NextShortLine(GedcomLine& line) {
+  const size_t at = at_;
+  const size_t length = ReadShortLine<kLineFeedsOnly>(file_.data() + at, line);
+  if (length == 0) return NextOther(line);
+  const int level = line.level;
+  const size_t next = at + length;
+  const bool whole = NothingContinuesShort(file_.data(), short_end_, next, level);
+  at_ = next;
+  line.number = ++number_;
+  line.offset = at;
+  previous_level_ = level;
+  ++lines_read_;
+  return whole || JoinContinuations(line);
+}
+#endif
+
+[[gnu::noinline]] bool GedcomLineReader::Next(GedcomLine& line) {
 #if defined(__SSE2__)
   // The commonest case, kept apart from the rest and free of calls but the
-  // last, as it is most of the time spent reading a file. The members are
-  // read before `line` is written, as the compiler cannot tell that they
-  // are not written with it.
-  const size_t at = at_;
-  if (at < short_end_ && !has_ahead_ && skip_above_ < 0) {
-    const size_t length = ReadShortLine(file_.data() + at, line);
-    if (length != 0) {
-      const int level = line.level;
-      const size_t next = at + length;
-      const bool whole = NothingContinues(next, level);
-      at_ = next;
-      line.number = ++number_;
-      line.offset = at;
-      previous_level_ = level;
-      ++lines_read_;
-      return whole || JoinContinuations(line);
-    }
-  }
+  // last, as it is most of the time spent reading a file. Most files have
+  // no CR in them: the quick way for them looks for line feeds alone.
+  if (at_ < lf_end_) return NextShortLine<true>(line);
+  if (at_ < short_any_end_) return NextShortLine<false>(line);
 #endif
   return NextOther(line);
 }
 
 [[gnu::noinline]] bool GedcomLineReader::NextOther(GedcomLine& line) {
+  if (!cr_seen_ && at_ < short_end_ && at_ + 33 > no_cr_end_) LookForCarriageReturns();
   if (has_ahead_) {
     line = ahead_;
     has_ahead_ = false;
     utf8_line_ ^= 1;
   } else if (!TakeCommonLine(line)) {
-    if (!NextReadable(line)) return false;
+    if (!NextReadable(line)) {
+      SetQuickEnds();
+      return false;
+    }
     // The lines ahead go to the other UTF-16 buffer, however many are read
     // (a UTF-16 line is never a common one).
     utf8_line_ ^= 1;
   }
-  return NothingContinues(at_, line.level) || JoinContinuations(line);
+  if (!NothingContinues(at_, line.level)) ReadContinuations(line);
+  SetQuickEnds();
+  return true;
+}
+
+// The file is looked at in blocks that grow, as a reader may read a single
+// record or the whole file.
+void GedcomLineReader::LookForCarriageReturns() {
+  if (no_cr_end_ < at_) no_cr_end_ = at_;
+  const size_t stop = std::min(file_.size(), no_cr_end_ + no_cr_block_);
+  const void* cr = std::memchr(file_.data() + no_cr_end_, '\r', stop - no_cr_end_);
+  if (cr != nullptr) {
+    no_cr_end_ = static_cast<size_t>(static_cast<const char*>(cr) - file_.data());
+    cr_seen_ = true;
+  } else {
+    no_cr_end_ = stop;
+  }
+  no_cr_block_ = std::min(no_cr_block_ * 2, size_t{1} << 20);
+}
+
+void GedcomLineReader::SetQuickEnds() {
+  lf_end_ = short_any_end_ = 0;
+  if (has_ahead_ || skip_above_ >= 0) return;
+  lf_end_ = std::min(short_end_, no_cr_end_ > 32 ? no_cr_end_ - 32 : 0);
+  if (cr_seen_) short_any_end_ = short_end_;
 }
 
 [[gnu::noinline]] bool GedcomLineReader::JoinContinuations(GedcomLine& line) {
   ReadContinuations(line);
+  SetQuickEnds();
   return true;
 }
 

@@ -456,3 +456,48 @@ TEST(GedcomLines, PlainLinesOfEveryLengthReadTheSameInBytesAndInUtf16) {
 }
 
 }  // namespace
+
+namespace {
+
+// Lines that end in line feeds alone are read a quicker way, as far ahead as
+// the file has been seen to hold no CR; it is looked at in blocks. A CR
+// anywhere (alone, before or after an LF), at a block's edge or far into the
+// file, in a value or ending a line, must read as the general way reads it,
+// continuations and lines passed over among the lines about it.
+TEST(GedcomLines, LineFeedFilesWithACarriageReturnSomewhereReadAsTheGeneralWay) {
+  const std::vector<std::string> lines = {
+      "0 @I1@ INDI", "1 NAME William /SMITH/", "1 SEX M", "1 BIRT", "2 DATE 2 FEB 1994",
+      "2 CONT more", "2 CONC  and", "1 FAMS @F1@", "1 NOTE a note of some length, to pass 16",
+      "0 @F1@ FAM", "1 HUSB @I2@", "1 MARR", "2 @bad", "3 DATE 1 JAN 1900", "2 CONC x"};
+  std::string text = "0 HEAD\n";
+  std::vector<size_t> line_ends;  // where each LF is
+  while (text.size() < 40000) {
+    for (const std::string& line : lines) {
+      text += line;
+      line_ends.push_back(text.size());
+      text += '\n';
+    }
+  }
+  text += "0 TRLR\n";
+  std::vector<size_t> places;
+  for (const size_t near : {size_t{7}, size_t{4096}, size_t{4096 + 8192}, size_t{30000}}) {
+    const size_t end = *std::lower_bound(line_ends.begin(), line_ends.end(), near);
+    for (size_t back = 0; back < 40 && back < end; ++back) places.push_back(end - back);
+  }
+  for (const size_t at : places) {
+    for (const std::string& cr : {std::string("\r"), std::string("\r\n"), std::string("\n\r")}) {
+      std::string odd = text;
+      if (odd[at] == '\n') {
+        odd.replace(at, 1, cr);
+      } else {
+        odd.insert(at, cr);
+      }
+      SCOPED_TRACE(at);
+      const SeenFile bytes = SeeAll(odd, 0, 1);
+      ASSERT_EQ(bytes.lines, SeeTheGeneralWay(odd));
+      ASSERT_EQ(bytes, SeeAll("\xFF\xFE" + Utf16(odd, false), 2, 2));
+    }
+  }
+}
+
+}  // namespace
