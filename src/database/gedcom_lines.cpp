@@ -323,12 +323,12 @@ template <bool kLineFeedsOnly>
   // No byte before the tag's end is a CR or LF: the first is the line's end.
   size_t end;
   if (ends != 0) {
-    end = static_cast<unsigned>(__builtin_ctz(ends));
+    end = static_cast<size_t>(__builtin_ctzll(ends));
   } else {
     const __m128i tail = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16));
     const unsigned tail_ends = LineEndsIn<kLineFeedsOnly>(tail);
     if (tail_ends == 0) return 0;  // a long line
-    end = 16 + static_cast<unsigned>(__builtin_ctz(tail_ends));
+    end = 16 + static_cast<size_t>(__builtin_ctzll(tail_ends));
   }
   // After the tag, a blank and the value, or the line end.
   if (p[tag_end] == ' ') {
@@ -714,14 +714,11 @@ bool GedcomLineReader::NextReadable(GedcomLine& line) {
   return next_level <= static_cast<unsigned>(level) || (next < short_end_ && IsPlainLine(bytes));
 }
 
-// NothingContinues for the quick way. `short_end` is short_end_: up to it
-// the line at `next` can be looked at without a test for the end of the
-// file.
+// NothingContinues for the quick way, for the line at `bytes`, which can
+// be looked at without a test for the end of the file as the quick way
+// stops short of it.
 namespace {
-[[gnu::always_inline]] inline bool NothingContinuesShort(const char* data, size_t short_end,
-                                                        size_t next, int level) {
-  if (next >= short_end) return false;
-  const char* bytes = data + next;
+[[gnu::always_inline]] inline bool NothingContinuesShort(const char* bytes, int level) {
   const auto next_level = static_cast<unsigned>(bytes[0] - '0');
   if (next_level > 9 || bytes[1] != ' ') return false;
   return next_level <= static_cast<unsigned>(level) || IsPlainLine(bytes);
@@ -730,13 +727,13 @@ namespace {
 
 #if defined(__SSE2__)
 template <bool kLineFeedsOnly>
-[[gnu::noinline]] bool GedcomLineReader::NextShortLine(GedcomLine& line) {
-  const size_t at = at_;
-  const size_t length = ReadShortLine<kLineFeedsOnly>(file_.data() + at, line);
+[[gnu::noinline]] bool GedcomLineReader::NextShortLine(GedcomLine& line, size_t at) {
+  const char* p = file_.data() + at;
+  const size_t length = ReadShortLine<kLineFeedsOnly>(p, line);
   if (length == 0) return NextOther(line);
   const int level = line.level;
   const size_t next = at + length;
-  const bool whole = NothingContinuesShort(file_.data(), short_end_, next, level);
+  const bool whole = NothingContinuesShort(p + length, level);
   at_ = next;
   line.number = ++number_;
   line.offset = at;
@@ -751,8 +748,9 @@ template <bool kLineFeedsOnly>
   // The commonest case, kept apart from the rest and free of calls but the
   // last, as it is most of the time spent reading a file. Most files have
   // no CR in them: the quick way for them looks for line feeds alone.
-  if (at_ < lf_end_) return NextShortLine<true>(line);
-  if (at_ < short_any_end_) return NextShortLine<false>(line);
+  const size_t at = at_;
+  if (at < lf_end_) return NextShortLine<true>(line, at);
+  if (at < short_any_end_) return NextShortLine<false>(line, at);
 #endif
   return NextOther(line);
 }
@@ -792,11 +790,15 @@ void GedcomLineReader::LookForCarriageReturns() {
   no_cr_block_ = std::min(no_cr_block_ * 2, size_t{1} << 20);
 }
 
+// The quick way reads a line of up to 33 bytes and looks at the first bytes
+// of the next: it stops 33 bytes short of where a line can be read so.
 void GedcomLineReader::SetQuickEnds() {
   lf_end_ = short_any_end_ = 0;
-  if (has_ahead_ || skip_above_ >= 0) return;
-  lf_end_ = std::min(short_end_, no_cr_end_ > 32 ? no_cr_end_ - 32 : 0);
-  if (cr_seen_) short_any_end_ = short_end_;
+  if (has_ahead_ || skip_above_ >= 0 || short_end_ <= 33) return;
+  const size_t no_cr_short_end = no_cr_end_ > 32 ? no_cr_end_ - 32 : 0;
+  const size_t lf_short_end = std::min(short_end_, no_cr_short_end);
+  lf_end_ = lf_short_end > 33 ? lf_short_end - 33 : 0;
+  if (cr_seen_) short_any_end_ = short_end_ - 33;
 }
 
 [[gnu::noinline]] bool GedcomLineReader::JoinContinuations(GedcomLine& line) {

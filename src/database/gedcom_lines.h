@@ -103,7 +103,7 @@ class GedcomLineReader {
   // Next by the quick way for the common line at at_, whose bytes to the
   // line end hold no CR when `kLineFeedsOnly`; NextOther for any other.
   template <bool kLineFeedsOnly>
-  bool NextShortLine(GedcomLine& line);
+  bool NextShortLine(GedcomLine& line, size_t at);
   // Looks further ahead for a CR, so that the quick way of files whose
   // lines end in line feeds alone goes on.
   void LookForCarriageReturns();
