@@ -589,6 +589,7 @@ bool GedcomLineReader::NextRecord(GedcomLine& line) {
   }
   has_ahead_ = false;
   SetQuickEnds();
+  const size_t counted = number_;  // the lines before are counted as read or not
   const size_t size = file_.size();
   const char* bytes = file_.data();
   if (!carriage_returns_known_) {
@@ -627,9 +628,10 @@ bool GedcomLineReader::NextRecord(GedcomLine& line) {
     if (level != 0) continue;
     line.number = number_;
     line.offset = start;
-    ++lines_read_;
+    unread_ += number_ - counted - 1;
     return true;
   }
+  unread_ += number_ - counted;
   return false;
 }
 
@@ -656,7 +658,6 @@ void GedcomLineReader::NoteBadLine() {
   line.offset = at_;
   at_ = next;
   previous_level_ = line.level;
-  ++lines_read_;
   return true;
 }
 
@@ -677,7 +678,10 @@ bool GedcomLineReader::NextReadable(GedcomLine& line) {
       ++number_;
       size_t first = 0;
       while (first < text.size() && IsBlank(text[first])) ++first;
-      if (first == text.size()) continue;  // a blank line
+      if (first == text.size()) {
+        ++unread_;  // a blank line
+        continue;
+      }
       readable = ParseLine(text, line, level);
     }
     if (readable && (skip_above_ < 0 || level <= skip_above_)) {
@@ -685,9 +689,9 @@ bool GedcomLineReader::NextReadable(GedcomLine& line) {
       line.number = number_;
       line.offset = start;
       previous_level_ = level;
-      ++lines_read_;
       return true;
     }
+    ++unread_;
     // What cannot be read is passed over with the lines below it: those of a
     // higher level than its own, or, when not even its level can be read,
     // than the deepest it could have had.
@@ -738,7 +742,6 @@ template <bool kLineFeedsOnly>
   line.number = ++number_;
   line.offset = at;
   previous_level_ = level;
-  ++lines_read_;
   return whole || JoinContinuations(line);
 }
 #endif

@@ -79,7 +79,7 @@ class GedcomLineReader {
   GedcomEncoding encoding() const { return encoding_; }
   size_t passed_over() const { return passed_over_; }
   size_t first_bad_line() const { return first_bad_line_; }  // 0: none yet
-  size_t lines_read() const { return lines_read_; }          // readable lines, continuations too
+  size_t lines_read() const { return number_ - unread_; }   // readable lines, continuations too
   size_t lines_counted() const { return number_; }           // every line so far, blank ones too
 
  private:
@@ -129,7 +129,7 @@ class GedcomLineReader {
   int skip_above_ = -1;  // >= 0: lines of a higher level are passed over
   size_t passed_over_ = 0;
   size_t first_bad_line_ = 0;
-  size_t lines_read_ = 0;
+  size_t unread_ = 0;  // lines counted but not read: blank, passed over, between records
   // A UTF-16 line as UTF-8: two, as the lines ahead are read before the
   // line they may continue is given out; `utf8_line_` is the one they go to.
   std::string utf8_lines_[2];

@@ -298,6 +298,11 @@ TEST(GedcomRecordLines, FoundAsEveryLineReadFindsThem) {
     }
     EXPECT_EQ(found, expected);
     ASSERT_EQ(found.size(), 7u);  // HEAD, I1, I2, F1, I3, NOTE, TRLR: not the damaged one
+    // Every line is counted; of those between the records none is read but
+    // in UTF-16, whose records are found by reading every line.
+    EXPECT_EQ(records.lines_counted(), all.lines_counted());
+    const bool utf16 = std::string(name).find("UTF-16") == 0;
+    EXPECT_EQ(records.lines_read(), utf16 ? all.lines_read() : found.size());
     EXPECT_EQ(found[1].second, "3:INDI/I1");
     EXPECT_EQ(found[4].second, "18:INDI/I3");
     EXPECT_GE(records.passed_over(), 1u);  // the damaged record line
