@@ -134,6 +134,13 @@ constexpr std::array<bool, 256> kTagChars = [] {
 }();
 
 bool IsTagChar(char c) { return kTagChars[static_cast<uint8_t>(c)]; }
+
+// The bytes that end a tag and let the line be read: blanks, CR and LF.
+constexpr std::array<bool, 256> kEndsTag = [] {
+  std::array<bool, 256> table{};
+  for (const char c : {' ', '\t', '\n', '\r'}) table[static_cast<uint8_t>(c)] = true;
+  return table;
+}();
 bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
@@ -323,12 +330,12 @@ template <bool kLineFeedsOnly>
   // No byte before the tag's end is a CR or LF: the first is the line's end.
   size_t end;
   if (ends != 0) {
-    end = static_cast<size_t>(__builtin_ctzll(ends));
+    end = static_cast<unsigned>(__builtin_ctz(ends));
   } else {
     const __m128i tail = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16));
     const unsigned tail_ends = LineEndsIn<kLineFeedsOnly>(tail);
     if (tail_ends == 0) return 0;  // a long line
-    end = 16 + static_cast<size_t>(__builtin_ctzll(tail_ends));
+    end = size_t{16} + static_cast<unsigned>(__builtin_ctz(tail_ends));
   }
   // After the tag, a blank and the value, or the line end.
   if (p[tag_end] == ' ') {
@@ -455,20 +462,14 @@ size_t CommonLinesEnd(std::string_view file) {
 // tag is four capitals but CONC or CONT, or three, then a blank or the line
 // end.
 [[gnu::always_inline]] inline bool IsPlainLine(const char* bytes) {
-  constexpr uint64_t kFirstThree = 0x0000008080800000u, kFirstFour = 0x0000808080800000u;
-  // The bytes that end a tag and let the line be read: blanks, CR and LF.
-  constexpr uint64_t kTagEnds = uint64_t{1} << ' ' | 1u << '\t' | 1u << '\n' | 1u << '\r';
-  const auto ends_tag = [&](char c) {
-    return static_cast<uint8_t>(c) <= ' ' && (kTagEnds >> static_cast<uint8_t>(c) & 1) != 0;
-  };
-  uint64_t word;
-  std::memcpy(&word, bytes, sizeof word);
-  const uint64_t capitals = CapitalBytes(word);
-  if ((capitals & kFirstFour) == kFirstFour) {
-    const auto tag = static_cast<uint32_t>(word >> 16);
-    return ends_tag(bytes[6]) && tag != kConc && tag != kCont;
-  }
-  return (capitals & kFirstThree) == kFirstThree && ends_tag(bytes[5]);
+  // The four bytes where the tag starts, as CapitalBytes looks at them.
+  constexpr uint32_t kOnes4 = 0x01010101u, kHighs4 = 0x80808080u;
+  uint32_t tag;
+  std::memcpy(&tag, bytes + 2, sizeof tag);
+  const uint32_t capitals =
+      (tag + kOnes4 * (0x80 - 'A')) & ~(tag + kOnes4 * (0x80 - 'Z' - 1)) & ~tag & kHighs4;
+  if (capitals == kHighs4) return kEndsTag[static_cast<uint8_t>(bytes[6])] && tag != kConc && tag != kCont;
+  return (capitals & 0x808080u) == 0x808080u && kEndsTag[static_cast<uint8_t>(bytes[5])];
 }
 
 uint32_t Utf16Unit(std::string_view file, size_t at, bool big) {
