@@ -257,6 +257,16 @@ size_t AfterLineEnd(std::string_view file, size_t end) {
 
 bool IsLineEnd(char c) { return c == '\n' || c == '\r'; }
 
+// The level of one digit at `p`, when a blank follows it; else a number
+// above 9. The two bytes are taken as one number, the first lowest: less
+// "0 " it is the digit's value when the second is a blank, and above 9 (or,
+// wrapped, far above) when either is not as it should be.
+[[gnu::always_inline]] inline unsigned LevelAndBlank(const char* p) {
+  uint16_t two;
+  std::memcpy(&two, p, sizeof two);
+  return unsigned{two} - unsigned{'0' | ' ' << 8};
+}
+
 #if defined(__SSE2__)
 // A bit for each of the 16 bytes at `bytes` that is at most `highest`
 // (unsigned).
@@ -300,8 +310,8 @@ constexpr std::array<uint32_t, 17> kTagKeyMasks = {0, 0xFF, 0xFFFF, 0xFFFFFF, 0x
 // byte of a line end is never there to be looked for.
 template <bool kLineFeedsOnly>
 [[gnu::always_inline]] inline size_t ReadShortLine(const char* p, GedcomLine& line) {
-  const unsigned level = static_cast<uint8_t>(p[0]) - unsigned{'0'};
-  if (level > 9 || p[1] != ' ') return 0;
+  const unsigned level = LevelAndBlank(p);
+  if (level > 9) return 0;
   const __m128i head = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
   // As a signed byte, a capital plus 0x80 - 'A' is one of the 26 lowest.
   const unsigned capitals = static_cast<unsigned>(_mm_movemask_epi8(
@@ -468,7 +478,8 @@ size_t CommonLinesEnd(std::string_view file) {
   std::memcpy(&tag, bytes + 2, sizeof tag);
   const uint32_t capitals =
       (tag + kOnes4 * (0x80 - 'A')) & ~(tag + kOnes4 * (0x80 - 'Z' - 1)) & ~tag & kHighs4;
-  if (capitals == kHighs4) return kEndsTag[static_cast<uint8_t>(bytes[6])] && tag != kConc && tag != kCont;
+  if (capitals == kHighs4)
+    return kEndsTag[static_cast<uint8_t>(bytes[6])] && tag != kConc && tag != kCont;
   return (capitals & 0x808080u) == 0x808080u && kEndsTag[static_cast<uint8_t>(bytes[5])];
 }
 
@@ -724,9 +735,9 @@ bool GedcomLineReader::NextReadable(GedcomLine& line) {
 // stops short of it.
 namespace {
 [[gnu::always_inline]] inline bool NothingContinuesShort(const char* bytes, int level) {
-  const auto next_level = static_cast<unsigned>(bytes[0] - '0');
-  if (next_level > 9 || bytes[1] != ' ') return false;
-  return next_level <= static_cast<unsigned>(level) || IsPlainLine(bytes);
+  const unsigned next_level = LevelAndBlank(bytes);
+  if (next_level <= static_cast<unsigned>(level)) return true;
+  return next_level <= 9 && IsPlainLine(bytes);
 }
 }  // namespace
 
