@@ -75,6 +75,7 @@ constexpr std::array<char32_t, 32> kAnselCombining = {
 constexpr uint8_t kFirstAnselCombining = 0xE0;
 
 constexpr uint32_t kConc = GedcomTagKey("CONC"), kCont = GedcomTagKey("CONT");
+static_assert((kConc & 0xFFFFFFu) == (kCont & 0xFFFFFFu));
 
 // Eight bytes looked at at once, the first one lowest: a one in each byte,
 // and each byte's high bit.
@@ -322,13 +323,16 @@ template <bool kLineFeedsOnly>
   line.xref = {};
   if (p[2] == '@') {
     // The first '@' or byte up to a blank after the first '@' must be an
-    // '@' (not the next), followed by one blank, the tag in the 16 bytes.
+    // '@' (not the next), followed by one blank, the tag in the 16 bytes
+    // (a tag that would start past them is found to have no capitals).
     const auto signs =
         static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(head, _mm_set1_epi8('@'))));
     const unsigned stops = (signs | BytesUpTo(head, ' ')) & ~7u;
     if (stops == 0) return 0;
     const auto closing = static_cast<unsigned>(__builtin_ctz(stops));
-    if (closing == 3 || closing > 13 || p[closing] != '@' || p[closing + 1] != ' ') return 0;
+    uint16_t sign_and_blank;
+    std::memcpy(&sign_and_blank, p + closing, sizeof sign_and_blank);
+    if (closing == 3 || sign_and_blank != ('@' | ' ' << 8)) return 0;
     line.xref = std::string_view(p + 3, closing - 3);
     tag_start = closing + 2;
   }
@@ -478,8 +482,11 @@ size_t CommonLinesEnd(std::string_view file) {
   std::memcpy(&tag, bytes + 2, sizeof tag);
   const uint32_t capitals =
       (tag + kOnes4 * (0x80 - 'A')) & ~(tag + kOnes4 * (0x80 - 'Z' - 1)) & ~tag & kHighs4;
+  // CONC and CONT differ from other tags in their first three letters (a
+  // rare CONF or CONL is taken as if it might continue the line, and read
+  // the other way).
   if (capitals == kHighs4)
-    return kEndsTag[static_cast<uint8_t>(bytes[6])] && tag != kConc && tag != kCont;
+    return kEndsTag[static_cast<uint8_t>(bytes[6])] && (tag & 0xFFFFFFu) != (kConc & 0xFFFFFFu);
   return (capitals & 0x808080u) == 0x808080u && kEndsTag[static_cast<uint8_t>(bytes[5])];
 }
 

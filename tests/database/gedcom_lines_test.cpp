@@ -473,7 +473,8 @@ TEST(GedcomLines, LineFeedFilesWithACarriageReturnSomewhereReadAsTheGeneralWay) 
   const std::vector<std::string> lines = {
       "0 @I1@ INDI", "1 NAME William /SMITH/", "1 SEX M", "1 BIRT", "2 DATE 2 FEB 1994",
       "2 CONT more", "2 CONC  and", "1 FAMS @F1@", "1 NOTE a note of some length, to pass 16",
-      "0 @F1@ FAM", "1 HUSB @I2@", "1 MARR", "2 @bad", "3 DATE 1 JAN 1900", "2 CONC x"};
+      "0 @F1@ FAM", "1 HUSB @I2@", "1 MARR", "2 @bad", "3 DATE 1 JAN 1900", "2 CONC x",
+      "1 BAPM", "2 CONF", "3 CONC y", "2 CONL z", "1 CON", "2 CONT"};
   std::string text = "0 HEAD\n";
   std::vector<size_t> line_ends;  // where each LF is
   while (text.size() < 40000) {
