@@ -343,7 +343,7 @@ template <bool kLineFeedsOnly>
   const unsigned tag_end = tag_start + tag_length;
   // No byte before the tag's end is a CR or LF: the first is the line's end.
   size_t end;
-  if (ends != 0) {
+  if (ends != 0) [[likely]] {
     end = static_cast<unsigned>(__builtin_ctz(ends));
   } else {
     const __m128i tail = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16));
@@ -352,7 +352,7 @@ template <bool kLineFeedsOnly>
     end = size_t{16} + static_cast<unsigned>(__builtin_ctz(tail_ends));
   }
   // After the tag, a blank and the value, or the line end.
-  if (p[tag_end] == ' ') {
+  if (p[tag_end] == ' ') [[likely]] {
     line.value = std::string_view(p + tag_end + 1, end - tag_end - 1);
   } else if (end == tag_end) {
     line.value = {};
@@ -743,7 +743,7 @@ bool GedcomLineReader::NextReadable(GedcomLine& line) {
 namespace {
 [[gnu::always_inline]] inline bool NothingContinuesShort(const char* bytes, int level) {
   const unsigned next_level = LevelAndBlank(bytes);
-  if (next_level <= static_cast<unsigned>(level)) return true;
+  if (next_level <= static_cast<unsigned>(level)) [[likely]] return true;
   return next_level <= 9 && IsPlainLine(bytes);
 }
 }  // namespace
