@@ -813,13 +813,12 @@ void GedcomLineReader::LookForCarriageReturns() {
 }
 
 // The quick way reads a line of up to 33 bytes and looks at the first bytes
-// of the next: it stops 33 bytes short of where a line can be read so.
+// of the next: it stops 33 bytes short of where a line can be read so. By
+// line feeds alone it reads only where the 33 bytes hold no CR.
 void GedcomLineReader::SetQuickEnds() {
   lf_end_ = short_any_end_ = 0;
   if (has_ahead_ || skip_above_ >= 0 || short_end_ <= 33) return;
-  const size_t no_cr_short_end = no_cr_end_ > 32 ? no_cr_end_ - 32 : 0;
-  const size_t lf_short_end = std::min(short_end_, no_cr_short_end);
-  lf_end_ = lf_short_end > 33 ? lf_short_end - 33 : 0;
+  lf_end_ = std::min(short_end_ - 33, no_cr_end_ > 32 ? no_cr_end_ - 32 : 0);
   if (cr_seen_) short_any_end_ = short_end_ - 33;
 }
 
