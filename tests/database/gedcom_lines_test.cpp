@@ -474,7 +474,10 @@ TEST(GedcomLines, LineFeedFilesWithACarriageReturnSomewhereReadAsTheGeneralWay) 
       "0 @I1@ INDI", "1 NAME William /SMITH/", "1 SEX M", "1 BIRT", "2 DATE 2 FEB 1994",
       "2 CONT more", "2 CONC  and", "1 FAMS @F1@", "1 NOTE a note of some length, to pass 16",
       "0 @F1@ FAM", "1 HUSB @I2@", "1 MARR", "2 @bad", "3 DATE 1 JAN 1900", "2 CONC x",
-      "1 BAPM", "2 CONF", "3 CONC y", "2 CONL z", "1 CON", "2 CONT"};
+      "1 BAPM", "2 CONF", "3 CONC y", "2 CONL z", "1 CON", "2 CONT",
+      // Lines that end where the 33 bytes read at a time do.
+      "1 NOTE 0123456789012345678901", "1 NOTE 01234567890123456789012",
+      "1 NOTE 012345678901234567890123", "1 NOTE 0123456789012345678901234"};
   std::string text = "0 HEAD\n";
   std::vector<size_t> line_ends;  // where each LF is
   while (text.size() < 40000) {
@@ -487,8 +490,11 @@ TEST(GedcomLines, LineFeedFilesWithACarriageReturnSomewhereReadAsTheGeneralWay) 
   text += "0 TRLR\n";
   std::vector<size_t> places;
   for (const size_t near : {size_t{7}, size_t{4096}, size_t{4096 + 8192}, size_t{30000}}) {
-    const size_t end = *std::lower_bound(line_ends.begin(), line_ends.end(), near);
-    for (size_t back = 0; back < 40 && back < end; ++back) places.push_back(end - back);
+    const auto first = std::lower_bound(line_ends.begin(), line_ends.end(), near);
+    for (size_t back = 0; back < 40 && back < *first; ++back) places.push_back(*first - back);
+    // The line end of each kind of line once, the lines before read the quick way.
+    for (auto end = first; end != first + static_cast<ptrdiff_t>(lines.size()); ++end)
+      places.push_back(*end);
   }
   for (const size_t at : places) {
     for (const std::string& cr : {std::string("\r"), std::string("\r\n"), std::string("\n\r")}) {
