@@ -135,6 +135,8 @@ constexpr std::array<bool, 256> kTagChars = [] {
 }();
 
 bool IsTagChar(char c) { return kTagChars[static_cast<uint8_t>(c)]; }
+bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
 // The bytes that end a tag and let the line be read: blanks, CR and LF.
 constexpr std::array<bool, 256> kEndsTag = [] {
@@ -142,8 +144,6 @@ constexpr std::array<bool, 256> kEndsTag = [] {
   for (const char c : {' ', '\t', '\n', '\r'}) table[static_cast<uint8_t>(c)] = true;
   return table;
 }();
-bool IsBlank(char c) { return c == ' ' || c == '\t'; }
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
 // level [@xref@] tag [value]: a value follows its tag after one blank and
 // keeps any further blanks (they matter to CONC). Blanks before the level
@@ -473,8 +473,8 @@ size_t CommonLinesEnd(std::string_view file) {
 
 // True when the line at `bytes`, of 8 bytes at least and led by a level of
 // one digit and a blank, is read as it stands and continues no line: its
-// tag is four capitals but CONC or CONT, or three, then a blank or the line
-// end.
+// tag is four capitals that do not start with CON, or three, then a blank
+// or the line end.
 [[gnu::always_inline]] inline bool IsPlainLine(const char* bytes) {
   // The four bytes where the tag starts, as CapitalBytes looks at them.
   constexpr uint32_t kOnes4 = 0x01010101u, kHighs4 = 0x80808080u;
@@ -767,9 +767,10 @@ template <bool kLineFeedsOnly>
 
 [[gnu::noinline]] bool GedcomLineReader::Next(GedcomLine& line) {
 #if defined(__SSE2__)
-  // The commonest case, kept apart from the rest and free of calls but the
-  // last, as it is most of the time spent reading a file. Most files have
-  // no CR in them: the quick way for them looks for line feeds alone.
+  // The commonest case, read by NextShortLine apart from the rest and free
+  // of calls but the last, as it is most of the time spent reading a file.
+  // Most files have no CR in them: the quick way for them looks for line
+  // feeds alone, which takes fewer steps than looking for both.
   const size_t at = at_;
   if (at < lf_end_) return NextShortLine<true>(line, at);
   if (at < short_any_end_) return NextShortLine<false>(line, at);
