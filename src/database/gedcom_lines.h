@@ -120,7 +120,7 @@ class GedcomLineReader {
   // `short_any_end_` (once a CR has been seen). Both 0 for the other way.
   size_t lf_end_ = 0, short_any_end_ = 0;
   size_t no_cr_end_ = 0;           // from at_ up to this, the file holds no CR
-  size_t no_cr_block_ = 4096;      // how far the next look for a CR goes
+  size_t no_cr_block_ = 1024;      // how far the next look for a CR goes
   bool cr_seen_ = false;           // a CR was found: line feeds alone are not looked for
   bool carriage_returns_known_ = false, has_carriage_returns_ = true;  // NextRecord's
   GedcomEncoding encoding_ = GedcomEncoding::kBytes;

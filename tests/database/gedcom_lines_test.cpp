@@ -489,7 +489,7 @@ TEST(GedcomLines, LineFeedFilesWithACarriageReturnSomewhereReadAsTheGeneralWay) 
   }
   text += "0 TRLR\n";
   std::vector<size_t> places;
-  for (const size_t near : {size_t{7}, size_t{4096}, size_t{4096 + 8192}, size_t{30000}}) {
+  for (const size_t near : {size_t{7}, size_t{1024}, size_t{1024 + 2048}, size_t{30000}}) {
     const auto first = std::lower_bound(line_ends.begin(), line_ends.end(), near);
     for (size_t back = 0; back < 40 && back < *first; ++back) places.push_back(*first - back);
     // The line end of each kind of line once, the lines before read the quick way.
