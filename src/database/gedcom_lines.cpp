@@ -75,6 +75,7 @@ constexpr std::array<char32_t, 32> kAnselCombining = {
 constexpr uint8_t kFirstAnselCombining = 0xE0;
 
 constexpr uint32_t kConc = GedcomTagKey("CONC"), kCont = GedcomTagKey("CONT");
+static_assert((kConc & 0xFFFFFFu) == (kCont & 0xFFFFFFu));
 
 // Eight bytes looked at at once, the first one lowest: a one in each byte,
 // and each byte's high bit.
@@ -136,6 +137,13 @@ constexpr std::array<bool, 256> kTagChars = [] {
 bool IsTagChar(char c) { return kTagChars[static_cast<uint8_t>(c)]; }
 bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+// The bytes that end a tag and let the line be read: blanks, CR and LF.
+constexpr std::array<bool, 256> kEndsTag = [] {
+  std::array<bool, 256> table{};
+  for (const char c : {' ', '\t', '\n', '\r'}) table[static_cast<uint8_t>(c)] = true;
+  return table;
+}();
 
 // level [@xref@] tag [value]: a value follows its tag after one blank and
 // keeps any further blanks (they matter to CONC). Blanks before the level
@@ -250,6 +258,16 @@ size_t AfterLineEnd(std::string_view file, size_t end) {
 
 bool IsLineEnd(char c) { return c == '\n' || c == '\r'; }
 
+// The level of one digit at `p`, when a blank follows it; else a number
+// above 9. The two bytes are taken as one number, the first lowest: less
+// "0 " it is the digit's value when the second is a blank, and above 9 (or,
+// wrapped, far above) when either is not as it should be.
+[[gnu::always_inline]] inline unsigned LevelAndBlank(const char* p) {
+  uint16_t two;
+  std::memcpy(&two, p, sizeof two);
+  return unsigned{two} - unsigned{'0' | ' ' << 8};
+}
+
 #if defined(__SSE2__)
 // A bit for each of the 16 bytes at `bytes` that is at most `highest`
 // (unsigned).
@@ -263,6 +281,15 @@ bool IsLineEnd(char c) { return c == '\n' || c == '\r'; }
 [[gnu::always_inline]] inline unsigned LineEndsIn(__m128i bytes) {
   return static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(
       _mm_cmpeq_epi8(bytes, _mm_set1_epi8('\n')), _mm_cmpeq_epi8(bytes, _mm_set1_epi8('\r')))));
+}
+
+// A bit for each of the 16 bytes at `bytes` that ends a line: a CR or LF,
+// or, where the bytes hold no CR, an LF.
+template <bool kLineFeedsOnly>
+[[gnu::always_inline]] inline unsigned LineEndsIn(__m128i bytes) {
+  if constexpr (kLineFeedsOnly)
+    return static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('\n'))));
+  return LineEndsIn(bytes);
 }
 
 // The bits of a tag's first four bytes that GedcomTagKey keeps, by the
@@ -279,27 +306,33 @@ constexpr std::array<uint32_t, 17> kTagKeyMasks = {0, 0xFF, 0xFFFF, 0xFFFFFF, 0x
 // or 0 for ReadAnyCommonLine to read the line (`line` may then be written
 // in part); so too any other line (a tab for a blank, a level of two
 // digits, a tag with a digit ...).
-// The file must hold 33 bytes from `p` on.
+// The file must hold 33 bytes from `p` on, and none of them may be a CR
+// when `kLineFeedsOnly`: a line then ends at its first LF, and a second
+// byte of a line end is never there to be looked for.
+template <bool kLineFeedsOnly>
 [[gnu::always_inline]] inline size_t ReadShortLine(const char* p, GedcomLine& line) {
-  const unsigned level = static_cast<uint8_t>(p[0]) - unsigned{'0'};
-  if (level > 9 || p[1] != ' ') return 0;
+  const unsigned level = LevelAndBlank(p);
+  if (level > 9) return 0;
   const __m128i head = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
   // As a signed byte, a capital plus 0x80 - 'A' is one of the 26 lowest.
   const unsigned capitals = static_cast<unsigned>(_mm_movemask_epi8(
       _mm_cmplt_epi8(_mm_add_epi8(head, _mm_set1_epi8(static_cast<char>(0x80 - 'A'))),
                      _mm_set1_epi8(static_cast<char>(0x80 + 26)))));
-  const unsigned ends = LineEndsIn(head);
+  const unsigned ends = LineEndsIn<kLineFeedsOnly>(head);
   unsigned tag_start = 2;
   line.xref = {};
   if (p[2] == '@') {
     // The first '@' or byte up to a blank after the first '@' must be an
-    // '@' (not the next), followed by one blank, the tag in the 16 bytes.
+    // '@' (not the next), followed by one blank, the tag in the 16 bytes
+    // (a tag that would start past them is found to have no capitals).
     const auto signs =
         static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(head, _mm_set1_epi8('@'))));
     const unsigned stops = (signs | BytesUpTo(head, ' ')) & ~7u;
     if (stops == 0) return 0;
     const auto closing = static_cast<unsigned>(__builtin_ctz(stops));
-    if (closing == 3 || closing > 13 || p[closing] != '@' || p[closing + 1] != ' ') return 0;
+    uint16_t sign_and_blank;
+    std::memcpy(&sign_and_blank, p + closing, sizeof sign_and_blank);
+    if (closing == 3 || sign_and_blank != ('@' | ' ' << 8)) return 0;
     line.xref = std::string_view(p + 3, closing - 3);
     tag_start = closing + 2;
   }
@@ -310,16 +343,16 @@ constexpr std::array<uint32_t, 17> kTagKeyMasks = {0, 0xFF, 0xFFFF, 0xFFFFFF, 0x
   const unsigned tag_end = tag_start + tag_length;
   // No byte before the tag's end is a CR or LF: the first is the line's end.
   size_t end;
-  if (ends != 0) {
+  if (ends != 0) [[likely]] {
     end = static_cast<unsigned>(__builtin_ctz(ends));
   } else {
     const __m128i tail = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16));
-    const unsigned tail_ends = LineEndsIn(tail);
+    const unsigned tail_ends = LineEndsIn<kLineFeedsOnly>(tail);
     if (tail_ends == 0) return 0;  // a long line
-    end = 16 + static_cast<unsigned>(__builtin_ctz(tail_ends));
+    end = size_t{16} + static_cast<unsigned>(__builtin_ctz(tail_ends));
   }
   // After the tag, a blank and the value, or the line end.
-  if (p[tag_end] == ' ') {
+  if (p[tag_end] == ' ') [[likely]] {
     line.value = std::string_view(p + tag_end + 1, end - tag_end - 1);
   } else if (end == tag_end) {
     line.value = {};
@@ -332,6 +365,7 @@ constexpr std::array<uint32_t, 17> kTagKeyMasks = {0, 0xFF, 0xFFFF, 0xFFFFFF, 0x
   uint32_t word;
   std::memcpy(&word, p + tag_start, sizeof word);
   line.tag_key = word & kTagKeyMasks[tag_length];
+  if constexpr (kLineFeedsOnly) return end + 1;
   // Past the CR or LF, and past a second that differs from it (CR LF, LF
   // CR): the two differ in just the bits of CR ^ LF.
   return end + (p[end + 1] == (p[end] ^ ('\n' ^ '\r')) ? 2 : 1);
@@ -421,7 +455,7 @@ size_t ReadAnyCommonLine(std::string_view file, size_t at, GedcomLine& line) {
 size_t ReadCommonLine(std::string_view file, size_t at, GedcomLine& line) {
 #if defined(__SSE2__)
   if (at + 32 < file.size())
-    if (const size_t length = ReadShortLine(file.data() + at, line)) return at + length;
+    if (const size_t length = ReadShortLine<false>(file.data() + at, line)) return at + length;
 #endif
   return ReadAnyCommonLine(file, at, line);
 }
@@ -439,23 +473,21 @@ size_t CommonLinesEnd(std::string_view file) {
 
 // True when the line at `bytes`, of 8 bytes at least and led by a level of
 // one digit and a blank, is read as it stands and continues no line: its
-// tag is four capitals but CONC or CONT, or three, then a blank or the line
-// end.
+// tag is four capitals that do not start with CON, or three, then a blank
+// or the line end.
 [[gnu::always_inline]] inline bool IsPlainLine(const char* bytes) {
-  constexpr uint64_t kFirstThree = 0x0000008080800000u, kFirstFour = 0x0000808080800000u;
-  // The bytes that end a tag and let the line be read: blanks, CR and LF.
-  constexpr uint64_t kTagEnds = uint64_t{1} << ' ' | 1u << '\t' | 1u << '\n' | 1u << '\r';
-  const auto ends_tag = [&](char c) {
-    return static_cast<uint8_t>(c) <= ' ' && (kTagEnds >> static_cast<uint8_t>(c) & 1) != 0;
-  };
-  uint64_t word;
-  std::memcpy(&word, bytes, sizeof word);
-  const uint64_t capitals = CapitalBytes(word);
-  if ((capitals & kFirstFour) == kFirstFour) {
-    const auto tag = static_cast<uint32_t>(word >> 16);
-    return ends_tag(bytes[6]) && tag != kConc && tag != kCont;
-  }
-  return (capitals & kFirstThree) == kFirstThree && ends_tag(bytes[5]);
+  // The four bytes where the tag starts, as CapitalBytes looks at them.
+  constexpr uint32_t kOnes4 = 0x01010101u, kHighs4 = 0x80808080u;
+  uint32_t tag;
+  std::memcpy(&tag, bytes + 2, sizeof tag);
+  const uint32_t capitals =
+      (tag + kOnes4 * (0x80 - 'A')) & ~(tag + kOnes4 * (0x80 - 'Z' - 1)) & ~tag & kHighs4;
+  // CONC and CONT differ from other tags in their first three letters (a
+  // rare CONF or CONL is taken as if it might continue the line, and read
+  // the other way).
+  if (capitals == kHighs4)
+    return kEndsTag[static_cast<uint8_t>(bytes[6])] && (tag & 0xFFFFFFu) != (kConc & 0xFFFFFFu);
+  return (capitals & 0x808080u) == 0x808080u && kEndsTag[static_cast<uint8_t>(bytes[5])];
 }
 
 uint32_t Utf16Unit(std::string_view file, size_t at, bool big) {
@@ -575,6 +607,8 @@ bool GedcomLineReader::NextRecord(GedcomLine& line) {
     return false;
   }
   has_ahead_ = false;
+  SetQuickEnds();
+  const size_t counted = number_;  // the lines before are counted as read or not
   const size_t size = file_.size();
   const char* bytes = file_.data();
   if (!carriage_returns_known_) {
@@ -613,9 +647,10 @@ bool GedcomLineReader::NextRecord(GedcomLine& line) {
     if (level != 0) continue;
     line.number = number_;
     line.offset = start;
-    ++lines_read_;
+    unread_ += number_ - counted - 1;
     return true;
   }
+  unread_ += number_ - counted;
   return false;
 }
 
@@ -629,7 +664,7 @@ void GedcomLineReader::NoteBadLine() {
   size_t next = 0;
 #if defined(__SSE2__)
   if (at_ < short_end_) {
-    const size_t length = ReadShortLine(file_.data() + at_, line);
+    const size_t length = ReadShortLine<false>(file_.data() + at_, line);
     if (length != 0) next = at_ + length;
   }
 #endif
@@ -642,7 +677,6 @@ void GedcomLineReader::NoteBadLine() {
   line.offset = at_;
   at_ = next;
   previous_level_ = line.level;
-  ++lines_read_;
   return true;
 }
 
@@ -663,7 +697,10 @@ bool GedcomLineReader::NextReadable(GedcomLine& line) {
       ++number_;
       size_t first = 0;
       while (first < text.size() && IsBlank(text[first])) ++first;
-      if (first == text.size()) continue;  // a blank line
+      if (first == text.size()) {
+        ++unread_;  // a blank line
+        continue;
+      }
       readable = ParseLine(text, line, level);
     }
     if (readable && (skip_above_ < 0 || level <= skip_above_)) {
@@ -671,9 +708,9 @@ bool GedcomLineReader::NextReadable(GedcomLine& line) {
       line.number = number_;
       line.offset = start;
       previous_level_ = level;
-      ++lines_read_;
       return true;
     }
+    ++unread_;
     // What cannot be read is passed over with the lines below it: those of a
     // higher level than its own, or, when not even its level can be read,
     // than the deepest it could have had.
@@ -700,47 +737,95 @@ bool GedcomLineReader::NextReadable(GedcomLine& line) {
   return next_level <= static_cast<unsigned>(level) || (next < short_end_ && IsPlainLine(bytes));
 }
 
-bool GedcomLineReader::Next(GedcomLine& line) {
+// NothingContinues for the quick way, for the line at `bytes`, which can
+// be looked at without a test for the end of the file as the quick way
+// stops short of it.
+namespace {
+[[gnu::always_inline]] inline bool NothingContinuesShort(const char* bytes, int level) {
+  const unsigned next_level = LevelAndBlank(bytes);
+  if (next_level <= static_cast<unsigned>(level)) [[likely]] return true;
+  return next_level <= 9 && IsPlainLine(bytes);
+}
+}  // namespace
+
 #if defined(__SSE2__)
-  // The commonest case, kept apart from the rest and free of calls but the
-  // last, as it is most of the time spent reading a file. The members are
-  // read before `line` is written, as the compiler cannot tell that they
-  // are not written with it.
+template <bool kLineFeedsOnly>
+[[gnu::noinline]] bool GedcomLineReader::NextShortLine(GedcomLine& line, size_t at) {
+  const char* p = file_.data() + at;
+  const size_t length = ReadShortLine<kLineFeedsOnly>(p, line);
+  if (length == 0) return NextOther(line);
+  const int level = line.level;
+  const size_t next = at + length;
+  const bool whole = NothingContinuesShort(p + length, level);
+  at_ = next;
+  line.number = ++number_;
+  line.offset = at;
+  previous_level_ = level;
+  return whole || JoinContinuations(line);
+}
+#endif
+
+[[gnu::noinline]] bool GedcomLineReader::Next(GedcomLine& line) {
+#if defined(__SSE2__)
+  // The commonest case, read by NextShortLine apart from the rest and free
+  // of calls but the last, as it is most of the time spent reading a file.
+  // Most files have no CR in them: the quick way for them looks for line
+  // feeds alone, which takes fewer steps than looking for both.
   const size_t at = at_;
-  if (at < short_end_ && !has_ahead_ && skip_above_ < 0) {
-    const size_t length = ReadShortLine(file_.data() + at, line);
-    if (length != 0) {
-      const int level = line.level;
-      const size_t next = at + length;
-      const bool whole = NothingContinues(next, level);
-      at_ = next;
-      line.number = ++number_;
-      line.offset = at;
-      previous_level_ = level;
-      ++lines_read_;
-      return whole || JoinContinuations(line);
-    }
-  }
+  if (at < lf_end_) return NextShortLine<true>(line, at);
+  if (at < short_any_end_) return NextShortLine<false>(line, at);
 #endif
   return NextOther(line);
 }
 
 [[gnu::noinline]] bool GedcomLineReader::NextOther(GedcomLine& line) {
+  if (!cr_seen_ && at_ < short_end_ && at_ + 33 > no_cr_end_) LookForCarriageReturns();
   if (has_ahead_) {
     line = ahead_;
     has_ahead_ = false;
     utf8_line_ ^= 1;
   } else if (!TakeCommonLine(line)) {
-    if (!NextReadable(line)) return false;
+    if (!NextReadable(line)) {
+      SetQuickEnds();
+      return false;
+    }
     // The lines ahead go to the other UTF-16 buffer, however many are read
     // (a UTF-16 line is never a common one).
     utf8_line_ ^= 1;
   }
-  return NothingContinues(at_, line.level) || JoinContinuations(line);
+  if (!NothingContinues(at_, line.level)) ReadContinuations(line);
+  SetQuickEnds();
+  return true;
+}
+
+// The file is looked at in blocks that grow, as a reader may read a single
+// record or the whole file.
+void GedcomLineReader::LookForCarriageReturns() {
+  if (no_cr_end_ < at_) no_cr_end_ = at_;
+  const size_t stop = std::min(file_.size(), no_cr_end_ + no_cr_block_);
+  const void* cr = std::memchr(file_.data() + no_cr_end_, '\r', stop - no_cr_end_);
+  if (cr != nullptr) {
+    no_cr_end_ = static_cast<size_t>(static_cast<const char*>(cr) - file_.data());
+    cr_seen_ = true;
+  } else {
+    no_cr_end_ = stop;
+  }
+  no_cr_block_ = std::min(no_cr_block_ * 2, size_t{1} << 20);
+}
+
+// The quick way reads a line of up to 33 bytes and looks at the first bytes
+// of the next: it stops 33 bytes short of where a line can be read so. By
+// line feeds alone it reads only where the 33 bytes hold no CR.
+void GedcomLineReader::SetQuickEnds() {
+  lf_end_ = short_any_end_ = 0;
+  if (has_ahead_ || skip_above_ >= 0 || short_end_ <= 33) return;
+  lf_end_ = std::min(short_end_ - 33, no_cr_end_ > 32 ? no_cr_end_ - 32 : 0);
+  if (cr_seen_) short_any_end_ = short_end_ - 33;
 }
 
 [[gnu::noinline]] bool GedcomLineReader::JoinContinuations(GedcomLine& line) {
   ReadContinuations(line);
+  SetQuickEnds();
   return true;
 }
 

@@ -79,7 +79,7 @@ class GedcomLineReader {
   GedcomEncoding encoding() const { return encoding_; }
   size_t passed_over() const { return passed_over_; }
   size_t first_bad_line() const { return first_bad_line_; }  // 0: none yet
-  size_t lines_read() const { return lines_read_; }          // readable lines, continuations too
+  size_t lines_read() const { return number_ - unread_; }   // readable lines, continuations too
   size_t lines_counted() const { return number_; }           // every line so far, blank ones too
 
  private:
@@ -97,14 +97,31 @@ class GedcomLineReader {
   // Reads the lines after `line` up to the next that does not continue it,
   // joining those that do.
   void ReadContinuations(GedcomLine& line);
-  bool JoinContinuations(GedcomLine& line);  // ReadContinuations, then true
+  bool JoinContinuations(GedcomLine& line);  // ReadContinuations, SetQuickEnds, true
   // Counts the line just taken as passed over, the first such its number.
   void NoteBadLine();
+  // Next by the quick way for the common line at at_, whose bytes to the
+  // line end hold no CR when `kLineFeedsOnly`; NextOther for any other.
+  template <bool kLineFeedsOnly>
+  bool NextShortLine(GedcomLine& line, size_t at);
+  // Looks further ahead for a CR, so that the quick way of files whose
+  // lines end in line feeds alone goes on.
+  void LookForCarriageReturns();
+  // Sets where Next takes its quick ways, after what they depend on changed.
+  void SetQuickEnds();
 
   std::string_view file_;
   size_t at_ = 0;       // where the next line starts
   size_t common_end_ = 0;  // before this, lines can be read in place in one pass
   size_t short_end_ = 0;   // before this, also 33 bytes of the file from at_ on
+  // Before these, no line is being passed over or is read ahead, and a line
+  // at at_ is read the quick way: by line feeds alone before `lf_end_` (the
+  // 33 bytes from at_ on hold no CR), by every line end before
+  // `short_any_end_` (once a CR has been seen). Both 0 for the other way.
+  size_t lf_end_ = 0, short_any_end_ = 0;
+  size_t no_cr_end_ = 0;           // from at_ up to this, the file holds no CR
+  size_t no_cr_block_ = 1024;      // how far the next look for a CR goes
+  bool cr_seen_ = false;           // a CR was found: line feeds alone are not looked for
   bool carriage_returns_known_ = false, has_carriage_returns_ = true;  // NextRecord's
   GedcomEncoding encoding_ = GedcomEncoding::kBytes;
   size_t number_ = 0;
@@ -112,7 +129,7 @@ class GedcomLineReader {
   int skip_above_ = -1;  // >= 0: lines of a higher level are passed over
   size_t passed_over_ = 0;
   size_t first_bad_line_ = 0;
-  size_t lines_read_ = 0;
+  size_t unread_ = 0;  // lines counted but not read: blank, passed over, between records
   // A UTF-16 line as UTF-8: two, as the lines ahead are read before the
   // line they may continue is given out; `utf8_line_` is the one they go to.
   std::string utf8_lines_[2];

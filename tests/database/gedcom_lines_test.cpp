@@ -298,6 +298,11 @@ TEST(GedcomRecordLines, FoundAsEveryLineReadFindsThem) {
     }
     EXPECT_EQ(found, expected);
     ASSERT_EQ(found.size(), 7u);  // HEAD, I1, I2, F1, I3, NOTE, TRLR: not the damaged one
+    // Every line is counted; of those between the records none is read but
+    // in UTF-16, whose records are found by reading every line.
+    EXPECT_EQ(records.lines_counted(), all.lines_counted());
+    const bool utf16 = std::string(name).find("UTF-16") == 0;
+    EXPECT_EQ(records.lines_read(), utf16 ? all.lines_read() : found.size());
     EXPECT_EQ(found[1].second, "3:INDI/I1");
     EXPECT_EQ(found[4].second, "18:INDI/I3");
     EXPECT_GE(records.passed_over(), 1u);  // the damaged record line
@@ -451,6 +456,58 @@ TEST(GedcomLines, PlainLinesOfEveryLengthReadTheSameInBytesAndInUtf16) {
       for (char& c : ascii)
         if (static_cast<uint8_t>(c) >= 0x80) c = '~';
       ASSERT_EQ(SeeAll(ascii, 0, 1), SeeAll("\xFF\xFE" + Utf16(ascii, false), 2, 2));
+    }
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// Lines that end in line feeds alone are read a quicker way, as far ahead as
+// the file has been seen to hold no CR; it is looked at in blocks. A CR
+// anywhere (alone, before or after an LF), at a block's edge or far into the
+// file, in a value or ending a line, must read as the general way reads it,
+// continuations and lines passed over among the lines about it.
+TEST(GedcomLines, LineFeedFilesWithACarriageReturnSomewhereReadAsTheGeneralWay) {
+  const std::vector<std::string> lines = {
+      "0 @I1@ INDI", "1 NAME William /SMITH/", "1 SEX M", "1 BIRT", "2 DATE 2 FEB 1994",
+      "2 CONT more", "2 CONC  and", "1 FAMS @F1@", "1 NOTE a note of some length, to pass 16",
+      "0 @F1@ FAM", "1 HUSB @I2@", "1 MARR", "2 @bad", "3 DATE 1 JAN 1900", "2 CONC x",
+      "1 BAPM", "2 CONF", "3 CONC y", "2 CONL z", "1 CON", "2 CONT",
+      // Lines that end where the 33 bytes read at a time do.
+      "1 NOTE 0123456789012345678901", "1 NOTE 01234567890123456789012",
+      "1 NOTE 012345678901234567890123", "1 NOTE 0123456789012345678901234"};
+  std::string text = "0 HEAD\n";
+  std::vector<size_t> line_ends;  // where each LF is
+  while (text.size() < 40000) {
+    for (const std::string& line : lines) {
+      text += line;
+      line_ends.push_back(text.size());
+      text += '\n';
+    }
+  }
+  text += "0 TRLR\n";
+  std::vector<size_t> places;
+  for (const size_t near : {size_t{7}, size_t{1024}, size_t{1024 + 2048}, size_t{30000}}) {
+    const auto first = std::lower_bound(line_ends.begin(), line_ends.end(), near);
+    for (size_t back = 0; back < 40 && back < *first; ++back) places.push_back(*first - back);
+    // The line end of each kind of line once, the lines before read the quick way.
+    for (auto end = first; end != first + static_cast<ptrdiff_t>(lines.size()); ++end)
+      places.push_back(*end);
+  }
+  for (const size_t at : places) {
+    for (const std::string& cr : {std::string("\r"), std::string("\r\n"), std::string("\n\r")}) {
+      std::string odd = text;
+      if (odd[at] == '\n') {
+        odd.replace(at, 1, cr);
+      } else {
+        odd.insert(at, cr);
+      }
+      SCOPED_TRACE(at);
+      const SeenFile bytes = SeeAll(odd, 0, 1);
+      ASSERT_EQ(bytes.lines, SeeTheGeneralWay(odd));
+      ASSERT_EQ(bytes, SeeAll("\xFF\xFE" + Utf16(odd, false), 2, 2));
     }
   }
 }
