@@ -884,6 +884,8 @@ constexpr size_t kMostPieces = 32;
 // are joined to, and gets the memory the join writes ready meanwhile: this
 // many take about as long to read.
 constexpr size_t kLeftToFirst = 3;
+// Where the other thread starts, in per cent of the pieces.
+constexpr size_t kOtherThreadFromPercent = 53;
 
 // Where a piece of `file` can start: the first line from `from` on that is a
 // record's first line, one that can be read; 0 for none near.
@@ -983,14 +985,18 @@ void ReadPiecesLeft(std::string_view file, GedcomCharset charset, GedcomFilePage
 // from the middle piece on, and leaves the last few to this one.
 constexpr int kThisThread = 1, kOtherThread = 2;
 
-// The other thread's reading: from the middle piece on, then the pieces left
-// from the last back; then, while this thread reads the last ones, the
-// memory of `room` that the join will write is got ready. Gives up at `stop`.
+// The other thread's reading: from about the middle piece on, then the
+// pieces left from the last back; then, while this thread reads the last
+// ones, the memory of `room` that the join will write is got ready. Gives up
+// at `stop`.
 void ReadFromTheMiddle(std::string_view file, GedcomCharset charset, GedcomFilePages pages,
                        std::vector<Piece>& pieces, const JoinRoom& room,
                        const FirstProgress& progress, const std::atomic<bool>& stop,
                        PiecesRead& read) {
-  const size_t middle = pieces.size() / 2;
+  // A little past the middle: most programs write the individuals first,
+  // and they take longer to read than the families; this thread is then
+  // done first and gets the join's memory ready meanwhile.
+  const size_t middle = pieces.size() * kOtherThreadFromPercent / 100;
   if (TakePiece(pieces[middle], kOtherThread)) {
     Importer& importer = NewRun(file, charset, pages, middle, read);
     importer.Prepare(MostRecordsIn(pieces[middle].begin, file.size()), /*whole_image=*/false);
