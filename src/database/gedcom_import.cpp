@@ -982,7 +982,8 @@ void ReadPiecesLeft(std::string_view file, GedcomCharset charset, GedcomFilePage
 }
 
 // This thread reads from the file's start on, into the image; the other
-// from the middle piece on, and leaves the last few to this one.
+// from a little past the middle piece on, and leaves the last few to this
+// one.
 constexpr int kThisThread = 1, kOtherThread = 2;
 
 // The other thread's reading: from about the middle piece on, then the
