@@ -178,6 +178,8 @@ void FindFirstPerson(Console& console, const Database& db, const Settings& setti
     if (RecordNumberOf(buffer) != RecordNumber{settings.FirstPerson}) continue;
     root_index = index;
     PushRoot(console, stack, index);
+    // A GEDCOM file's image gives every subject a number of its own.
+    if (db.gedcom) break;
   }
 }
 
