@@ -564,8 +564,30 @@ void Importer::Resolve(bool at_once) {
   const auto link_first_half = [&] { LinkSubjects(0, half, numbers, is_wife); };
   const auto link_second_half = [&] { LinkSubjects(half, count, numbers, is_wife); };
   if (at_once) {
-    RunAtOnce(number, marry);
-    RunAtOnce(link_first_half, link_second_half);
+    // The other core writes the marriages, then links its half of the
+    // subjects once their numbers are found (not when finding them failed).
+    enum : int { kNotYet, kFound, kNone };
+    std::atomic<int> numbers_found{kNotYet};
+    const auto tell = [&](int found) {
+      numbers_found.store(found, std::memory_order_release);
+      numbers_found.notify_one();
+    };
+    RunAtOnce(
+        [&] {
+          try {
+            number();
+          } catch (...) {
+            tell(kNone);
+            throw;
+          }
+          tell(kFound);
+          link_first_half();
+        },
+        [&] {
+          marry();
+          numbers_found.wait(kNotYet, std::memory_order_acquire);
+          if (numbers_found.load(std::memory_order_acquire) == kFound) link_second_half();
+        });
   } else {
     number(), marry(), link_first_half(), link_second_half();
   }
