@@ -13,6 +13,8 @@ constexpr size_t kFirstSlots = 1024;
 
 // The bytes of a prefix of 0 to 4 bytes in a word of its text.
 constexpr uint64_t kPrefixMasks[] = {0, 0xFF, 0xFFFF, 0xFFFFFF, 0xFFFFFFFF};
+// The sizes as they are in a prefix's key.
+constexpr uint64_t kPrefixSizes[] = {0, uint64_t{1} << 32, uint64_t{2} << 32, uint64_t{3} << 32, uint64_t{4} << 32};
 
 }  // namespace
 
@@ -91,33 +93,27 @@ void XrefTable::Grow() {
 // the first no 0 unless it is the only one.
 uint32_t* XrefTable::Direct(std::string_view xref, uint32_t& number) {
 #if defined(__SSE2__)
-  // Nearly all are of eight bytes or fewer: those are taken apart at once,
+  // Nearly all are of four to eight bytes: those are taken apart at once,
   // which a loop over the bytes costs twice as much as. Their bytes are
   // gathered into one word without reading past their end, the last byte
   // highest, so that the digits end at its top whatever the size.
   const auto* bytes = reinterpret_cast<const uint8_t*>(xref.data());
   const size_t size = xref.size();
-  if (size - 1 < 8) {
-    uint64_t head;  // the first bytes, the first one lowest
-    uint64_t text;
-    if (size >= 4) {
-      uint32_t first, last;
-      std::memcpy(&first, bytes, sizeof first);
-      std::memcpy(&last, bytes + size - 4, sizeof last);
-      head = first;
-      text = uint64_t{last} << 32 | head << 8 * (8 - size);
-    } else {
-      head = bytes[0] | uint64_t{bytes[size / 2]} << 8 * (size / 2) | uint64_t{bytes[size - 1]} << 8 * (size - 1);
-      text = head << 8 * (8 - size);
-    }
+  if (size - 4 <= 4) {
+    uint32_t first, last;
+    std::memcpy(&first, bytes, sizeof first);
+    std::memcpy(&last, bytes + size - 4, sizeof last);
+    const uint64_t head = first;  // the first bytes, the first one lowest
+    const uint64_t text = uint64_t{last} << 32 | head << (64 - 8 * size);
     // A bit a byte: digits, and @ signs and 0s. The bytes below the text
     // are 0 and so none of them.
     const __m128i chars = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(&text));
     const __m128i above_0 = _mm_sub_epi8(chars, _mm_set1_epi8('0'));
     const __m128i is_digit = _mm_cmpeq_epi8(_mm_min_epu8(above_0, _mm_set1_epi8(9)), above_0);
     const auto digits = static_cast<uint32_t>(_mm_movemask_epi8(is_digit));
+    // (An @ is 16 above a 0.)
     const auto ats_and_0s = static_cast<uint32_t>(_mm_movemask_epi8(
-        _mm_or_si128(_mm_cmpeq_epi8(chars, _mm_set1_epi8('@')), _mm_cmpeq_epi8(chars, _mm_set1_epi8('0')))));
+        _mm_cmpeq_epi8(_mm_andnot_si128(_mm_set1_epi8(0x10), above_0), _mm_setzero_si128())));
     const uint32_t first_digit = digits & (0u - digits);
     // One run of digits to the top, after a prefix of at most four bytes
     // that holds no @ (below the first digit a mark is an @), the first
@@ -135,7 +131,7 @@ uint32_t* XrefTable::Direct(std::string_view xref, uint32_t& number) {
                        static_cast<uint32_t>(_mm_cvtsi128_si32(_mm_shuffle_epi32(fours, 1)));
     if (value >= kDirectLimit) return nullptr;
     number = value;
-    return DirectEntry((head & kPrefixMasks[prefix_size]) | uint64_t{prefix_size} << 32, value);
+    return DirectEntry((head & kPrefixMasks[prefix_size]) | kPrefixSizes[prefix_size], value);
   }
 #endif
   return DirectBytewise(xref, number);
