@@ -3,9 +3,18 @@
 #include <algorithm>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace {
 
 constexpr size_t kFirstSlots = 1024;
+
+// The bytes of a prefix of 0 to 4 bytes in a word of its text.
+constexpr uint64_t kPrefixMasks[] = {0, 0xFF, 0xFFFF, 0xFFFFFF, 0xFFFFFFFF};
+// The sizes as they are in a prefix's key.
+constexpr uint64_t kPrefixSizes[] = {0, uint64_t{1} << 32, uint64_t{2} << 32, uint64_t{3} << 32, uint64_t{4} << 32};
 
 }  // namespace
 
@@ -79,11 +88,58 @@ void XrefTable::Grow() {
   slots_.swap(slots);
 }
 
-// Every cross-reference of most files is looked up here, most often in the
-// table of the one before.
+// Every cross-reference of most files is looked up here. A prefix of up to
+// four bytes that are no digits nor @, then one to six digits to the end,
+// the first no 0 unless it is the only one.
 uint32_t* XrefTable::Direct(std::string_view xref, uint32_t& number) {
-  // A prefix of up to four bytes that are no digits nor @, then one to six
-  // digits to the end, the first no 0 unless it is the only one.
+#if defined(__SSE2__)
+  // Nearly all are of four to eight bytes: those are taken apart at once,
+  // which a loop over the bytes costs twice as much as. Their bytes are
+  // gathered into one word without reading past their end, the last byte
+  // highest, so that the digits end at its top whatever the size.
+  const auto* bytes = reinterpret_cast<const uint8_t*>(xref.data());
+  const size_t size = xref.size();
+  if (size - 4 <= 4) {
+    uint32_t first, last;
+    std::memcpy(&first, bytes, sizeof first);
+    std::memcpy(&last, bytes + size - 4, sizeof last);
+    const uint64_t head = first;  // the first bytes, the first one lowest
+    const uint64_t text = uint64_t{last} << 32 | head << (64 - 8 * size);
+    // A bit a byte: digits, and @ signs and 0s. The bytes below the text
+    // are 0 and so none of them.
+    const __m128i chars = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(&text));
+    const __m128i above_0 = _mm_sub_epi8(chars, _mm_set1_epi8('0'));
+    const __m128i is_digit = _mm_cmpeq_epi8(_mm_min_epu8(above_0, _mm_set1_epi8(9)), above_0);
+    const auto digits = static_cast<uint32_t>(_mm_movemask_epi8(is_digit));
+    // (An @ is 16 above a 0.)
+    const auto ats_and_0s = static_cast<uint32_t>(_mm_movemask_epi8(
+        _mm_cmpeq_epi8(_mm_andnot_si128(_mm_set1_epi8(0x10), above_0), _mm_setzero_si128())));
+    const uint32_t first_digit = digits & (0u - digits);
+    // One run of digits to the top, after a prefix of at most four bytes
+    // that holds no @ (below the first digit a mark is an @), the first
+    // digit no 0 unless it is the last.
+    if (digits + first_digit != 0x100) return nullptr;
+    const auto prefix_size = static_cast<uint32_t>(__builtin_ctz(first_digit) + size - 8);
+    if (prefix_size > 4 || (ats_and_0s & (2 * first_digit - 1) & 0x7F) != 0) return nullptr;
+    // The digits alone as sixteen-bit numbers, then made pairs of digits,
+    // fours of them, and the two fours one number. Seven or eight digits
+    // without a leading 0 are past the limit.
+    const __m128i words = _mm_unpacklo_epi8(_mm_and_si128(above_0, is_digit), _mm_setzero_si128());
+    const __m128i pairs = _mm_madd_epi16(words, _mm_set_epi16(1, 10, 1, 10, 1, 10, 1, 10));
+    const __m128i fours = _mm_madd_epi16(_mm_packs_epi32(pairs, pairs), _mm_set_epi16(1, 100, 1, 100, 1, 100, 1, 100));
+    const auto value = static_cast<uint32_t>(_mm_cvtsi128_si32(fours)) * 10000 +
+                       static_cast<uint32_t>(_mm_cvtsi128_si32(_mm_shuffle_epi32(fours, 1)));
+    if (value >= kDirectLimit) return nullptr;
+    number = value;
+    return DirectEntry((head & kPrefixMasks[prefix_size]) | kPrefixSizes[prefix_size], value);
+  }
+#endif
+  return DirectBytewise(xref, number);
+}
+
+// The same a byte at a time. (Not inlined, nor are the other rare paths
+// below, so that the common one saves no registers it does not need.)
+[[gnu::noinline]] uint32_t* XrefTable::DirectBytewise(std::string_view xref, uint32_t& number) {
   const auto* bytes = reinterpret_cast<const uint8_t*>(xref.data());
   const size_t size = xref.size();
   if (size == 0 || size > 10) return nullptr;
@@ -104,27 +160,21 @@ uint32_t* XrefTable::Direct(std::string_view xref, uint32_t& number) {
   }
   if (value >= kDirectLimit) return nullptr;
   number = value;
-  if (last_ < direct_used_ && direct_[last_].prefix == prefix &&
-      direct_[last_].prefix_size == digits_at)
-    return DirectEntry(direct_[last_], value);
-  return OtherDirect(prefix, static_cast<uint32_t>(digits_at), value);
+  return DirectEntry(PrefixKey(prefix, static_cast<uint32_t>(digits_at)), value);
 }
 
-// The entry in the table of another prefix than the last one's, or a new one.
-uint32_t* XrefTable::OtherDirect(uint32_t prefix, uint32_t prefix_size, uint32_t number) {
-  for (last_ = 0; last_ < direct_used_; ++last_)
-    if (direct_[last_].prefix == prefix && direct_[last_].prefix_size == prefix_size)
-      return DirectEntry(direct_[last_], number);
+[[gnu::noinline]] uint32_t* XrefTable::NewDirect(uint64_t key, uint32_t number) {
   if (direct_used_ == kDirectPrefixes) return nullptr;
   DirectTable& table = direct_[direct_used_++];
-  table.prefix = prefix;
-  table.prefix_size = prefix_size;
+  table.key = key;
   table.ids.reserve(kDirectLimit);  // grown in place
   return DirectEntry(table, number);
 }
 
-void XrefTable::GrowDirect(DirectTable& table, uint32_t number) {
+[[gnu::noinline]] uint32_t* XrefTable::GrownDirectEntry(DirectTable& table, uint32_t number) {
   table.ids.resize(std::min<size_t>(kDirectLimit, std::max<size_t>(number + 1, 2 * table.ids.size())), 0);
+  table.size = static_cast<uint32_t>(table.ids.size());
+  return &table.ids[number];
 }
 
 uint32_t XrefTable::InternHashed(std::string_view xref, size_t limit) {
@@ -151,7 +201,7 @@ std::vector<uint32_t> XrefTable::Absorb(const XrefTable& other, size_t limit) {
     // The same prefix here: entry by entry, without the texts.
     DirectTable* to = nullptr;
     for (size_t i = 0; i < direct_used_ && to == nullptr; ++i)
-      if (direct_[i].prefix == from.prefix && direct_[i].prefix_size == from.prefix_size) to = &direct_[i];
+      if (direct_[i].key == from.key) to = &direct_[i];
     const uint32_t* from_ids = from.ids.data();
     const auto numbers = static_cast<uint32_t>(from.ids.size());
     for (uint32_t number = 0; number < numbers; ++number) {
@@ -162,7 +212,7 @@ std::vector<uint32_t> XrefTable::Absorb(const XrefTable& other, size_t limit) {
         continue;
       }
       text.clear();
-      for (uint32_t i = 0; i < from.prefix_size; ++i) text += static_cast<char>(from.prefix >> 8 * i);
+      for (uint32_t i = 0; i < from.prefix_size(); ++i) text += static_cast<char>(from.prefix() >> 8 * i);
       text += std::to_string(number);
       id = Intern(text, limit);
     }

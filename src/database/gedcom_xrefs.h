@@ -55,7 +55,8 @@ class XrefTable {
   std::optional<uint32_t> InternDirectPointer(std::string_view value, size_t limit) {
     if (value.size() < 3 || value.front() != '@' || value.back() != '@') return std::nullopt;
     uint32_t number;
-    uint32_t* entry = Direct(value.substr(1, value.size() - 2), number);
+    // (Not substr, which is a call of its own.)
+    uint32_t* entry = Direct(std::string_view(value.data() + 1, value.size() - 2), number);
     if (entry == nullptr) return std::nullopt;
     return NewNumber(entry, limit);
   }
@@ -75,24 +76,44 @@ class XrefTable {
   // are the text.
   static constexpr uint32_t kDirectLimit = 1 << 18;
   static constexpr size_t kDirectPrefixes = 4;
+  // A prefix as one number: its bytes, the first one lowest, and above them
+  // its size. No prefix has this one (it is of four bytes at most).
+  static constexpr uint64_t kNoPrefix = ~uint64_t{0};
+  static constexpr uint64_t PrefixKey(uint32_t prefix, uint32_t prefix_size) {
+    return prefix | uint64_t{prefix_size} << 32;
+  }
   struct DirectTable {
-    uint32_t prefix = 0;  // its bytes, the first one lowest
-    uint32_t prefix_size = 0;
+    uint64_t key = kNoPrefix;
     std::vector<uint32_t> ids;
+    uint32_t size = 0;  // of `ids`
+    uint32_t prefix() const { return static_cast<uint32_t>(key); }
+    uint32_t prefix_size() const { return static_cast<uint32_t>(key >> 32); }
   };
 
   void Grow();
   // The entry of `xref` in its direct table, with its number; nullptr when
   // it has none.
   uint32_t* Direct(std::string_view xref, uint32_t& number);
-  uint32_t* OtherDirect(uint32_t prefix, uint32_t prefix_size, uint32_t number);
+  uint32_t* DirectBytewise(std::string_view xref, uint32_t& number);
+  // The entry of `number` in the table of the prefix `key`, which is made
+  // when there is room for one more.
+  uint32_t* DirectEntry(uint64_t key, uint32_t number) {
+    // The few tables are all looked at: that is cheaper than remembering
+    // the last one, as records' and pointers' prefixes take turns.
+    for (DirectTable& table : direct_)
+      if (table.key == key) return DirectEntry(table, number);
+    return NewDirect(key, number);
+  }
+  uint32_t* NewDirect(uint64_t key, uint32_t number);
   uint32_t InternHashed(std::string_view xref, size_t limit);
   uint32_t* DirectEntry(DirectTable& table, uint32_t number) {
-    if (number >= table.ids.size()) [[unlikely]]
-      GrowDirect(table, number);
+    // (Growing is the last thing done, so that the common path keeps
+    // nothing across a call.)
+    if (number >= table.size) [[unlikely]]
+      return GrownDirectEntry(table, number);
     return &table.ids[number];
   }
-  void GrowDirect(DirectTable& table, uint32_t number);
+  uint32_t* GrownDirectEntry(DirectTable& table, uint32_t number);
   // The number of a direct entry, given out now if it has none.
   uint32_t NewNumber(uint32_t* entry, size_t limit) {
     if (*entry != 0) return *entry - 1;
@@ -103,7 +124,6 @@ class XrefTable {
 
   DirectTable direct_[kDirectPrefixes];
   size_t direct_used_ = 0;
-  size_t last_ = 0;  // the table of the last direct one
 
   // The others, by a hash of their text.
   struct Slot {
