@@ -14,7 +14,8 @@ constexpr size_t kFirstSlots = 1024;
 // The bytes of a prefix of 0 to 4 bytes in a word of its text.
 constexpr uint64_t kPrefixMasks[] = {0, 0xFF, 0xFFFF, 0xFFFFFF, 0xFFFFFFFF};
 // The sizes as they are in a prefix's key.
-constexpr uint64_t kPrefixSizes[] = {0, uint64_t{1} << 32, uint64_t{2} << 32, uint64_t{3} << 32, uint64_t{4} << 32};
+constexpr uint64_t kPrefixSizes[] = {0, uint64_t{1} << 32, uint64_t{2} << 32, uint64_t{3} << 32,
+                                     uint64_t{4} << 32};
 
 }  // namespace
 
@@ -99,7 +100,7 @@ uint32_t* XrefTable::Direct(std::string_view xref, uint32_t& number) {
   // highest, so that the digits end at its top whatever the size.
   const auto* bytes = reinterpret_cast<const uint8_t*>(xref.data());
   const size_t size = xref.size();
-  if (size - 4 <= 4) {
+  if (size - 4 <= 4) {  // (a size below 4 wraps round)
     uint32_t first, last;
     std::memcpy(&first, bytes, sizeof first);
     std::memcpy(&last, bytes + size - 4, sizeof last);
@@ -126,7 +127,8 @@ uint32_t* XrefTable::Direct(std::string_view xref, uint32_t& number) {
     // without a leading 0 are past the limit.
     const __m128i words = _mm_unpacklo_epi8(_mm_and_si128(above_0, is_digit), _mm_setzero_si128());
     const __m128i pairs = _mm_madd_epi16(words, _mm_set_epi16(1, 10, 1, 10, 1, 10, 1, 10));
-    const __m128i fours = _mm_madd_epi16(_mm_packs_epi32(pairs, pairs), _mm_set_epi16(1, 100, 1, 100, 1, 100, 1, 100));
+    const __m128i fours = _mm_madd_epi16(_mm_packs_epi32(pairs, pairs),
+                                         _mm_set_epi16(1, 100, 1, 100, 1, 100, 1, 100));
     const auto value = static_cast<uint32_t>(_mm_cvtsi128_si32(fours)) * 10000 +
                        static_cast<uint32_t>(_mm_cvtsi128_si32(_mm_shuffle_epi32(fours, 1)));
     if (value >= kDirectLimit) return nullptr;
@@ -172,7 +174,8 @@ uint32_t* XrefTable::Direct(std::string_view xref, uint32_t& number) {
 }
 
 [[gnu::noinline]] uint32_t* XrefTable::GrownDirectEntry(DirectTable& table, uint32_t number) {
-  table.ids.resize(std::min<size_t>(kDirectLimit, std::max<size_t>(number + 1, 2 * table.ids.size())), 0);
+  table.ids.resize(
+      std::min<size_t>(kDirectLimit, std::max<size_t>(number + 1, 2 * table.ids.size())), 0);
   table.size = static_cast<uint32_t>(table.ids.size());
   return &table.ids[number];
 }
