@@ -750,8 +750,11 @@ namespace {
 
 #if defined(__SSE2__)
 template <bool kLineFeedsOnly>
-[[gnu::noinline]] bool GedcomLineReader::NextShortLine(GedcomLine& line, size_t at) {
+[[gnu::always_inline]] inline bool GedcomLineReader::NextShortLine(GedcomLine& line, size_t at) {
   const char* p = file_.data() + at;
+  // Written first, as NextOther writes it again for any other line: kept
+  // apart from the other stores, it is one store rather than a pair joined.
+  line.offset = at;
   const size_t length = ReadShortLine<kLineFeedsOnly>(p, line);
   if (length == 0) return NextOther(line);
   const int level = line.level;
@@ -759,7 +762,6 @@ template <bool kLineFeedsOnly>
   const bool whole = NothingContinuesShort(p + length, level);
   at_ = next;
   line.number = ++number_;
-  line.offset = at;
   previous_level_ = level;
   return whole || JoinContinuations(line);
 }
@@ -772,11 +774,17 @@ template <bool kLineFeedsOnly>
   // Most files have no CR in them: the quick way for them looks for line
   // feeds alone, which takes fewer steps than looking for both.
   const size_t at = at_;
-  if (at < lf_end_) return NextShortLine<true>(line, at);
-  if (at < short_any_end_) return NextShortLine<false>(line, at);
+  if (at < lf_end_) [[likely]] return NextShortLine<true>(line, at);
+  if (at < short_any_end_) return NextCarriageReturnLine(line, at);
 #endif
   return NextOther(line);
 }
+
+#if defined(__SSE2__)
+[[gnu::noinline]] bool GedcomLineReader::NextCarriageReturnLine(GedcomLine& line, size_t at) {
+  return NextShortLine<false>(line, at);
+}
+#endif
 
 [[gnu::noinline]] bool GedcomLineReader::NextOther(GedcomLine& line) {
   if (!cr_seen_ && at_ < short_end_ && at_ + 33 > no_cr_end_) LookForCarriageReturns();
