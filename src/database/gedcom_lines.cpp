@@ -762,9 +762,11 @@ template <bool kLineFeedsOnly>
   const size_t length = ReadShortLine<kLineFeedsOnly>(p, line);
   if (length == 0) return NextOther(line);
   const int level = line.level;
-  const size_t next = at + length;
-  const bool whole = NothingContinuesShort(p + length, level);
-  at_ = next;
+  // Where the next line starts, found from the bytes read rather than from
+  // `at`, which is then no longer kept.
+  const char* next = p + length;
+  const bool whole = NothingContinuesShort(next, level);
+  at_ = static_cast<size_t>(next - file_.data());
   line.number = ++number_;
   previous_level_ = level;
   return whole || JoinContinuations(line);
