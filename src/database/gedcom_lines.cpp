@@ -473,25 +473,29 @@ size_t CommonLinesEnd(std::string_view file) {
 
 // True when the line at `bytes`, of 8 bytes at least and led by a level of
 // one digit and a blank, is read as it stands and continues no line: its
-// tag is four capitals that do not start with CON, or three, then a blank
+// tag is three or four capitals that do not start with CON, then a blank
 // or the line end.
 [[gnu::always_inline]] inline bool IsPlainLine(const char* bytes) {
+  // CONC and CONT differ from other tags in their first three letters (a
+  // rare CON, CONF or CONL is taken as if it might continue the line, and
+  // read the other way). Most tags differ in the first two already.
+  uint16_t first_two;
+  std::memcpy(&first_two, bytes + 2, sizeof first_two);
+  if (first_two == ('C' | 'O' << 8) && bytes[4] == 'N') return false;
   // The four bytes where the tag starts. A byte is a capital when less 'A'
   // it is below 0x20 (0x41 to 0x60) and plus 0x80 - 'Z' - 1 it is below 0x80
   // (up to 'Z'). Taken four at once: while every byte is 0x41 to 0x60 no
   // byte borrows from the next or carries into it; the lowest byte below
   // 0x41 comes out 0xBF or more, and so any byte outside fails the test.
+  // The byte after the tag is most often a blank.
   constexpr uint32_t kOnes4 = 0x01010101u;
   uint32_t tag;
   std::memcpy(&tag, bytes + 2, sizeof tag);
   const uint32_t from_a = tag - kOnes4 * 'A', past_z = tag + kOnes4 * (0x80 - 'Z' - 1);
-  // CONC and CONT differ from other tags in their first three letters (a
-  // rare CONF or CONL is taken as if it might continue the line, and read
-  // the other way).
   if (((from_a & 0xE0E0E0E0u) | (past_z & 0x80808080u)) == 0)
-    return kEndsTag[static_cast<uint8_t>(bytes[6])] && (tag & 0xFFFFFFu) != (kConc & 0xFFFFFFu);
+    return bytes[6] == ' ' || kEndsTag[static_cast<uint8_t>(bytes[6])];
   return ((from_a & 0xE0E0E0u) | (past_z & 0x808080u)) == 0 &&
-         kEndsTag[static_cast<uint8_t>(bytes[5])];
+         (bytes[5] == ' ' || kEndsTag[static_cast<uint8_t>(bytes[5])]);
 }
 
 uint32_t Utf16Unit(std::string_view file, size_t at, bool big) {
