@@ -269,14 +269,6 @@ bool IsLineEnd(char c) { return c == '\n' || c == '\r'; }
 }
 
 #if defined(__SSE2__)
-// A bit for each of the 16 bytes at `bytes` that is at most `highest`
-// (unsigned).
-[[gnu::always_inline]] inline unsigned BytesUpTo(__m128i bytes, char highest) {
-  const __m128i limit = _mm_set1_epi8(highest);
-  const __m128i at_most = _mm_cmpeq_epi8(_mm_min_epu8(bytes, limit), bytes);
-  return static_cast<unsigned>(_mm_movemask_epi8(at_most));
-}
-
 // A bit for each of the 16 bytes at `bytes` that is a CR or LF.
 [[gnu::always_inline]] inline unsigned LineEndsIn(__m128i bytes) {
   return static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(
@@ -325,9 +317,10 @@ template <bool kLineFeedsOnly>
     // The first '@' or byte up to a blank after the first '@' must be an
     // '@' (not the next), followed by one blank, the tag in the 16 bytes
     // (a tag that would start past them is found to have no capitals).
-    const auto signs =
-        static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(head, _mm_set1_epi8('@'))));
-    const unsigned stops = (signs | BytesUpTo(head, ' ')) & ~7u;
+    const __m128i signs = _mm_cmpeq_epi8(head, _mm_set1_epi8('@'));
+    const __m128i up_to_blank = _mm_cmpeq_epi8(_mm_min_epu8(head, _mm_set1_epi8(' ')), head);
+    const unsigned stops =
+        static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(signs, up_to_blank))) & ~7u;
     if (stops == 0) return 0;
     const auto closing = static_cast<unsigned>(__builtin_ctz(stops));
     uint16_t sign_and_blank;
