@@ -484,10 +484,12 @@ size_t CommonLinesEnd(std::string_view file) {
   constexpr uint32_t kOnes4 = 0x01010101u;
   uint32_t tag;
   std::memcpy(&tag, bytes + 2, sizeof tag);
-  const uint32_t from_a = tag - kOnes4 * 'A', past_z = tag + kOnes4 * (0x80 - 'Z' - 1);
-  if (((from_a & 0xE0E0E0E0u) | (past_z & 0x80808080u)) == 0)
-    return bytes[6] == ' ' || kEndsTag[static_cast<uint8_t>(bytes[6])];
-  return ((from_a & 0xE0E0E0u) | (past_z & 0x808080u)) == 0 &&
+  // The high bits set of each byte that is no capital, and maybe of bytes
+  // after it (never before).
+  const uint32_t not_capitals = ((tag - kOnes4 * 'A') & 0xE0E0E0E0u) |
+                                ((tag + kOnes4 * (0x80 - 'Z' - 1)) & 0x80808080u);
+  if (not_capitals == 0) return bytes[6] == ' ' || kEndsTag[static_cast<uint8_t>(bytes[6])];
+  return (not_capitals & 0xFFFFFFu) == 0 &&
          (bytes[5] == ' ' || kEndsTag[static_cast<uint8_t>(bytes[5])]);
 }
 
