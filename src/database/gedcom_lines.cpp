@@ -269,14 +269,6 @@ bool IsLineEnd(char c) { return c == '\n' || c == '\r'; }
 }
 
 #if defined(__SSE2__)
-// A bit for each of the 16 bytes at `bytes` that is at most `highest`
-// (unsigned).
-[[gnu::always_inline]] inline unsigned BytesUpTo(__m128i bytes, char highest) {
-  const __m128i limit = _mm_set1_epi8(highest);
-  const __m128i at_most = _mm_cmpeq_epi8(_mm_min_epu8(bytes, limit), bytes);
-  return static_cast<unsigned>(_mm_movemask_epi8(at_most));
-}
-
 // A bit for each of the 16 bytes at `bytes` that is a CR or LF.
 [[gnu::always_inline]] inline unsigned LineEndsIn(__m128i bytes) {
   return static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(
@@ -325,9 +317,10 @@ template <bool kLineFeedsOnly>
     // The first '@' or byte up to a blank after the first '@' must be an
     // '@' (not the next), followed by one blank, the tag in the 16 bytes
     // (a tag that would start past them is found to have no capitals).
-    const auto signs =
-        static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(head, _mm_set1_epi8('@'))));
-    const unsigned stops = (signs | BytesUpTo(head, ' ')) & ~7u;
+    const __m128i signs = _mm_cmpeq_epi8(head, _mm_set1_epi8('@'));
+    const __m128i up_to_blank = _mm_cmpeq_epi8(_mm_min_epu8(head, _mm_set1_epi8(' ')), head);
+    const unsigned stops =
+        static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(signs, up_to_blank))) & ~7u;
     if (stops == 0) return 0;
     const auto closing = static_cast<unsigned>(__builtin_ctz(stops));
     uint16_t sign_and_blank;
@@ -473,21 +466,31 @@ size_t CommonLinesEnd(std::string_view file) {
 
 // True when the line at `bytes`, of 8 bytes at least and led by a level of
 // one digit and a blank, is read as it stands and continues no line: its
-// tag is four capitals that do not start with CON, or three, then a blank
+// tag is three or four capitals that do not start with CON, then a blank
 // or the line end.
 [[gnu::always_inline]] inline bool IsPlainLine(const char* bytes) {
-  // The four bytes where the tag starts, as CapitalBytes looks at them.
-  constexpr uint32_t kOnes4 = 0x01010101u, kHighs4 = 0x80808080u;
+  // CONC and CONT differ from other tags in their first three letters (a
+  // rare CON, CONF or CONL is taken as if it might continue the line, and
+  // read the other way). Most tags differ in the first two already.
+  uint16_t first_two;
+  std::memcpy(&first_two, bytes + 2, sizeof first_two);
+  if (first_two == ('C' | 'O' << 8) && bytes[4] == 'N') return false;
+  // The four bytes where the tag starts. A byte is a capital when less 'A'
+  // it is below 0x20 (0x41 to 0x60) and plus 0x80 - 'Z' - 1 it is below 0x80
+  // (up to 'Z'). Taken four at once: while every byte is 0x41 to 0x60 no
+  // byte borrows from the next or carries into it; the lowest byte below
+  // 0x41 comes out 0xBF or more, and so any byte outside fails the test.
+  // The byte after the tag is most often a blank.
+  constexpr uint32_t kOnes4 = 0x01010101u;
   uint32_t tag;
   std::memcpy(&tag, bytes + 2, sizeof tag);
-  const uint32_t capitals =
-      (tag + kOnes4 * (0x80 - 'A')) & ~(tag + kOnes4 * (0x80 - 'Z' - 1)) & ~tag & kHighs4;
-  // CONC and CONT differ from other tags in their first three letters (a
-  // rare CONF or CONL is taken as if it might continue the line, and read
-  // the other way).
-  if (capitals == kHighs4)
-    return kEndsTag[static_cast<uint8_t>(bytes[6])] && (tag & 0xFFFFFFu) != (kConc & 0xFFFFFFu);
-  return (capitals & 0x808080u) == 0x808080u && kEndsTag[static_cast<uint8_t>(bytes[5])];
+  // The high bits set of each byte that is no capital, and maybe of bytes
+  // after it (never before).
+  const uint32_t not_capitals = ((tag - kOnes4 * 'A') & 0xE0E0E0E0u) |
+                                ((tag + kOnes4 * (0x80 - 'Z' - 1)) & 0x80808080u);
+  if (not_capitals == 0) return bytes[6] == ' ' || kEndsTag[static_cast<uint8_t>(bytes[6])];
+  return (not_capitals & 0xFFFFFFu) == 0 &&
+         (bytes[5] == ' ' || kEndsTag[static_cast<uint8_t>(bytes[5])]);
 }
 
 uint32_t Utf16Unit(std::string_view file, size_t at, bool big) {
@@ -750,16 +753,20 @@ namespace {
 
 #if defined(__SSE2__)
 template <bool kLineFeedsOnly>
-[[gnu::noinline]] bool GedcomLineReader::NextShortLine(GedcomLine& line, size_t at) {
+[[gnu::always_inline]] inline bool GedcomLineReader::NextShortLine(GedcomLine& line, size_t at) {
   const char* p = file_.data() + at;
+  // Written first, as NextOther writes it again for any other line: kept
+  // apart from the other stores, it is one store rather than a pair joined.
+  line.offset = at;
   const size_t length = ReadShortLine<kLineFeedsOnly>(p, line);
   if (length == 0) return NextOther(line);
   const int level = line.level;
-  const size_t next = at + length;
-  const bool whole = NothingContinuesShort(p + length, level);
-  at_ = next;
+  // Where the next line starts, found from the bytes read rather than from
+  // `at`, which is then no longer kept.
+  const char* next = p + length;
+  const bool whole = NothingContinuesShort(next, level);
+  at_ = static_cast<size_t>(next - file_.data());
   line.number = ++number_;
-  line.offset = at;
   previous_level_ = level;
   return whole || JoinContinuations(line);
 }
@@ -772,11 +779,17 @@ template <bool kLineFeedsOnly>
   // Most files have no CR in them: the quick way for them looks for line
   // feeds alone, which takes fewer steps than looking for both.
   const size_t at = at_;
-  if (at < lf_end_) return NextShortLine<true>(line, at);
-  if (at < short_any_end_) return NextShortLine<false>(line, at);
+  if (at < lf_end_) [[likely]] return NextShortLine<true>(line, at);
+  if (at < short_any_end_) return NextCarriageReturnLine(line, at);
 #endif
   return NextOther(line);
 }
+
+#if defined(__SSE2__)
+[[gnu::noinline]] bool GedcomLineReader::NextCarriageReturnLine(GedcomLine& line, size_t at) {
+  return NextShortLine<false>(line, at);
+}
+#endif
 
 [[gnu::noinline]] bool GedcomLineReader::NextOther(GedcomLine& line) {
   if (!cr_seen_ && at_ < short_end_ && at_ + 33 > no_cr_end_) LookForCarriageReturns();

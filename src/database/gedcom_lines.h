@@ -104,6 +104,7 @@ class GedcomLineReader {
   // line end hold no CR when `kLineFeedsOnly`; NextOther for any other.
   template <bool kLineFeedsOnly>
   bool NextShortLine(GedcomLine& line, size_t at);
+  bool NextCarriageReturnLine(GedcomLine& line, size_t at);  // NextShortLine<false>
   // Looks further ahead for a CR, so that the quick way of files whose
   // lines end in line feeds alone goes on.
   void LookForCarriageReturns();

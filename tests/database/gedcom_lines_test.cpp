@@ -513,3 +513,40 @@ TEST(GedcomLines, LineFeedFilesWithACarriageReturnSomewhereReadAsTheGeneralWay) 
 }
 
 }  // namespace
+
+namespace {
+
+// Whether the line below a line may continue it is told from the first
+// bytes of its tag, four at a time: a tag of three or four capitals read as
+// it stands continues nothing. Each byte about the edges of the capitals
+// (and past them, borrowing or carrying) at each place of such a tag, with
+// a CONC after it, must read as the general way reads it: the CONC then
+// continues the line above when the line between is passed over.
+TEST(GedcomLines, TagsBelowALineToldFromCapitalsFourAtATime) {
+  const std::string odd = std::string("@AZ[`a_0\x7F\x80\xBF\xC0\xC1\xDA\xFF \t\r\n", 19) + '\0';
+  const std::vector<std::string> below = {"2 DATE 1 JAN 1900", "2 SEX M", "2 DATE", "2 SEX",
+                                          "2 CONT x", "2 CONC", "2 CON y"};
+  std::string text = "0 HEAD\n";
+  for (const std::string& plain : below) {
+    for (size_t at = 2; at < 7 && at < plain.size() + 1; ++at) {
+      for (const char c : odd) {
+        std::string line = plain;
+        if (at < line.size()) {
+          line[at] = c;
+        } else {
+          line += c;
+        }
+        text += "1 BIRT\n" + line + "\n2 CONC joined\n1 SEX M\n";
+      }
+    }
+  }
+  text += "0 TRLR\n";
+  const SeenFile bytes = SeeAll(text, 0, 1);
+  ASSERT_EQ(bytes.lines, SeeTheGeneralWay(text));
+  std::string ascii = text;
+  for (char& c : ascii)
+    if (static_cast<uint8_t>(c) >= 0x80) c = '~';
+  ASSERT_EQ(SeeAll(ascii, 0, 1), SeeAll("\xFF\xFE" + Utf16(ascii, false), 2, 2));
+}
+
+}  // namespace
