@@ -217,6 +217,8 @@ class Importer {
   void ReadFamilyLine(const GedcomLine& line);
   uint32_t PointerId(std::string_view value);
   uint32_t XrefId(std::string_view xref);
+  // The same, with the number a direct table holds it by, as Intern gives it.
+  uint32_t XrefId(std::string_view xref, uint32_t& direct_number);
   // An individual's own cross-reference, and the number it holds
   // (GedcomXrefNumber's).
   uint32_t RecordXrefId(std::string_view xref, uint32_t& number);
@@ -278,16 +280,19 @@ uint32_t Importer::WithRecords(uint32_t id) {
 }
 
 uint32_t Importer::XrefId(std::string_view xref) {
+  uint32_t direct_number;
+  return XrefId(xref, direct_number);
+}
+
+uint32_t Importer::XrefId(std::string_view xref, uint32_t& direct_number) {
   if (xref.empty() || xref.size() > kLongestXref) return kNoXref;
-  return WithRecords(xrefs_.Intern(xref, kMostXrefs));
+  return WithRecords(xrefs_.Intern(xref, kMostXrefs, direct_number));
 }
 
 uint32_t Importer::RecordXrefId(std::string_view xref, uint32_t& number) {
   // The number a direct table found is the one the text holds, when it fits.
   uint32_t direct_number = kNoXref;
-  const uint32_t id = xref.empty() || xref.size() > kLongestXref
-                          ? kNoXref
-                          : WithRecords(xrefs_.Intern(xref, kMostXrefs, direct_number));
+  const uint32_t id = XrefId(xref, direct_number);
   if (direct_number == kNoXref) {
     number = GedcomXrefNumber(xref);
   } else {

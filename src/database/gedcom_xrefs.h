@@ -40,8 +40,7 @@ class XrefTable {
   // given out already.
   uint32_t Intern(std::string_view xref, size_t limit) {
     uint32_t number;
-    if (uint32_t* entry = Direct(xref, number)) return NewNumber(entry, limit);
-    return InternHashed(xref, limit);
+    return Intern(xref, limit, number);
   }
   // The same, and where `xref` is of a prefix and a number that a direct
   // table holds, that number in `direct_number` (else it is left alone).
