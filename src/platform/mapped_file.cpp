@@ -132,19 +132,15 @@ void MappedFile::Unmap() {
 }
 
 void MappedFile::GiveBack(const uint8_t* begin, const uint8_t* end) {
-  const WholePages pages = WholePagesWithin(begin, end);
   // A read-only mapping of a file: its pages are the file's, never lost.
-  if (pages.last > pages.first)
-    madvise(reinterpret_cast<void*>(pages.first), pages.last - pages.first, MADV_DONTNEED);
+  AdviseWholePages(begin, end, MADV_DONTNEED);
 }
 
 void MappedFile::ReadIn(const uint8_t* begin, const uint8_t* end) {
 #ifdef MADV_POPULATE_READ
   // (Pages partly outside are read when first read.) A failure is no error:
   // the pages are then read as they are met.
-  const WholePages pages = WholePagesWithin(begin, end);
-  if (pages.last > pages.first)
-    madvise(reinterpret_cast<void*>(pages.first), pages.last - pages.first, MADV_POPULATE_READ);
+  AdviseWholePages(begin, end, MADV_POPULATE_READ);
 #else
   (void)begin, (void)end;
 #endif

@@ -24,17 +24,16 @@ void KeepFreedMemory() {
 #endif
 }
 
-WholePages WholePagesWithin(const void* begin, const void* end) {
+void AdviseWholePages(const void* begin, const void* end, int advice) {
   static const uintptr_t page = static_cast<uintptr_t>(sysconf(_SC_PAGESIZE));
-  return WholePages{(reinterpret_cast<uintptr_t>(begin) + page - 1) & ~(page - 1),
-                    reinterpret_cast<uintptr_t>(end) & ~(page - 1)};
+  const uintptr_t first = (reinterpret_cast<uintptr_t>(begin) + page - 1) & ~(page - 1);
+  const uintptr_t last = reinterpret_cast<uintptr_t>(end) & ~(page - 1);
+  if (last > first) madvise(reinterpret_cast<void*>(first), last - first, advice);
 }
 
 void GetPagesReady(const void* begin, const void* end) {
 #ifdef MADV_POPULATE_WRITE
-  const WholePages pages = WholePagesWithin(begin, end);
-  if (pages.last > pages.first)
-    madvise(reinterpret_cast<void*>(pages.first), pages.last - pages.first, MADV_POPULATE_WRITE);
+  AdviseWholePages(begin, end, MADV_POPULATE_WRITE);
 #else
   (void)begin, (void)end;
 #endif

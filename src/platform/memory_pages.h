@@ -8,7 +8,6 @@
 #pragma once
 
 #include <cstddef>
-#include <cstdint>
 
 // Keeps freed memory in the process for the next allocation, large blocks
 // included, instead of handing it back to the system at once. Memory that
@@ -21,9 +20,6 @@ void KeepFreedMemory();
 // system cannot, they are got ready when first written, as always.
 void GetPagesReady(const void* begin, const void* end);
 
-// The whole pages from `begin` to `end`, as addresses: from `first` up to
-// `last`, none when `last` is not above `first`.
-struct WholePages {
-  uintptr_t first = 0, last = 0;
-};
-WholePages WholePagesWithin(const void* begin, const void* end);
+// Gives the system `advice` (an madvise advice) for the whole pages from
+// `begin` to `end`, where there are any; what it answers is no error.
+void AdviseWholePages(const void* begin, const void* end, int advice);
