@@ -414,6 +414,16 @@ std::vector<SeenLine> SeeTheGeneralWay(const std::string& text) {
   return lines;
 }
 
+// `text` read as the general way reads it, and, its bytes above ASCII made
+// "~", as its UTF-16 form reads.
+void ExpectReadAsTheGeneralWayAndInUtf16(const std::string& text) {
+  ASSERT_EQ(SeeAll(text, 0, 1).lines, SeeTheGeneralWay(text));
+  std::string ascii = text;
+  for (char& c : ascii)
+    if (static_cast<uint8_t>(c) >= 0x80) c = '~';
+  ASSERT_EQ(SeeAll(ascii, 0, 1), SeeAll("\xFF\xFE" + Utf16(ascii, false), 2, 2));
+}
+
 // Plain lines are read sixteen bytes at a time: lines of every length around
 // those bounds, with a cross-reference or tag of every length, and an odd
 // byte put at each place of a plain line, must read as the general way reads
@@ -450,12 +460,7 @@ TEST(GedcomLines, PlainLinesOfEveryLengthReadTheSameInBytesAndInUtf16) {
     for (size_t cut = 0; cut < 40; ++cut) {
       const std::string part = text.substr(0, text.size() - cut);
       SCOPED_TRACE(cut);
-      const SeenFile bytes = SeeAll(part, 0, 1);
-      ASSERT_EQ(bytes.lines, SeeTheGeneralWay(part));
-      std::string ascii = part;
-      for (char& c : ascii)
-        if (static_cast<uint8_t>(c) >= 0x80) c = '~';
-      ASSERT_EQ(SeeAll(ascii, 0, 1), SeeAll("\xFF\xFE" + Utf16(ascii, false), 2, 2));
+      ASSERT_NO_FATAL_FAILURE(ExpectReadAsTheGeneralWayAndInUtf16(part));
     }
   }
 }
@@ -541,12 +546,7 @@ TEST(GedcomLines, TagsBelowALineToldFromCapitalsFourAtATime) {
     }
   }
   text += "0 TRLR\n";
-  const SeenFile bytes = SeeAll(text, 0, 1);
-  ASSERT_EQ(bytes.lines, SeeTheGeneralWay(text));
-  std::string ascii = text;
-  for (char& c : ascii)
-    if (static_cast<uint8_t>(c) >= 0x80) c = '~';
-  ASSERT_EQ(SeeAll(ascii, 0, 1), SeeAll("\xFF\xFE" + Utf16(ascii, false), 2, 2));
+  ExpectReadAsTheGeneralWayAndInUtf16(text);
 }
 
 }  // namespace
