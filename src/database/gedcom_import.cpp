@@ -75,6 +75,9 @@ constexpr uint8_t kMarriageSlotNoEvent = 6 << 4;
 constexpr size_t kLargestImage = kHeaderSize + kMostRecords * SubjectRecordSize +
                                  size_t{0xFFFF} * kNameUnitSize + kMostRecords * MarriageRecordSize;
 
+// The most a record adds to the image: a subject and five names of its own.
+constexpr size_t kMostImageBytesPerRecord = SubjectRecordSize + 5 * kNameUnitSize;
+
 // What the resolution after the pass needs of one INDI record; the rest is
 // written into its subject record as it is read.
 struct IndividualRow {
@@ -629,6 +632,11 @@ void Importer::Prepare(size_t records, bool whole_image) {
   const size_t xrefs = std::min(kMostXrefs, 3 * room);
   xrefs_.Reserve(xrefs);
   records_of_.reserve(xrefs);
+  // The image is written from its start, every byte of it: in large pages
+  // it costs a few faults instead of one a page. Only as far as the records
+  // can reach, so that a small file takes no large page.
+  const size_t reach = kHeaderSize + records * kMostImageBytesPerRecord;
+  PreferLargePages(image_.data(), image_.data() + std::min(image_.capacity(), reach));
   image_.resize(kHeaderSize, 0);
   prepared_ = true;
 }

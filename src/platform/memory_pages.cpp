@@ -24,16 +24,37 @@ void KeepFreedMemory() {
 #endif
 }
 
-void AdviseWholePages(const void* begin, const void* end, int advice) {
-  static const uintptr_t page = static_cast<uintptr_t>(sysconf(_SC_PAGESIZE));
+namespace {
+
+// The large pages the system can give, where it has them (x86-64, ARM64
+// with 4 KB pages).
+constexpr uintptr_t kLargePageSize = uintptr_t{2} << 20;
+
+void WholePagesAdvice(const void* begin, const void* end, uintptr_t page, int advice) {
   const uintptr_t first = (reinterpret_cast<uintptr_t>(begin) + page - 1) & ~(page - 1);
   const uintptr_t last = reinterpret_cast<uintptr_t>(end) & ~(page - 1);
   if (last > first) madvise(reinterpret_cast<void*>(first), last - first, advice);
 }
 
+}  // namespace
+
+void AdviseWholePages(const void* begin, const void* end, int advice) {
+  static const uintptr_t page = static_cast<uintptr_t>(sysconf(_SC_PAGESIZE));
+  WholePagesAdvice(begin, end, page, advice);
+}
+
 void GetPagesReady(const void* begin, const void* end) {
 #ifdef MADV_POPULATE_WRITE
   AdviseWholePages(begin, end, MADV_POPULATE_WRITE);
+#else
+  (void)begin, (void)end;
+#endif
+}
+
+void PreferLargePages(const void* begin, const void* end) {
+#ifdef MADV_HUGEPAGE
+  // Only whole large pages: the memory around them keeps its small pages.
+  WholePagesAdvice(begin, end, kLargePageSize, MADV_HUGEPAGE);
 #else
   (void)begin, (void)end;
 #endif

@@ -23,3 +23,9 @@ void GetPagesReady(const void* begin, const void* end);
 // Gives the system `advice` (an madvise advice) for the whole pages from
 // `begin` to `end`, where there are any; what it answers is no error.
 void AdviseWholePages(const void* begin, const void* end, int advice);
+
+// Asks for large pages (2 MB) for the memory from `begin` to `end`, where
+// the system gives them: a large page costs about as much to get as a few
+// small ones. Every byte of such a page is taken once one is written, so
+// only for memory that will be written whole.
+void PreferLargePages(const void* begin, const void* end);
