@@ -200,10 +200,11 @@ class Importer {
   // cannot be told without reading them again (a limit is passed: the error,
   // and which error, depend on the order of what was read): this importer is
   // then as it was only in part.
-  bool Absorb(const std::vector<Importer*>& later);
-  // The image made of what was read (`at_once`: on two cores); false, with
-  // the error, for a file of no individuals.
-  bool Finish(bool at_once = false);
+  // `second` takes part of the work.
+  bool Absorb(const std::vector<Importer*>& later, SecondThread& second);
+  // The image made of what was read (with `second`, on two cores at once);
+  // false, with the error, for a file of no individuals.
+  bool Finish(SecondThread* second = nullptr);
 
  private:
   void TellProgress(size_t offset);
@@ -231,9 +232,9 @@ class Importer {
   [[gnu::noinline]] bool TakeOtherDate(const GedcomLine& line, std::array<uint8_t, 3>& date);
   uint8_t* Subject(size_t index) { return image_.data() + kHeaderSize + index * SubjectRecordSize; }
   // The cross-references resolved into the image: the subjects numbered and
-  // linked to their parents, the names and marriages written; `at_once`, on
-  // two cores.
-  void Resolve(bool at_once);
+  // linked to their parents, the names and marriages written; with
+  // `second`, on two cores.
+  void Resolve(SecondThread* second);
   std::vector<uint16_t> SubjectNumbers() const;  // each subject's record number
   uint16_t IndividualOf(uint32_t id) const;      // 0 for none
   void LinkSubjects(size_t from, size_t to, const std::vector<uint16_t>& numbers,
@@ -550,7 +551,7 @@ void Importer::WriteMarriages(uint8_t* marriages) const {
   }
 }
 
-void Importer::Resolve(bool at_once) {
+void Importer::Resolve(SecondThread* second) {
   const size_t count = individuals_.size();
   // The image takes its names, then its marriages, while the subjects'
   // numbers are found; the subjects are then written in place, in two
@@ -571,7 +572,7 @@ void Importer::Resolve(bool at_once) {
   const size_t half = count / 2;
   const auto link_first_half = [&] { LinkSubjects(0, half, numbers, is_wife); };
   const auto link_second_half = [&] { LinkSubjects(half, count, numbers, is_wife); };
-  if (at_once) {
+  if (second != nullptr) {
     // The other core writes the marriages, then links its half of the
     // subjects once their numbers are found (not when finding them failed).
     enum : int { kNotYet, kFound, kNone };
@@ -580,7 +581,7 @@ void Importer::Resolve(bool at_once) {
       numbers_found.store(found, std::memory_order_release);
       numbers_found.notify_one();
     };
-    RunAtOnce(
+    second->RunAtOnce(
         [&] {
           try {
             number();
@@ -796,7 +797,7 @@ bool Importer::ReadRecords(const std::vector<uint64_t>& records) {
   return EndRecord();
 }
 
-bool Importer::Absorb(const std::vector<Importer*>& later) {
+bool Importer::Absorb(const std::vector<Importer*>& later, SecondThread& second) {
   // Where each later part's records and cross-reference texts go.
   struct Place {
     size_t individuals, families, text, ends;
@@ -818,7 +819,7 @@ bool Importer::Absorb(const std::vector<Importer*>& later) {
   std::vector<std::vector<uint32_t>> ids(later.size());
   std::vector<std::vector<uint16_t>> references(later.size());
   bool taken = true;
-  RunAtOnce(
+  second.RunAtOnce(
       [&] {
         for (size_t k = 0; k < later.size() && taken; ++k)
           taken = TakeXrefsAndNames(*later[k], places[k].individuals, places[k].families, ids[k],
@@ -895,7 +896,7 @@ bool Importer::TakeXrefsAndNames(const Importer& later, size_t individuals, size
   return true;
 }
 
-bool Importer::Finish(bool at_once) {
+bool Importer::Finish(SecondThread* second) {
   out_.lines_passed_over = lines_passed_over_ + passed_over_;
   if (individuals_.empty()) {
     if (lines_read_ == 0 && first_bad_line_ != 0) {
@@ -904,7 +905,7 @@ bool Importer::Finish(bool at_once) {
     }
     return Fail(kNoIndividuals);
   }
-  Resolve(at_once);
+  Resolve(second);
   return true;
 }
 
@@ -1069,10 +1070,25 @@ std::optional<bool> ReadInPieces(std::string_view file, GedcomCharset charset,
   PiecesRead here, there;
   std::atomic<bool> stop{false};
   TakePiece(pieces[0], kThisThread);
-  {
-    std::optional<WorkerThread> worker;
-    try {
-      worker.emplace([&] {
+  // One second thread reads, joins and resolves beside this one.
+  SecondThread second;
+  if (!second.running()) return std::nullopt;
+  bool first_read = false;
+  second.RunAtOnce(
+      [&] {
+        // Leaving early (an error, or a signal ending the program), the
+        // second thread is told to stop before it is waited for.
+        struct StopOnLeaving {
+          std::atomic<bool>& stop;
+          ~StopOnLeaving() { stop.store(true); }
+        } stop_on_leaving{stop};
+        // The file's first pieces fail as they would in one piece.
+        first_read = ReadOnward(first, pieces, 0, kThisThread, nullptr);
+        if (!first_read) return;
+        ReadPiecesLeft(file, charset, pages, pieces, kThisThread, 0, nullptr, here);
+        progress.done.store(true, std::memory_order_relaxed);
+      },
+      [&] {
         // What fails there (memory that runs out) is met again, and
         // reported, when the file is read in one piece.
         try {
@@ -1081,21 +1097,7 @@ std::optional<bool> ReadInPieces(std::string_view file, GedcomCharset charset,
           there.failed = true;
         }
       });
-    } catch (const std::system_error&) {
-      return std::nullopt;
-    }
-    // Leaving early (an error, or a signal ending the program), the worker
-    // is told to stop before it is waited for.
-    struct StopOnLeaving {
-      std::atomic<bool>& stop;
-      ~StopOnLeaving() { stop.store(true); }
-    } stop_on_leaving{stop};
-    // The file's first pieces fail as they would in one piece.
-    if (!ReadOnward(first, pieces, 0, kThisThread, nullptr)) return false;
-    ReadPiecesLeft(file, charset, pages, pieces, kThisThread, 0, nullptr, here);
-    progress.done.store(true, std::memory_order_relaxed);
-    worker->Join();
-  }
+  if (!first_read) return false;
   // A signal the second thread gave up for.
   CheckInterrupt();
   if (here.failed || there.failed) return std::nullopt;
@@ -1107,12 +1109,12 @@ std::optional<bool> ReadInPieces(std::string_view file, GedcomCharset charset,
   });
   std::vector<Importer*> later;
   for (const PiecesRead::Run& run : runs) later.push_back(run.importer.get());
-  if (!first.Absorb(later)) return std::nullopt;
+  if (!first.Absorb(later, second)) return std::nullopt;
   import.read_in_parts = true;
   // The later runs' tables are freed first: the last tables of the join can
   // have their memory.
   runs.clear();
-  return first.Finish(/*at_once=*/true);
+  return first.Finish(&second);
 }
 
 // A refused file leaves no image and no cross-references behind.

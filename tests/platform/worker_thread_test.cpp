@@ -12,6 +12,7 @@
 #include <chrono>
 #include <stdexcept>
 #include <thread>
+#include <vector>
 
 namespace {
 
@@ -83,6 +84,48 @@ TEST(WorkerThread, RunsTwoPiecesOfWorkAtOnceAndHandsOnWhatTheyThrow) {
   } catch (const std::logic_error&) {
     EXPECT_TRUE(there_ended);
   }
+}
+
+// One second thread for many pieces in turn: the same thread each time, not
+// the caller's; each piece sees what the pieces before it wrote, on either
+// side; a piece that throws is thrown on and the next still runs.
+TEST(WorkerThread, SecondThreadTakesPieceAfterPieceAndLivesThroughWhatTheyThrow) {
+  SecondThread second;
+  ASSERT_TRUE(second.running());
+  std::thread::id first_there;
+  second.RunAtOnce([] {}, [&] { first_there = std::this_thread::get_id(); });
+  EXPECT_NE(first_there, std::this_thread::get_id());
+  // What the caller wrote before is seen there, and what was written there
+  // is seen once the piece is done (ThreadSanitizer sees no race).
+  std::vector<int> here_wrote, there_wrote;
+  for (int piece = 0; piece < 200; ++piece) {
+    const int given = 3 * piece;
+    std::thread::id there_on;
+    second.RunAtOnce([&] { here_wrote.push_back(piece); },
+                     [&] {
+                       there_on = std::this_thread::get_id();
+                       there_wrote.push_back(given);
+                     });
+    ASSERT_EQ(there_on, first_there) << piece;
+    ASSERT_EQ(there_wrote.size(), static_cast<size_t>(piece) + 1);
+    ASSERT_EQ(there_wrote.back(), given);
+    ASSERT_EQ(here_wrote.back(), piece);
+    if (piece % 50 == 0) std::this_thread::sleep_for(std::chrono::milliseconds(5));  // it sleeps
+  }
+
+  EXPECT_THROW(second.RunAtOnce([] {}, [] { throw std::runtime_error("there"); }),
+               std::runtime_error);
+  std::atomic<bool> there_ended{false};
+  EXPECT_THROW(second.RunAtOnce([] { throw std::logic_error("here"); },
+                                [&] {
+                                  std::this_thread::sleep_for(std::chrono::milliseconds(20));
+                                  there_ended = true;
+                                }),
+               std::logic_error);
+  EXPECT_TRUE(there_ended);
+  bool ran = false;
+  second.RunAtOnce([] {}, [&] { ran = true; });
+  EXPECT_TRUE(ran);
 }
 
 }  // namespace
