@@ -75,9 +75,6 @@ constexpr uint8_t kMarriageSlotNoEvent = 6 << 4;
 constexpr size_t kLargestImage = kHeaderSize + kMostRecords * SubjectRecordSize +
                                  size_t{0xFFFF} * kNameUnitSize + kMostRecords * MarriageRecordSize;
 
-// The most a record adds to the image: a subject and five names of its own.
-constexpr size_t kMostImageBytesPerRecord = SubjectRecordSize + 5 * kNameUnitSize;
-
 // What the resolution after the pass needs of one INDI record; the rest is
 // written into its subject record as it is read.
 struct IndividualRow {
@@ -615,9 +612,10 @@ static_assert((kLinesBetweenInterruptChecks & kLinesBetweenLooks) == kLinesBetwe
 constexpr size_t kGivenBackAtOnce = size_t{1} << 20;
 constexpr size_t kReadInAhead = kGivenBackAtOnce;
 
-// Room for as many records as `records` at most, so that nothing is copied
-// as it grows: only what is written is taken. The image of a later piece of
-// the file holds its subjects alone, joined to those of the first pieces.
+// Room for about as many records as `records`, so that little is copied as
+// the tables grow, and not much more: in large pages all the room a table
+// has near what it uses is taken. The image of a later piece of the file
+// holds its subjects alone, joined to those of the first pieces.
 void Importer::Prepare(size_t records, bool whole_image) {
   const size_t room = std::min(kMostRecords, records + 16);
   image_.clear();
@@ -630,14 +628,7 @@ void Importer::Prepare(size_t records, bool whole_image) {
   families_.reserve(room);
   out_.xrefs.ends.reserve(room);
   out_.xrefs.text.reserve(room * 6);
-  const size_t xrefs = std::min(kMostXrefs, 3 * room);
-  xrefs_.Reserve(xrefs);
-  records_of_.reserve(xrefs);
-  // The image is written from its start, every byte of it: in large pages
-  // it costs a few faults instead of one a page. Only as far as the records
-  // can reach, so that a small file takes no large page.
-  const size_t reach = kHeaderSize + records * kMostImageBytesPerRecord;
-  PreferLargePages(image_.data(), image_.data() + std::min(image_.capacity(), reach));
+  records_of_.reserve(std::min(kMostXrefs, 3 * room));
   image_.resize(kHeaderSize, 0);
   prepared_ = true;
 }
@@ -654,8 +645,11 @@ inline bool Importer::ReadLine(const GedcomLine& line) {
   return true;
 }
 
-// A record takes some 64 bytes at the least.
-size_t MostRecordsIn(size_t begin, size_t end) { return (end - begin) / 64; }
+// About as many records as the bytes from `begin` to `end` hold, for the room
+// set aside: most programs write 250 bytes a record or more. (A record takes
+// some 64 bytes at the least: a file of shorter records has its tables
+// grown.)
+size_t RecordsExpectedIn(size_t begin, size_t end) { return (end - begin) / 256; }
 
 JoinRoom Importer::Room(FirstProgress& progress) {
   progress_ = &progress;
@@ -735,7 +729,7 @@ void GetJoinReady(const JoinRoom& room, const FirstProgress& first, size_t first
 }
 
 bool Importer::ReadLines(size_t begin, size_t end, const std::atomic<bool>* stop) {
-  if (!prepared_) Prepare(MostRecordsIn(begin, end), begin == 0);
+  if (!prepared_) Prepare(RecordsExpectedIn(begin, end), begin == 0);
   GedcomLineReader reader(file_.substr(0, end), begin);
   GedcomLine line;
   bool read = true;
@@ -911,6 +905,8 @@ bool Importer::Finish(SecondThread* second) {
 
 // A file of this size or more is read in parts at once, on two cores.
 constexpr size_t kPartsFrom = size_t{1} << 20;
+// A file of this size or more has its tables in large pages.
+constexpr size_t kLargePagesFrom = kPartsFrom;
 // It is cut into pieces of about this size, at most so many: small enough
 // for the two cores to end at nearly the same moment whatever their speeds,
 // large enough that joining them costs little.
@@ -1036,7 +1032,7 @@ void ReadFromTheMiddle(std::string_view file, GedcomCharset charset, GedcomFileP
   const size_t middle = pieces.size() * kOtherThreadFromPercent / 100;
   if (TakePiece(pieces[middle], kOtherThread)) {
     Importer& importer = NewRun(file, charset, pages, middle, read);
-    importer.Prepare(MostRecordsIn(pieces[middle].begin, file.size()), /*whole_image=*/false);
+    importer.Prepare(RecordsExpectedIn(pieces[middle].begin, file.size()), /*whole_image=*/false);
     read.failed = !ReadOnward(importer, pieces, middle, kOtherThread, &stop);
   }
   if (read.failed) return;
@@ -1064,7 +1060,7 @@ std::optional<bool> ReadInPieces(std::string_view file, GedcomCharset charset,
     pieces[k].end = k + 1 < starts.size() ? starts[k + 1] : file.size();
   }
   Importer first(file, charset, import, pages);
-  first.Prepare(MostRecordsIn(0, file.size()), /*whole_image=*/true);
+  first.Prepare(RecordsExpectedIn(0, file.size()), /*whole_image=*/true);
   FirstProgress progress;
   const JoinRoom room = first.Room(progress);
   PiecesRead here, there;
@@ -1130,6 +1126,10 @@ bool ImportWholeFile(std::string_view file, GedcomImport& import,
                      std::optional<GedcomCharset> charset, const std::vector<size_t>& starts,
                      GedcomFilePages pages) {
   const GedcomCharset set = charset ? *charset : ChooseGedcomCharset(file);
+  // The import's tables are written almost whole, and in large pages cost a
+  // few page faults instead of thousands. (They take about twice the file's
+  // size.)
+  if (file.size() >= kLargePagesFrom) GrowHeapInLargePages(3 * file.size());
   if (starts.size() > 1) {
     import = GedcomImport();
     if (const std::optional<bool> read = ReadInPieces(file, set, starts, pages, import))

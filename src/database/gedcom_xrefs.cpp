@@ -75,8 +75,6 @@ uint32_t GedcomXrefNumber(std::string_view xref) {
   return number;
 }
 
-void XrefTable::Reserve(size_t count) { text_.reserve(count * 6); }
-
 void XrefTable::Grow() {
   std::vector<Slot> slots(slots_.empty() ? kFirstSlots : slots_.size() * 2);
   const size_t mask = slots.size() - 1;
@@ -169,13 +167,14 @@ uint32_t* XrefTable::Direct(std::string_view xref, uint32_t& number) {
   if (direct_used_ == kDirectPrefixes) return nullptr;
   DirectTable& table = direct_[direct_used_++];
   table.key = key;
-  table.ids.reserve(kDirectLimit);  // grown in place
   return DirectEntry(table, number);
 }
 
 [[gnu::noinline]] uint32_t* XrefTable::GrownDirectEntry(DirectTable& table, uint32_t number) {
-  table.ids.resize(
-      std::min<size_t>(kDirectLimit, std::max<size_t>(number + 1, 2 * table.ids.size())), 0);
+  // Grown as far as the numbers go: a table taken up only in part would take
+  // memory it never uses.
+  table.ids.resize(std::min<size_t>(
+      kDirectLimit, std::max<size_t>({number + 1, 2 * table.ids.size(), kFirstDirectSize})), 0);
   table.size = static_cast<uint32_t>(table.ids.size());
   return &table.ids[number];
 }

@@ -63,9 +63,6 @@ class XrefTable {
   // than `limit` numbers are given out) and gives, by each one's number
   // there, its number here, or kNoXref where there was no room.
   std::vector<uint32_t> Absorb(const XrefTable& other, size_t limit);
-  // Room for about `count` cross-references, so that the tables are not
-  // copied as they grow.
-  void Reserve(size_t count);
   size_t size() const { return count_; }
 
  private:
@@ -74,6 +71,7 @@ class XrefTable {
   // number, 0 = none. Their texts are not kept: the prefix and the number
   // are the text.
   static constexpr uint32_t kDirectLimit = 1 << 18;
+  static constexpr size_t kFirstDirectSize = 1024;
   static constexpr size_t kDirectPrefixes = 4;
   // A prefix as one number: its bytes, the first one lowest, and above them
   // its size. No prefix has this one (it is of four bytes at most).

@@ -3,28 +3,19 @@
 #include <sys/mman.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <cstdlib>
 
 #if __has_include(<malloc.h>)
 #include <malloc.h>
 #endif
 
-void KeepFreedMemory() {
-#if defined(M_MMAP_THRESHOLD) && defined(M_TRIM_THRESHOLD) && defined(M_ARENA_MAX)
-  // By default a block of 128 KB or more is mapped on its own and unmapped
-  // when freed, and the free end of the heap is trimmed: the next table then
-  // takes new pages. Blocks up to the largest threshold the library allows
-  // (32 MB) come from the heap instead, and the heap is not trimmed; a
-  // larger block, such as a large file's index, is still mapped on its own.
-  mallopt(M_MMAP_THRESHOLD, 32 << 20);
-  mallopt(M_TRIM_THRESHOLD, 1 << 30);
-  // One heap for every thread, so that what one frees another can have
-  // (the threads allocate little besides their tables).
-  mallopt(M_ARENA_MAX, 1);
-#endif
-}
-
 namespace {
+
+// Blocks of less than this come from the heap; larger ones are mapped on
+// their own (the largest threshold the library allows).
+constexpr size_t kHeapBlocksBelow = size_t{32} << 20;
 
 // The large pages the system can give, where it has them (x86-64, ARM64
 // with 4 KB pages).
@@ -37,6 +28,21 @@ void WholePagesAdvice(const void* begin, const void* end, uintptr_t page, int ad
 }
 
 }  // namespace
+
+void KeepFreedMemory() {
+#if defined(M_MMAP_THRESHOLD) && defined(M_TRIM_THRESHOLD) && defined(M_ARENA_MAX)
+  // By default a block of 128 KB or more is mapped on its own and unmapped
+  // when freed, and the free end of the heap is trimmed: the next table then
+  // takes new pages. Blocks up to the largest threshold the library allows
+  // (32 MB) come from the heap instead, and the heap is not trimmed; a
+  // larger block, such as a large file's index, is still mapped on its own.
+  mallopt(M_MMAP_THRESHOLD, kHeapBlocksBelow);
+  mallopt(M_TRIM_THRESHOLD, 1 << 30);
+  // One heap for every thread, so that what one frees another can have
+  // (the threads allocate little besides their tables).
+  mallopt(M_ARENA_MAX, 1);
+#endif
+}
 
 void AdviseWholePages(const void* begin, const void* end, int advice) {
   static const uintptr_t page = static_cast<uintptr_t>(sysconf(_SC_PAGESIZE));
@@ -57,5 +63,20 @@ void PreferLargePages(const void* begin, const void* end) {
   WholePagesAdvice(begin, end, kLargePageSize, MADV_HUGEPAGE);
 #else
   (void)begin, (void)end;
+#endif
+}
+
+void GrowHeapInLargePages(size_t bytes) {
+#if defined(M_MMAP_THRESHOLD) && defined(MADV_HUGEPAGE)
+  // A block taken and freed at once leaves the heap grown, as the heap is
+  // not trimmed; the heap's new end is then where the block ended. (The
+  // pointer is volatile, so that the block is not optimised away.)
+  const void* const start = sbrk(0);
+  void* volatile block = std::malloc(std::min(bytes, kHeapBlocksBelow - (size_t{1} << 20)));
+  if (block == nullptr) return;
+  std::free(block);
+  PreferLargePages(start, sbrk(0));
+#else
+  (void)bytes;
 #endif
 }

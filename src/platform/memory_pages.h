@@ -29,3 +29,11 @@ void AdviseWholePages(const void* begin, const void* end, int advice);
 // small ones. Every byte of such a page is taken once one is written, so
 // only for memory that will be written whole.
 void PreferLargePages(const void* begin, const void* end);
+
+// Grows the heap by `bytes` at once (31 MB at most: larger blocks are mapped
+// on their own), asking for large pages over it: the blocks allocated next
+// are taken from it as long as it lasts, and are written in large pages.
+// Only before tables that will be written almost whole: a large page is
+// taken whole however little of it is written. Nothing when the heap has
+// room (it does not grow then) or where the system has no large pages.
+void GrowHeapInLargePages(size_t bytes);

@@ -1,12 +1,15 @@
 // Pages got ready for writing ahead of the writer hold what they held: the
 // bytes written before stay, and memory never written reads as zeros. Large
-// pages are asked for only within the memory named, never around it.
+// pages are asked for only within the memory named, never around it, and
+// the heap grown in them holds the blocks taken next.
 #include "platform/memory_pages.h"
 
 #include <sys/mman.h>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <fstream>
 #include <memory>
@@ -76,6 +79,29 @@ TEST(MemoryPages, LargePagesOnlyWithinTheMemoryNamed) {
   EXPECT_GE(inside, 2 * kLarge);
   for (size_t i = 0; i < kSize; i += 4096) ASSERT_EQ(memory[i], static_cast<uint8_t>(i >> 12)) << i;
   munmap(mapped, kSize);
+}
+
+// The heap grown in large pages: the blocks taken next lie in it and are
+// written in large pages where the system gives them.
+TEST(MemoryPages, HeapGrownInLargePagesHoldsTheNextBlocks) {
+  KeepFreedMemory();  // blocks of some megabytes from the heap
+  const auto start = reinterpret_cast<uintptr_t>(sbrk(0));
+  GrowHeapInLargePages(size_t{12} << 20);
+  const auto end = reinterpret_cast<uintptr_t>(sbrk(0));
+  if (end < start + (size_t{12} << 20))
+    GTEST_SKIP() << "the heap has room already, or blocks do not come from it here (a sanitizer's allocator)";
+  std::vector<uint8_t> table(size_t{6} << 20, 7);
+  const auto data = reinterpret_cast<uintptr_t>(table.data());
+  // (It may start a little below, in the free end the heap had.)
+  EXPECT_GE(data + (size_t{1} << 20), start);
+  EXPECT_LE(data + table.size(), end);
+  size_t large = 0;
+  for (const auto& [from, to] : LargePageRanges())
+    if (from < data + table.size() && to > data)
+      large += std::min(to, data + table.size()) - std::max(from, data);
+  if (LargePageRanges().empty()) GTEST_SKIP() << "this system gives no large pages (madvise refused)";
+  EXPECT_GE(large, size_t{2} << 20);
+  for (size_t i = 0; i < table.size(); i += 4096) ASSERT_EQ(table[i], 7) << i;
 }
 
 }  // namespace
