@@ -1,10 +1,11 @@
 // How the program's memory is taken from the system. Every page of memory
 // that is new to the process costs about as much as reading a few kilobytes
 // of a GEDCOM file: the system has to find, clear and account for it, and
-// take it back when it is freed. The large tables of a GEDCOM import are
-// freed just before the chart allocates its own, so that what one frees the
-// other can have; and a thread with nothing else to do can get pages ready
-// that another thread is about to write.
+// take it back when it is freed; a large page (2 MB) costs about as much as
+// a few small ones. The large tables of a GEDCOM import are written in large
+// pages, and freed just before the chart allocates its own, so that what one
+// frees the other can have; and a thread with nothing else to do can get
+// pages ready that another thread is about to write.
 #pragma once
 
 #include <cstddef>
