@@ -913,9 +913,10 @@ constexpr size_t kLargePagesFrom = kPartsFrom;
 constexpr size_t kPieceSize = size_t{512} << 10;
 constexpr size_t kMostPieces = 32;
 // The other thread leaves the last so many pieces to this one, whose pieces
-// are joined to, and gets the memory the join writes ready meanwhile: this
-// many take about as long to read.
-constexpr size_t kLeftToFirst = 3;
+// are joined to, and gets the memory the join writes ready meanwhile. In
+// large pages that takes little time: one piece; each piece it took besides
+// would cost the memory of an importer of its own.
+constexpr size_t kLeftToFirst = 1;
 // Where the other thread starts, in per cent of the pieces.
 constexpr size_t kOtherThreadFromPercent = 53;
 
