@@ -1128,8 +1128,8 @@ bool ImportWholeFile(std::string_view file, GedcomImport& import,
                      GedcomFilePages pages) {
   const GedcomCharset set = charset ? *charset : ChooseGedcomCharset(file);
   // The import's tables are written almost whole, and in large pages cost a
-  // few page faults instead of thousands. (They take about twice the file's
-  // size.)
+  // few page faults instead of thousands. They take about twice the file's
+  // size; what of the heap is never written takes no memory.
   if (file.size() >= kLargePagesFrom) GrowHeapInLargePages(3 * file.size());
   if (starts.size() > 1) {
     import = GedcomImport();

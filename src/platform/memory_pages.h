@@ -35,6 +35,7 @@ void PreferLargePages(const void* begin, const void* end);
 // on their own), asking for large pages over it: the blocks allocated next
 // are taken from it as long as it lasts, and are written in large pages.
 // Only before tables that will be written almost whole: a large page is
-// taken whole however little of it is written. Nothing when the heap has
-// room (it does not grow then) or where the system has no large pages.
+// taken whole however little of it is written. After KeepFreedMemory;
+// nothing when the heap has room (it does not grow then) or where the
+// system has no large pages.
 void GrowHeapInLargePages(size_t bytes);

@@ -166,8 +166,3 @@ void SecondThread::RunAtOnce(const std::function<void()>& here,
   }
   if (failed_there_) std::rethrow_exception(failed_there_);
 }
-
-void RunAtOnce(const std::function<void()>& here, const std::function<void()>& there) {
-  SecondThread second;
-  second.RunAtOnce(here, there);
-}

@@ -78,6 +78,3 @@ class SecondThread {
   bool ending_ = false;             // told with the last count given
   std::optional<WorkerThread> thread_;
 };
-
-// RunAtOnce on a second thread of its own, for one piece of work.
-void RunAtOnce(const std::function<void()>& here, const std::function<void()>& there);

@@ -62,24 +62,26 @@ TEST(WorkerThread, BlocksTheSignalsSentToTheProgramButNotTheFaults) {
 // Two pieces of work at once: each on its own thread, both done on return,
 // and what either throws thrown on once both have ended.
 TEST(WorkerThread, RunsTwoPiecesOfWorkAtOnceAndHandsOnWhatTheyThrow) {
+  SecondThread second;
   std::thread::id here_on, there_on;
-  RunAtOnce([&] { here_on = std::this_thread::get_id(); },
-            [&] { there_on = std::this_thread::get_id(); });
+  second.RunAtOnce([&] { here_on = std::this_thread::get_id(); },
+                   [&] { there_on = std::this_thread::get_id(); });
   EXPECT_EQ(here_on, std::this_thread::get_id());
   EXPECT_NE(there_on, std::thread::id()) << "the second piece ran";
   EXPECT_NE(there_on, here_on);
 
-  EXPECT_THROW(RunAtOnce([] {}, [] { throw std::runtime_error("there"); }), std::runtime_error);
+  EXPECT_THROW(second.RunAtOnce([] {}, [] { throw std::runtime_error("there"); }),
+               std::runtime_error);
 
   // The calling thread's piece fails first; the other still ends before
   // the exception leaves, as it may use what the caller holds.
   std::atomic<bool> there_ended{false};
   try {
-    RunAtOnce([] { throw std::logic_error("here"); },
-              [&] {
-                std::this_thread::sleep_for(std::chrono::milliseconds(20));
-                there_ended = true;
-              });
+    second.RunAtOnce([] { throw std::logic_error("here"); },
+                     [&] {
+                       std::this_thread::sleep_for(std::chrono::milliseconds(20));
+                       there_ended = true;
+                     });
     ADD_FAILURE() << "nothing thrown";
   } catch (const std::logic_error&) {
     EXPECT_TRUE(there_ended);
@@ -87,8 +89,9 @@ TEST(WorkerThread, RunsTwoPiecesOfWorkAtOnceAndHandsOnWhatTheyThrow) {
 }
 
 // One second thread for many pieces in turn: the same thread each time, not
-// the caller's; each piece sees what the pieces before it wrote, on either
-// side; a piece that throws is thrown on and the next still runs.
+// the caller's, awake or woken; each piece sees what the caller wrote before
+// it, and the caller what it wrote; after a piece that throws the next still
+// runs.
 TEST(WorkerThread, SecondThreadTakesPieceAfterPieceAndLivesThroughWhatTheyThrow) {
   SecondThread second;
   ASSERT_TRUE(second.running());
@@ -115,14 +118,7 @@ TEST(WorkerThread, SecondThreadTakesPieceAfterPieceAndLivesThroughWhatTheyThrow)
 
   EXPECT_THROW(second.RunAtOnce([] {}, [] { throw std::runtime_error("there"); }),
                std::runtime_error);
-  std::atomic<bool> there_ended{false};
-  EXPECT_THROW(second.RunAtOnce([] { throw std::logic_error("here"); },
-                                [&] {
-                                  std::this_thread::sleep_for(std::chrono::milliseconds(20));
-                                  there_ended = true;
-                                }),
-               std::logic_error);
-  EXPECT_TRUE(there_ended);
+  EXPECT_THROW(second.RunAtOnce([] { throw std::logic_error("here"); }, [] {}), std::logic_error);
   bool ran = false;
   second.RunAtOnce([] {}, [&] { ran = true; });
   EXPECT_TRUE(ran);
