@@ -1,5 +1,6 @@
 #include "support/tmux_session.h"
 
+#include <signal.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -138,7 +139,15 @@ TmuxSession::TmuxSession(const std::string& dir, int cols, int rows, const std::
        ShellQuoted("sh " + ShellQuoted(dir + "/tmux-run.sh")));
 }
 
-TmuxSession::~TmuxSession() { Tmux("kill-server"); }
+TmuxSession::~TmuxSession() {
+  // The pane's shell and the program it runs (one process group) are ended
+  // before the server: a program left at a prompt would otherwise end on the
+  // hangup with its terminal gone, where a sanitizer build's leak check can
+  // wait for ever, spinning.
+  const int pane = std::atoi(Tmux("display-message -p '#{pane_pid}'").c_str());
+  if (pane > 1) kill(-pane, SIGKILL);
+  Tmux("kill-server");
+}
 
 std::string TmuxSession::Tmux(const std::string& args) const {
   // Outside any tmux the tests may run in, on a server of their own.
