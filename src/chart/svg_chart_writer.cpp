@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <cstring>
 #include <string_view>
 
@@ -46,17 +47,42 @@ constexpr std::string_view kStyle =
     ".estimated .m{fill:#fff;stroke-dasharray:2,1}"
     ".repeat text{fill:#1c4f9c;text-decoration:underline}";
 
+// "00" to "99", for writing numbers two digits at a time.
+constexpr std::array<char, 200> kTwoDigits = [] {
+  std::array<char, 200> pairs{};
+  for (int i = 0; i < 100; ++i) {
+    pairs[static_cast<size_t>(2 * i)] = static_cast<char>('0' + i / 10);
+    pairs[static_cast<size_t>(2 * i + 1)] = static_cast<char>('0' + i % 10);
+  }
+  return pairs;
+}();
+
+// Millions of coordinates go into a large picture: their digits are made
+// two at a time, from the last, and go in as one copy of fixed size.
 void AppendInt(SvgText& out, int64_t value) {
-  char digits[24];
-  char* const end = digits + sizeof digits;
-  char* p = end;
-  uint64_t rest = value < 0 ? 0 - static_cast<uint64_t>(value) : static_cast<uint64_t>(value);
-  do {
-    *--p = static_cast<char>('0' + rest % 10);
-    rest /= 10;
-  } while (rest != 0);
-  if (value < 0) *--p = '-';
-  out += std::string_view(p, static_cast<size_t>(end - p));
+  constexpr size_t kMost = 20;  // a sign and 19 digits
+  char digits[2 * kMost];       // the digits end at kMost; the copy reads on
+  char* at = digits + kMost;
+  uint64_t whole = value < 0 ? 0 - static_cast<uint64_t>(value) : static_cast<uint64_t>(value);
+  for (; whole > UINT32_MAX; whole /= 100) {
+    at -= 2;
+    std::memcpy(at, &kTwoDigits[2 * (whole % 100)], 2);
+  }
+  // Most numbers are short: divided in 32 bits, which is quicker.
+  auto rest = static_cast<uint32_t>(whole);
+  for (; rest >= 100; rest /= 100) {
+    at -= 2;
+    std::memcpy(at, &kTwoDigits[2 * (rest % 100)], 2);
+  }
+  if (rest >= 10) {
+    at -= 2;
+    std::memcpy(at, &kTwoDigits[2 * rest], 2);
+  } else {
+    *--at = static_cast<char>('0' + rest);
+  }
+  if (value < 0) *--at = '-';
+  std::memcpy(out.Room(kMost), at, kMost);
+  out.Wrote(static_cast<size_t>(digits + kMost - at));
 }
 
 // The UTF-8 form of the glyph of CP437 code `ch`.
@@ -112,13 +138,20 @@ void AppendMarker(SvgText& out, DateQualifier qualifier, bool later_to_the_right
 
 }  // namespace
 
+// The CP437 codes that stand for themselves in XML text and attributes.
+constexpr std::array<bool, 256> kPlainInXml = [] {
+  std::array<bool, 256> plain{};
+  for (int ch = 32; ch < 127; ++ch)
+    plain[static_cast<size_t>(ch)] = ch != '&' && ch != '<' && ch != '>' && ch != '"';
+  return plain;
+}();
+
 void AppendXmlText(SvgText& out, std::string_view cp437) {
   // Runs of characters that stand for themselves go at once.
   size_t plain_from = 0;
   for (size_t i = 0; i < cp437.size(); ++i) {
     const uint8_t ch = static_cast<uint8_t>(cp437[i]);
-    const bool plain = ch >= 32 && ch < 127 && ch != '&' && ch != '<' && ch != '>' && ch != '"';
-    if (plain) continue;
+    if (kPlainInXml[ch]) continue;
     out += cp437.substr(plain_from, i - plain_from);
     plain_from = i + 1;
     switch (ch) {

@@ -20,6 +20,13 @@ class SvgText {
     buffer_[used_++] = ch;
   }
   void operator+=(const SvgText& other) { *this += other.view(); }
+  // Room for `most` bytes at the end, to be written through the pointer;
+  // Wrote then takes the first `bytes` of them into the text.
+  char* Room(size_t most) {
+    if (used_ + most > buffer_.size()) Grow(most);
+    return buffer_.data() + used_;
+  }
+  void Wrote(size_t bytes) { used_ += bytes; }
 
   size_t size() const { return used_; }
   bool empty() const { return used_ == 0; }
