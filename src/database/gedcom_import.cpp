@@ -1074,16 +1074,21 @@ std::optional<bool> ReadInPieces(std::string_view file, GedcomCharset charset,
   second.RunAtOnce(
       [&] {
         // Leaving early (an error, or a signal ending the program), the
-        // second thread is told to stop before it is waited for.
-        struct StopOnLeaving {
+        // second thread is told to stop before it is waited for; else it
+        // reads on to the end of what it has taken.
+        struct StopOnLeavingEarly {
           std::atomic<bool>& stop;
-          ~StopOnLeaving() { stop.store(true); }
-        } stop_on_leaving{stop};
+          bool done = false;
+          ~StopOnLeavingEarly() {
+            if (!done) stop.store(true);
+          }
+        } stop_on_leaving_early{stop};
         // The file's first pieces fail as they would in one piece.
         first_read = ReadOnward(first, pieces, 0, kThisThread, nullptr);
         if (!first_read) return;
         ReadPiecesLeft(file, charset, pages, pieces, kThisThread, 0, nullptr, here);
         progress.done.store(true, std::memory_order_relaxed);
+        stop_on_leaving_early.done = true;
       },
       [&] {
         // What fails there (memory that runs out) is met again, and

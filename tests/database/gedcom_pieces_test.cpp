@@ -235,6 +235,29 @@ TEST(GedcomPieces, CrossReferencesHashedInOnePartAndNotInTheOtherJoin) {
   ExpectSame(one, two, "from the family");
 }
 
+// The first part is read long before the second, which the other thread
+// still reads when this one is done: it is waited for, not given up, and
+// the two are joined.
+TEST(GedcomPieces, ASecondPartReadLongAfterTheFirstIsWaitedFor) {
+  // The first part is long enough for the other thread to have taken the
+  // second by the time it is read; the second ten times as long.
+  std::string file = "0 HEAD\n";
+  const auto individuals = [&](int from, int to) {
+    for (int i = from; i < to; ++i)
+      file += "0 @I" + std::to_string(i) + "@ INDI\n1 NAME Per /Lind/\n1 BIRT\n2 DATE 12 MAR 1950\n";
+  };
+  individuals(1, 3000);
+  const size_t second = file.size() - 1;
+  individuals(3000, 33000);
+  const Outcome one = OnePiece(file);
+  ASSERT_TRUE(one.read);
+  for (int run = 0; run < 3; ++run) {
+    const Outcome two = TwoParts(file, second);
+    EXPECT_TRUE(two.import.read_in_parts) << "run " << run;
+    ExpectSame(one, two, "run " + std::to_string(run));
+  }
+}
+
 // A Ctrl-C while both parts are read ends the program, the second thread
 // stopped and waited for.
 TEST(GedcomPieces, ASignalEndsTheProgramWhileBothPartsAreRead) {
