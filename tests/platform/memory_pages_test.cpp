@@ -92,15 +92,19 @@ TEST(MemoryPages, HeapGrownInLargePagesHoldsTheNextBlocks) {
     GTEST_SKIP() << "the heap has room already, or blocks do not come from it here (a sanitizer's allocator)";
   std::vector<uint8_t> table(size_t{6} << 20, 7);
   const auto data = reinterpret_cast<uintptr_t>(table.data());
-  // (It may start a little below, in the free end the heap had.)
-  EXPECT_GE(data + (size_t{1} << 20), start);
+  EXPECT_GE(data, start - (size_t{2} << 20));  // (the heap's free end may come first)
   EXPECT_LE(data + table.size(), end);
   size_t large = 0;
   for (const auto& [from, to] : LargePageRanges())
     if (from < data + table.size() && to > data)
       large += std::min(to, data + table.size()) - std::max(from, data);
   if (LargePageRanges().empty()) GTEST_SKIP() << "this system gives no large pages (madvise refused)";
+#if defined(__GLIBC__) && (__GLIBC__ > 2 || (__GLIBC__ == 2 && __GLIBC_MINOR__ >= 33))
+  // The first block starts where a large page does: it lies in them whole.
+  EXPECT_EQ(large, table.size());
+#else
   EXPECT_GE(large, size_t{2} << 20);
+#endif
   for (size_t i = 0; i < table.size(); i += 4096) ASSERT_EQ(table[i], 7) << i;
 }
 
