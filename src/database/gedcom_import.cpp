@@ -190,6 +190,9 @@ class Importer {
   // tells `progress` how far it has come.
   JoinRoom Room(FirstProgress& progress);
   void AddSizesTo(LaterSizes& sizes) const;
+  // About as many records as `bytes` of the file hold, going by what this
+  // importer has read (nothing when it has read nothing).
+  size_t RecordsLike(size_t bytes) const;
   // Reads the records whose first lines start at `records` alone.
   bool ReadRecords(const std::vector<uint64_t>& records);
   // Takes in what `later` read of the lines that follow this one's, one
@@ -262,6 +265,7 @@ class Importer {
   size_t passed_over_ = 0;  // pointers beyond the cross-references kept
   uint32_t lines_since_check_ = 0;
   bool prepared_ = false;
+  size_t bytes_read_ = 0;  // of the file, by ReadLines
   FirstProgress* progress_ = nullptr;  // told how far the reading has come
   // What the line reader found.
   size_t lines_ = 0;              // lines, read or not
@@ -667,6 +671,13 @@ void Importer::AddSizesTo(LaterSizes& sizes) const {
   sizes.name_units += names_.units();
 }
 
+size_t Importer::RecordsLike(size_t bytes) const {
+  const size_t records = individuals_.size() + families_.size();
+  if (bytes_read_ == 0 || records == 0) return 0;
+  // An eighth more, as the records of one part are seldom all of a size.
+  return static_cast<size_t>(static_cast<double>(bytes) * records / bytes_read_ * 1.125);
+}
+
 void Importer::TellProgress(size_t offset) {
   progress_->offset.store(offset, std::memory_order_relaxed);
   progress_->individuals.store(individuals_.size(), std::memory_order_relaxed);
@@ -730,6 +741,7 @@ void GetJoinReady(const JoinRoom& room, const FirstProgress& first, size_t first
 
 bool Importer::ReadLines(size_t begin, size_t end, const std::atomic<bool>* stop) {
   if (!prepared_) Prepare(RecordsExpectedIn(begin, end), begin == 0);
+  bytes_read_ += end - begin;
   GedcomLineReader reader(file_.substr(0, end), begin);
   GedcomLine line;
   bool read = true;
@@ -807,6 +819,11 @@ bool Importer::Absorb(const std::vector<Importer*>& later, SecondThread& second)
     if (next.individuals > kMostRecords || next.families > kMostRecords || part->passed_over_ != 0)
       return false;
   }
+  // The tables grow once, to what they will hold, where they have to.
+  individuals_.reserve(next.individuals);
+  families_.reserve(next.families);
+  out_.xrefs.text.reserve(next.text);
+  out_.xrefs.ends.reserve(next.ends);
   // The later parts' cross-references and names are taken in while their
   // records are copied after this part's, on another core: the two write
   // different tables.
@@ -914,9 +931,10 @@ constexpr size_t kPieceSize = size_t{512} << 10;
 constexpr size_t kMostPieces = 32;
 // The other thread leaves the last so many pieces to this one, whose pieces
 // are joined to, and gets the memory the join writes ready meanwhile. In
-// large pages that takes little time: one piece; each piece it took besides
-// would cost the memory of an importer of its own.
-constexpr size_t kLeftToFirst = 1;
+// large pages that takes little time: two pieces. With fewer, the other
+// thread now and then takes a piece more, read by an importer of its own,
+// whose tables take two large pages more at the peak.
+constexpr size_t kLeftToFirst = 2;
 // Where the other thread starts, in per cent of the pieces.
 constexpr size_t kOtherThreadFromPercent = 53;
 
@@ -995,22 +1013,35 @@ bool ReadOnward(Importer& importer, std::vector<Piece>& pieces, size_t at, int r
   return true;
 }
 
-// Then the pieces nobody has taken, from the last back: the other thread,
-// going onward, takes them from the front. Each is read by an importer of
-// its own, as it comes before the ones read already. While no more than
-// `left_alone` are left, they are left to the other thread.
+// Then the pieces nobody has taken: of the last row of them, the back half,
+// read onward by an importer of its own, and so on until none is left. The
+// other thread, going onward, takes them from the front. Halves keep the
+// runs few, and with them the importers' memory, however unevenly the two
+// threads go. While no more than `left_alone` are left, they are left to
+// the other thread.
 void ReadPiecesLeft(std::string_view file, GedcomCharset charset, GedcomFilePages pages,
                     std::vector<Piece>& pieces, int reader, size_t left_alone,
-                    const std::atomic<bool>* stop, PiecesRead& read) {
-  const auto nobodys = [&] {
-    size_t count = 0;
-    for (const Piece& piece : pieces) count += piece.reader.load() == 0;
-    return count;
-  };
-  for (size_t at = pieces.size(); at-- > 0 && !read.failed && nobodys() > left_alone;) {
-    if (pieces[at].reader.load() != 0 || !TakePiece(pieces[at], reader)) continue;
-    read.failed = !NewRun(file, charset, pages, at, read).ReadLines(pieces[at].begin,
-                                                                     pieces[at].end, stop);
+                    const Importer* own, const std::atomic<bool>* stop, PiecesRead& read) {
+  const auto nobodys = [&](size_t at) { return pieces[at].reader.load() == 0; };
+  while (!read.failed) {
+    size_t left = 0;
+    for (size_t at = 0; at < pieces.size(); ++at) left += nobodys(at);
+    if (left <= left_alone) return;
+    size_t end = pieces.size();
+    while (end > 0 && !nobodys(end - 1)) --end;
+    if (end == 0) return;  // the other thread took the last meanwhile
+    size_t begin = end - 1;
+    while (begin > 0 && nobodys(begin - 1)) --begin;
+    const size_t taken = std::min((end - begin + 1) / 2, left - left_alone);
+    const size_t at = end - taken;
+    if (!TakePiece(pieces[at], reader)) continue;  // the other thread was first: look again
+    // Room for the records of the pieces taken, as many as this thread's own
+    // run has found in as many bytes.
+    Importer& run = NewRun(file, charset, pages, at, read);
+    const size_t bytes = pieces[end - 1].end - pieces[at].begin;
+    const size_t like = own != nullptr ? own->RecordsLike(bytes) : 0;
+    run.Prepare(like != 0 ? like : RecordsExpectedIn(0, bytes), /*whole_image=*/false);
+    read.failed = !ReadOnward(run, pieces, at, reader, stop);
   }
 }
 
@@ -1031,13 +1062,15 @@ void ReadFromTheMiddle(std::string_view file, GedcomCharset charset, GedcomFileP
   // and they take longer to read than the families; this thread is then
   // done first and gets the join's memory ready meanwhile.
   const size_t middle = pieces.size() * kOtherThreadFromPercent / 100;
+  const Importer* own = nullptr;
   if (TakePiece(pieces[middle], kOtherThread)) {
     Importer& importer = NewRun(file, charset, pages, middle, read);
     importer.Prepare(RecordsExpectedIn(pieces[middle].begin, file.size()), /*whole_image=*/false);
     read.failed = !ReadOnward(importer, pieces, middle, kOtherThread, &stop);
+    own = &importer;
   }
   if (read.failed) return;
-  ReadPiecesLeft(file, charset, pages, pieces, kOtherThread, kLeftToFirst, &stop, read);
+  ReadPiecesLeft(file, charset, pages, pieces, kOtherThread, kLeftToFirst, own, &stop, read);
   if (read.failed) return;
   // The first pieces end where this thread's begin.
   LaterSizes later;
@@ -1086,7 +1119,7 @@ std::optional<bool> ReadInPieces(std::string_view file, GedcomCharset charset,
         // The file's first pieces fail as they would in one piece.
         first_read = ReadOnward(first, pieces, 0, kThisThread, nullptr);
         if (!first_read) return;
-        ReadPiecesLeft(file, charset, pages, pieces, kThisThread, 0, nullptr, here);
+        ReadPiecesLeft(file, charset, pages, pieces, kThisThread, 0, &first, nullptr, here);
         progress.done.store(true, std::memory_order_relaxed);
         stop_on_leaving_early.done = true;
       },
