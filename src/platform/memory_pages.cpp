@@ -68,18 +68,23 @@ void PreferLargePages(const void* begin, const void* end) {
 
 void GrowHeapInLargePages(size_t bytes) {
 #if defined(M_MMAP_THRESHOLD) && defined(MADV_HUGEPAGE)
-  // Where the blocks allocated next start: the heap's free end.
+  // What the heap grows by lies beyond its end.
   auto from = reinterpret_cast<uintptr_t>(sbrk(0));
 #if defined(__GLIBC__) && (__GLIBC__ > 2 || (__GLIBC__ == 2 && __GLIBC_MINOR__ >= 33))
   // The free end (the library's top chunk, `keepcost` long) is taken up to
   // the next large page by a block kept for good and never written, so that
   // the tables start where a large page can, not in the small pages before
   // it (some hundreds of page faults). A block of n bytes there takes n + 8
-  // rounded up to 16, from 16 bytes before its memory.
-  from -= mallinfo2().keepcost;
-  const uintptr_t boundary = (from + 64 + kLargePageSize - 1) & ~(kLargePageSize - 1);
-  void* volatile kept = std::malloc(boundary - from - 24);
-  if (kept != nullptr) from = boundary;
+  // rounded up to 16, from 16 bytes before its memory. Where the block is
+  // not there (another allocator, a sanitizer's), it is given back.
+  const uintptr_t free_end = from - mallinfo2().keepcost;
+  const uintptr_t boundary = (free_end + 64 + kLargePageSize - 1) & ~(kLargePageSize - 1);
+  void* volatile kept = std::malloc(boundary - free_end - 24);
+  if (reinterpret_cast<uintptr_t>(kept) == free_end + 16) {
+    from = boundary;
+  } else {
+    std::free(kept);
+  }
 #endif
   // A block taken and freed at once leaves the heap grown, as the heap is
   // not trimmed; the heap's new end is then where the block ended. (The
