@@ -27,5 +27,5 @@ std::array<uint8_t, 3> PackImageDate(const ImageDate& date) {
   } else if (month == 0) {
     month = kYearAloneMonth, day = kMarkerDay;
   }
-  return PackPlainImageDate(date.year, month, day);
+  return PackDecadeDate(date.year / 10, date.year % 10, month, day);
 }

@@ -23,12 +23,13 @@ struct ImageDate {
 // The three bytes of the packed form of `date`.
 std::array<uint8_t, 3> PackImageDate(const ImageDate& date);
 
-// The packed form of a plain date of a month (1 to 12) and a day (0 for
-// none): PackImageDate's for one, inline for the importer, which packs a
-// date of nearly every line it keeps.
-inline std::array<uint8_t, 3> PackPlainImageDate(int year, int month, int day) {
-  const int month_of_decade = 12 * (year % 10) + (month - 1);
-  return {static_cast<uint8_t>(year / 10),
+// The packed form of a plain date: the year as its decade and its year
+// within the decade (the form keeps them so), a month (1 to 12) and a day (0
+// for none). PackImageDate's for one, and the GEDCOM importer's for the
+// commonest dates, whose year it has in digits.
+inline std::array<uint8_t, 3> PackDecadeDate(int decade, int year_of_decade, int month, int day) {
+  const int month_of_decade = 12 * year_of_decade + (month - 1);
+  return {static_cast<uint8_t>(decade),
           static_cast<uint8_t>(month_of_decade << 1 | (day >> 4 & 1)),
           static_cast<uint8_t>((day & 0x0F) << 4)};
 }

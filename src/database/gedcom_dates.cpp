@@ -439,11 +439,7 @@ std::optional<ImageDate> ParseGedcomDateBytes(std::string_view value) {
 bool PackCommonGedcomDate(std::string_view value, std::array<uint8_t, 3>& packed) {
   DayMonthYear read;
   if (!ReadDayMonthYear(value, read)) return false;
-  // As PackPlainImageDate packs it, without dividing the year.
-  const int month_of_decade = 12 * read.year_of_decade + (read.month - 1);
-  packed = {static_cast<uint8_t>(read.decade),
-            static_cast<uint8_t>(month_of_decade << 1 | (read.day >> 4 & 1)),
-            static_cast<uint8_t>((read.day & 0x0F) << 4)};
+  packed = PackDecadeDate(read.decade, read.year_of_decade, read.month, read.day);
   return true;
 }
 
