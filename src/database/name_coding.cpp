@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "database/names.h"
+#include "platform/plain_letters.h"
 
 namespace {
 
@@ -34,54 +35,6 @@ constexpr Composition kCompositions[] = {
     {U'e', kCircumflex, U'ê'}, {U'i', kCircumflex, U'î'}, {U'o', kCircumflex, U'ô'},
     {U'u', kCircumflex, U'û'}, {U'a', kGrave, U'à'},      {U'e', kGrave, U'è'},
     {U'i', kGrave, U'ì'},      {U'o', kGrave, U'ò'},      {U'u', kGrave, U'ù'},
-};
-
-// Letters whose plain form is more than one letter, and the few marks of
-// punctuation that have a plain one.
-struct PlainSpelling {
-  char32_t letter;
-  const char* plain;
-};
-constexpr PlainSpelling kPlainSpellings[] = {
-    {U'\u00C6', "AE"}, {U'\u00E6', "ae"}, {U'\u00DE', "Th"}, {U'\u00FE', "th"},
-    {U'\u00DF', "ss"}, {U'\u1E9E', "SS"}, {U'\u0132', "IJ"}, {U'\u0133', "ij"},
-    {U'\u0152', "OE"}, {U'\u0153', "oe"}, {U'\u01C4', "DZ"}, {U'\u01C5', "Dz"},
-    {U'\u01C6', "dz"}, {U'\u01C7', "LJ"}, {U'\u01C8', "Lj"}, {U'\u01C9', "lj"},
-    {U'\u01CA', "NJ"}, {U'\u01CB', "Nj"}, {U'\u01CC', "nj"}, {U'\u01F1', "DZ"},
-    {U'\u01F2', "Dz"}, {U'\u01F3', "dz"},
-    {U'\u2018', "'"},  {U'\u2019', "'"},  {U'\u02BB', "'"},  {U'\u02BC', "'"},
-    {U'\u2010', "-"},  {U'\u2011', "-"},  {U'\u2012', "-"},  {U'\u2013', "-"},
-};
-
-// The plain letter of each letter of a run of code points, "?" where a
-// letter has none of one letter: Latin-1, Latin Extended-A to -D, the IPA
-// letters, and Latin Extended Additional (the Vietnamese letters among them). A letter with a
-// stroke, hook, bar or other mark is its plain letter.
-struct PlainRun {
-  char32_t first;
-  std::string_view letters;
-};
-constexpr PlainRun kPlainRuns[] = {
-    {U'\u00C0', "AAAAAA?CEEEEIIIIDNOOOOO?OUUUUY??aaaaaa?ceeeeiiiidnooooo?ouuuuy?y"},
-    {U'\u0100',
-     "AaAaAaCcCcCcCcDdDdEeEeEeEeEeGgGgGgGgHhHhIiIiIiIiIi??JjKkkLlLlLlL"
-     "lLlNnNnNnnNnOoOoOo??RrRrRrSsSsSsSsTtTtTtUuUuUuUuUuUuWwYyYZzZzZzs"
-     "bBBb???Cc?DDd????FfG???IKkl??NnOOo??Pp?????tTtTUu?VYyZz?????????"
-     "?????D??L??N?AaIiOoUuUuUuUuUu?AaAa??GgGgKkOoOo??j?D?Gg??NnAa??Oo"
-     "AaAaEeEeIiIiOoOoRrRrUuUuSsTt??HhNd??ZzAaEeOoOoOoOoYylntj??ACcLTs"
-     "z??BU?EeJjQqRrYy"},
-    {U'\u1E00',
-     "AaBbBbBbCcDdDdDdDdDdEeEeEeEeEeFfGgHhHhHhHhHhIiIiKkKkKkLlLlLlLlMm"
-     "MmMmNnNnNnNnOoOoOoOoPpPpRrRrRrRrSsSsSsSsSsTtTtTtTtUuUuUuUuUuVvVv"
-     "WwWwWwWwWwXxXxYyZzZzZzhtwyas????AaAaAaAaAaAaAaAaAaAaAaAaEeEeEeEe"
-     "EeEeEeEeIiIiOoOoOoOoOoOoOoOoOoOoOoOoUuUuUuUuUuUuUuYyYyYyYy????Yy"},
-    {U'\u0250',
-     "???b?cdd????????g?????h?i??lll???mnn????????rrr?"
-     "??s?????t??v????zz???????????j??q???????????????"},
-    {U'\u2C60', "LlLPRatHhKkZz?M??vWwv???e?o???SZ"},
-    {U'\uA730',
-     "????????????????KkKkKk??LlOoOo??PpPpPpQqQq????Vv????????????????"
-     "??????????????????????????????l?NnCcchBbFf??????GgKkNnRrSsH??L????J?????Uu??????"},
 };
 
 constexpr bool IsBlank(char32_t c) { return c == U' ' || c == U'\t' || c == U'\n' || c == U'\u00A0'; }
@@ -137,18 +90,12 @@ void AppendCodes(NameCodes& codes, char32_t letter) {
     AppendCode(codes, code);
     return;
   }
-  for (const PlainSpelling& spelling : kPlainSpellings) {
-    if (spelling.letter != letter) continue;
-    for (const char* p = spelling.plain; *p; ++p) AppendCode(codes, static_cast<uint8_t>(*p));
+  const std::string_view plain = PlainLetters(letter);
+  if (plain.empty()) {
+    AppendCode(codes, kUnknown);
     return;
   }
-  for (const PlainRun& run : kPlainRuns) {
-    if (letter >= run.first && letter - run.first < run.letters.size()) {
-      AppendCode(codes, static_cast<uint8_t>(run.letters[letter - run.first]));
-      return;
-    }
-  }
-  AppendCode(codes, kUnknown);
+  for (char c : plain) AppendCode(codes, static_cast<uint8_t>(c));
 }
 
 // ASCII as it is stored: letters and marks as themselves, a blank as its
@@ -191,10 +138,9 @@ constexpr std::array<std::array<uint8_t, 2>, 64> kLatin1Stored = [] {
   std::array<std::array<uint8_t, 2>, 64> stored{};
   for (size_t i = 0; i < stored.size(); ++i) {
     const char32_t letter = static_cast<char32_t>(0xC0 + i);
-    stored[i] = {static_cast<uint8_t>(kPlainRuns[0].letters[i]), 0};
-    for (const PlainSpelling& spelling : kPlainSpellings)
-      if (spelling.letter == letter)
-        stored[i] = {static_cast<uint8_t>(spelling.plain[0]), static_cast<uint8_t>(spelling.plain[1])};
+    const std::string_view plain = PlainLetters(letter);
+    stored[i] = {static_cast<uint8_t>(plain[0]),
+                 plain.size() > 1 ? static_cast<uint8_t>(plain[1]) : uint8_t{0}};
     if (kLatin1Codes[i] != 0) stored[i] = {kLatin1Codes[i], 0};
   }
   return stored;

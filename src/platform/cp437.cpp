@@ -4,6 +4,10 @@
 #include <array>
 #include <utility>
 
+#include "platform/nfc.h"
+#include "platform/plain_letters.h"
+#include "platform/unicode_tables.h"
+
 namespace {
 
 // The glyph of every code. 0 is a blank, 1 to 31 and 127 are the PC's
@@ -81,34 +85,6 @@ constexpr auto kCodePointIndex = [] {
 
 }  // namespace
 
-size_t EncodeUtf8(char32_t cp, char out[4]) {
-  if (cp < 0x80) {
-    out[0] = static_cast<char>(cp);
-    return 1;
-  }
-  if (cp < 0x800) {
-    out[0] = static_cast<char>(0xC0 | (cp >> 6));
-    out[1] = static_cast<char>(0x80 | (cp & 0x3F));
-    return 2;
-  }
-  if (cp < 0x10000) {
-    out[0] = static_cast<char>(0xE0 | (cp >> 12));
-    out[1] = static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-    out[2] = static_cast<char>(0x80 | (cp & 0x3F));
-    return 3;
-  }
-  out[0] = static_cast<char>(0xF0 | (cp >> 18));
-  out[1] = static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-  out[2] = static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-  out[3] = static_cast<char>(0x80 | (cp & 0x3F));
-  return 4;
-}
-
-void AppendUtf8(std::string& out, char32_t cp) {
-  char bytes[4];
-  out.append(bytes, EncodeUtf8(cp, bytes));
-}
-
 char32_t Cp437Glyph(uint8_t ch) { return kCp437Glyphs[ch]; }
 
 void AppendGlyphUtf8(std::string& out, uint8_t ch) { AppendUtf8(out, kCp437Glyphs[ch]); }
@@ -121,46 +97,6 @@ uint8_t Cp437FromCodePoint(char32_t code_point) {
                              });
   if (it != kCodePointIndex.end() && it->code_point == code_point) return it->code;
   return '?';
-}
-
-Utf8Decoded DecodeUtf8(std::string_view bytes) {
-  const auto byte = [&](size_t i) { return static_cast<uint8_t>(bytes[i]); };
-  if (bytes.empty()) return {0, 0};
-  uint8_t lead = byte(0);
-  if (lead < 0x80) return {lead, 1};
-  size_t length;
-  char32_t cp;
-  char32_t smallest;
-  if (lead >= 0xC2 && lead <= 0xDF) {
-    length = 2, cp = lead & 0x1F, smallest = 0x80;
-  } else if (lead >= 0xE0 && lead <= 0xEF) {
-    length = 3, cp = lead & 0x0F, smallest = 0x800;
-  } else if (lead >= 0xF0 && lead <= 0xF4) {
-    length = 4, cp = lead & 0x07, smallest = 0x10000;
-  } else {
-    return {0, 0};
-  }
-  if (bytes.size() < length) {
-    // A sequence cut short: good so far means "needs more bytes".
-    for (size_t i = 1; i < bytes.size(); ++i)
-      if ((byte(i) & 0xC0) != 0x80) return {0, 0};
-    return {0, -1};
-  }
-  for (size_t i = 1; i < length; ++i) {
-    if ((byte(i) & 0xC0) != 0x80) return {0, 0};
-    cp = (cp << 6) | (byte(i) & 0x3F);
-  }
-  if (cp < smallest || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return {0, 0};
-  return {cp, static_cast<int>(length)};
-}
-
-bool IsValidUtf8(std::string_view bytes) {
-  while (!bytes.empty()) {
-    Utf8Decoded decoded = DecodeUtf8(bytes);
-    if (decoded.length <= 0) return false;
-    bytes.remove_prefix(decoded.length);
-  }
-  return true;
 }
 
 std::string Utf8ToCp437(std::string_view utf8) {
@@ -208,4 +144,33 @@ void AppendChartTextUtf8(std::string& out, std::string_view cp437) {
       AppendGlyphUtf8(out, ch);
     }
   }
+}
+
+void AppendCp437Letter(std::string& out, char32_t c) {
+  if (c < 0x80) {
+    out += c >= ' ' && c < 0x7F ? static_cast<char>(c) : c == '\t' ? ' ' : '?';
+    return;
+  }
+  if (c == U'\u00A0') {
+    out += ' ';
+    return;
+  }
+  const auto letters = Cp437LetterCodes();
+  const auto it = std::lower_bound(
+      letters.begin(), letters.end(), c,
+      [](const Cp437Letter& letter, char32_t wanted) { return letter.code_point < wanted; });
+  if (it != letters.end() && it->code_point == c) {
+    out += static_cast<char>(it->code);
+    return;
+  }
+  if (InRanges(NonspacingMarks(), c)) return;
+  const std::string_view plain = PlainLetters(c);
+  out += plain.empty() ? std::string_view("?") : plain;
+}
+
+std::string Cp437Letters(std::string_view utf8) {
+  std::string out;
+  out.reserve(utf8.size());
+  for (char32_t c : ComposedNfc(DecodedUtf8(utf8))) AppendCp437Letter(out, c);
+  return out;
 }

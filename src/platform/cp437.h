@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/utf8.h"
+
 // The Unicode code point of the glyph of CP437 code `ch` (0 gives a blank).
 char32_t Cp437Glyph(uint8_t ch);
 
@@ -17,24 +19,6 @@ void AppendGlyphUtf8(std::string& out, uint8_t ch);
 // Plain ASCII (32-126) maps to itself, and so do the control codes below 32
 // and 127 (so that text keeps its line ends and escapes).
 uint8_t Cp437FromCodePoint(char32_t code_point);
-
-// One character decoded from the front of `bytes`: its code point and the
-// number of bytes it takes; length 0 when the bytes start no valid UTF-8
-// sequence (overlong forms and surrogates included), -1 when they start a
-// valid one that is cut short.
-struct Utf8Decoded {
-  char32_t code_point = 0;
-  int length = 0;
-};
-Utf8Decoded DecodeUtf8(std::string_view bytes);
-
-// True when `bytes` is valid UTF-8.
-bool IsValidUtf8(std::string_view bytes);
-
-// The UTF-8 bytes of one code point in `out`; returns how many (1 to 4).
-size_t EncodeUtf8(char32_t code_point, char out[4]);
-// Appends them.
-void AppendUtf8(std::string& out, char32_t code_point);
 
 // UTF-8 text to CP437 codes (characters CP437 lacks become '?').
 std::string Utf8ToCp437(std::string_view utf8);
@@ -53,3 +37,15 @@ std::string NameAsCp437(std::string_view name);
 // glyph (1 to 31 and 127 too: ☺ ... ⌂), but CR and LF, which end the lines.
 // The one conversion for a chart in UTF-8 and for the print spooler.
 void AppendChartTextUtf8(std::string& out, std::string_view cp437);
+
+// A character of a name in any script, appended as the code page 437 chart
+// shows it: a letter the code page has as that letter (ü, Ö, ß, É), another
+// as its plain form (ł as l, œ as oe), '?' when it has none. Printable
+// ASCII is itself, a blank of another kind a blank, a control code '?',
+// and a mark left over after composition (it joins the letter before it)
+// nothing.
+void AppendCp437Letter(std::string& out, char32_t c);
+
+// A name in UTF-8 as such letters, composed (NFC) first, so that a letter
+// written as a plain one and a combining accent is the accented letter.
+std::string Cp437Letters(std::string_view utf8);

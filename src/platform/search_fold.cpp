@@ -1,47 +1,53 @@
 #include "platform/search_fold.h"
 
+#include <algorithm>
 #include <cstdint>
-#include <iterator>
 
 #include "platform/cp437.h"
+#include "platform/nfc.h"
+#include "platform/plain_letters.h"
+#include "platform/unicode_tables.h"
 
 namespace {
 
-// The plain letters of U+00C0 to U+017F (Latin-1 and Latin Extended-A),
-// small; "" for the two that are no letters (× and ÷), which stay.
-constexpr char32_t kFirstFolded = 0xC0;
-constexpr const char* kLatinFolds[] = {
-    "a", "a", "a", "a", "a", "a", "ae", "c", "e", "e", "e", "e", "i", "i", "i", "i",   // U+00C0
-    "d", "n", "o", "o", "o", "o", "o", "", "o", "u", "u", "u", "u", "y", "th", "ss",   // U+00D0
-    "a", "a", "a", "a", "a", "a", "ae", "c", "e", "e", "e", "e", "i", "i", "i", "i",   // U+00E0
-    "d", "n", "o", "o", "o", "o", "o", "", "o", "u", "u", "u", "u", "y", "th", "y",   // U+00F0
-    "a", "a", "a", "a", "a", "a", "c", "c", "c", "c", "c", "c", "c", "c", "d", "d",   // U+0100
-    "d", "d", "e", "e", "e", "e", "e", "e", "e", "e", "e", "e", "g", "g", "g", "g",   // U+0110
-    "g", "g", "g", "g", "h", "h", "h", "h", "i", "i", "i", "i", "i", "i", "i", "i",   // U+0120
-    "i", "i", "ij", "ij", "j", "j", "k", "k", "k", "l", "l", "l", "l", "l", "l", "l", // U+0130
-    "l", "l", "l", "n", "n", "n", "n", "n", "n", "n", "n", "n", "o", "o", "o", "o",   // U+0140
-    "o", "o", "oe", "oe", "r", "r", "r", "r", "r", "r", "s", "s", "s", "s", "s", "s", // U+0150
-    "s", "s", "t", "t", "t", "t", "t", "t", "u", "u", "u", "u", "u", "u", "u", "u",   // U+0160
-    "u", "u", "u", "u", "w", "w", "y", "y", "y", "z", "z", "z", "z", "z", "z", "s",   // U+0170
-};
-constexpr char32_t kLastFolded = kFirstFolded + std::size(kLatinFolds) - 1;
+char32_t CaseFolded(char32_t c) {
+  const auto runs = CaseFolds();
+  const auto it = std::lower_bound(
+      runs.begin(), runs.end(), c,
+      [](const CaseFoldRun& run, char32_t wanted) { return run.last < wanted; });
+  if (it == runs.end() || it->first > c || (c - it->first) % it->step != 0) return c;
+  return static_cast<char32_t>(static_cast<int32_t>(c) + it->offset);
+}
 
-// The combining diacritical marks.
-constexpr char32_t kFirstCombining = 0x300;
-constexpr char32_t kLastCombining = 0x36F;
+constexpr char32_t AsciiSmall(char32_t c) { return c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c; }
 
-void AppendFolded(std::u32string& out, char32_t c) {
-  if (c >= 'A' && c <= 'Z') {
-    out += static_cast<char32_t>(c - 'A' + 'a');
-  } else if (c >= kFirstFolded && c <= kLastFolded && *kLatinFolds[c - kFirstFolded] != '\0') {
-    for (const char* p = kLatinFolds[c - kFirstFolded]; *p != '\0'; ++p)
-      out += static_cast<char32_t>(*p);
-  } else if (c < kFirstCombining || c > kLastCombining) {
-    out += c;
+// One code point of a decomposition: a mark is dropped, a letter with a
+// plain spelling is that, small.
+void AppendFoldedPart(std::u32string& out, char32_t c) {
+  if (c < 0x80) {
+    out += AsciiSmall(c);
+    return;
   }
+  if (InRanges(NonspacingMarks(), c)) return;
+  const std::string_view plain = PlainLetters(c);
+  if (!plain.empty() && plain != "?") {
+    for (char p : plain) out += AsciiSmall(static_cast<unsigned char>(p));
+    return;
+  }
+  out += CaseFolded(c);
 }
 
 }  // namespace
+
+void AppendFolded(std::u32string& out, char32_t c) {
+  if (c < 0x80) {
+    out += AsciiSmall(c);
+    return;
+  }
+  std::u32string parts;
+  AppendDecomposed(parts, c);
+  for (char32_t part : parts) AppendFoldedPart(out, part);
+}
 
 std::u32string FoldedCp437(std::string_view cp437) {
   std::u32string out;
@@ -52,11 +58,6 @@ std::u32string FoldedCp437(std::string_view cp437) {
 std::u32string FoldedUtf8(std::string_view utf8) {
   if (!IsValidUtf8(utf8)) return FoldedCp437(utf8);
   std::u32string out;
-  while (!utf8.empty()) {
-    const Utf8Decoded decoded = DecodeUtf8(utf8);
-    if (decoded.length <= 0) break;  // valid UTF-8 has none such
-    AppendFolded(out, decoded.code_point);
-    utf8.remove_prefix(static_cast<size_t>(decoded.length));
-  }
+  for (char32_t c : DecodedUtf8(utf8)) AppendFolded(out, c);
   return out;
 }
