@@ -58,6 +58,9 @@ struct PersonPlaced {
   // A repeat of a person drawn before: the drawing of the first time; 0
   // otherwise.
   uint32_t first_drawing = 0;
+  // The drawing of the person on the same line whose text took the place of
+  // his, so that nothing of his shows in the text chart; 0 when his shows.
+  uint32_t covered_by = 0;
 };
 
 // A mark of a connection to a mother's line: crossing a line on its way,
@@ -111,6 +114,36 @@ struct YearsPlaced {
   int16_t earliest = 0, latest = 0;  // of those years
 };
 
+// A person whose text stands on the pending line, from `column` on,
+// `length` characters of it; `kept` his place among the line's content
+// persons when they are kept.
+struct ShownText {
+  int16_t column = 0;
+  int16_t length = 0;
+  SubjectNumber subject;
+  uint32_t drawing = 0;
+  uint32_t kept = 0;
+};
+
+// A person of the chart whose text another's on the same line took the
+// place of: the chart line (counted from 1 below the top scale) and who.
+struct CoveredPerson {
+  SubjectNumber person;
+  SubjectNumber by;
+  uint64_t line = 0;
+};
+
+// Every person covered so, counted, and the first few of them kept to be
+// named after the chart.
+struct CoveredPersons {
+  static constexpr int kFirstKept = 3;
+  uint64_t count = 0;
+  std::array<CoveredPerson, kFirstKept> first{};
+  // The texts that still show on the pending line; in Normal mode in the
+  // order of their columns, since a text clears the line right of it.
+  std::vector<ShownText> on_line;
+};
+
 // What lives for the whole chart. What one person's pass hands on to the
 // next goes on the stack; the rest is passed along within the pass.
 struct ChartState {
@@ -137,6 +170,10 @@ struct ChartState {
   // Lines the chart loop has written; the pending one is number + 1.
   uint64_t lines_written = 0;
   RepeatTable repeats;  // the fullest drawing of each person (repeats once)
+  CoveredPersons covered;  // the persons whose text another's took the place of
+  // Mothers' lines left apart because their marriage gives no year, which
+  // joining at the child's year (kUndatedJoined) would have joined.
+  uint64_t unjoined_mothers = 0;
   // What the pending line holds, for the writer; `drawings` counts the
   // persons drawn so far. `details` is the writer's WantsDetails.
   ChartLineContent content;

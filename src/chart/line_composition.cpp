@@ -4,6 +4,7 @@
 #include <cstring>
 #include <string_view>
 
+#include "chart/covered_persons.h"
 #include "chart/short_math.h"
 #include "chart/years_columns.h"
 #include "database/names.h"
@@ -205,6 +206,7 @@ bool StartLineWith(const ChartLayout& layout, ChartState& state, const Database&
               : MarkConnections<false>(layout, settings, subject, chars, table, content);
   while (table.scan_end > 0 && table.slots[table.scan_end - 1].Column == 0) --table.scan_end;
   state.clean_from = ChartLine::kMaxLength + 1;
+  ClearShownTexts(state);
   state.LinePending = true;
   return join_left_edge;
 }
@@ -414,6 +416,7 @@ void ComposeLineWith(const ChartLayout& layout, ChartState& state, const Databas
     return;
   }
 
+  const int wanted = text.IsOffChartMark() ? 0 : text.length;
   MakeRoomForText(layout, state, settings, col, text);
   const int len = text.length;
   const int run_start = text.IsOffChartMark() ? col : col + len;
@@ -431,6 +434,7 @@ void ComposeLineWith(const ChartLayout& layout, ChartState& state, const Databas
     DrawFathersRunReverse(layout, state.line, settings, run_start);
 
   CutToMaxCols(state.line, settings);
-  NotePlaced(state, db, person, col,
-             text.IsOffChartMark() ? 0 : std::min(len, max_cols - col + 1));
+  const int shown = text.IsOffChartMark() ? 0 : std::max(std::min(len, max_cols - col + 1), 0);
+  NotePlaced(state, db, person, col, shown);
+  NoteShownText(state, settings, person.subject, col, wanted, shown);
 }

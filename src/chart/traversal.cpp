@@ -94,6 +94,8 @@ void ResetChart(ChartState& state) {
   state.lines_written = 0;
   state.repeats.by_subject.clear();
   state.drawings = 0;
+  state.covered = CoveredPersons{};
+  state.unjoined_mothers = 0;
 }
 
 ParentNumbers ParentAhnentafel(int32_t n) {
@@ -136,8 +138,13 @@ ChartLoopEnd RunChartLoop(ChartState& state, const Database& db, const Settings&
                                              person.dating.PersonYear);
     // A marriage without a date (or without a record) gives no year: the
     // mother's line is joined at her child's year when the user asked so.
-    if (marriage_year == 0 && settings.Undated == kUndatedJoined)
-      marriage_year = person.dating.PersonYear;
+    if (marriage_year == 0 && !IsNobody(parents.mother) && person.dating.PersonYear != 0) {
+      if (settings.Undated == kUndatedJoined) {
+        marriage_year = person.dating.PersonYear;
+      } else {
+        ++state.unjoined_mothers;
+      }
+    }
     if (!IsNobody(parents.mother)) OpenConnection(state, settings, marriage_year, parents.mother);
   }
   return ChartLoopEnd::kStackEmpty;

@@ -81,17 +81,6 @@ void RefuseCrossReferenceWithoutGedcom(Console& console, const Database& db,
   ShowCommandLineError(console, fault);
 }
 
-// A chart in whose years nobody stands says so, with the years it has.
-void SayWhenNobodyInChartYears(Console& console, const Settings& settings,
-                               const YearsPlaced& placed) {
-  const bool has_chart_area = settings.MaxCols > settings.LabelWidth;
-  if (!has_chart_area || placed.any_in_chart) return;
-  const int16_t first = settings.StartYear;
-  const int16_t last = AxisYear(settings, settings.MaxCols);
-  ShowEndMessage(console, NobodyInChartYearsMessage(first, last, placed.any_year,
-                                                    placed.earliest, placed.latest));
-}
-
 // The chart loop stops to look at the clock after so many persons and
 // missing parents: often enough for the progress to show a few times a
 // second, seldom enough to cost nothing.
@@ -215,7 +204,7 @@ void RunMainSequence(ProgramState& p, int argc, char** argv) {
   FullScreenWindow(console);
   ShowStatus(console, "Finished");
   GotoXY(console.screen, 1, 24);
-  SayWhenNobodyInChartYears(console, settings, p.chart.placed);
+  ShowAfterChart(console, p.db, settings, p.chart);
 }
 
 }  // namespace

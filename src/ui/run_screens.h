@@ -6,6 +6,9 @@
 #include <cstdint>
 #include <string>
 
+#include "chart/chart_state.h"
+#include "database/database_file.h"
+#include "settings/settings.h"
 #include "ui/console.h"
 
 constexpr std::array<const char*, 2> ModeName = {"Normal ", "Reverse"};
@@ -18,9 +21,18 @@ void ShowMode(Console& console, uint8_t mode);
 
 // The chart's years and the years of its persons, when nobody stood within
 // them: "Nobody falls in the chart's years ...", at row 24 as an end's
-// message. `earliest` and `latest` only when `any_year`.
+// message. The chart's years are named from the earlier to the later,
+// whichever way the chart runs. `earliest` and `latest` only when
+// `any_year`.
 std::string NobodyInChartYearsMessage(int16_t first_year, int16_t last_year, bool any_year,
                                       int16_t earliest, int16_t latest);
+
+// What a finished chart does not show, from row 24 on, one line each: that
+// nobody falls in its years; how many persons another's text covered there,
+// naming the first few ("Rudolph I under Albert IV, line 3"); how many
+// mothers' lines stand apart for a marriage without a year.
+void ShowAfterChart(Console& console, const Database& db, const Settings& settings,
+                    ChartState& chart);
 
 // The message of an end (a run-time error, the end of input) at column 1 of
 // row 24 of the whole screen, in the current colours, then a line end.

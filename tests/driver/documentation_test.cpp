@@ -161,9 +161,12 @@ TEST(Documentation, NobodyInTheChartsYearsLineIsTheProgramsOwn) {
   KorvaRun run = RunKorva(options);
   ASSERT_EQ(run.exit_status, 0) << run.screen;
   ASSERT_GE(run.lines.size(), 24u);
-  const std::string line = RightTrimmed(run.lines[23]);
-  EXPECT_EQ(line.rfind("Nobody falls in the chart's years ", 0), 0u) << run.screen;
-  EXPECT_NE(Document().find("\n  " + line + "\n"), std::string::npos) << line;
+  // Row 23: row 24 says that a mother's line stands apart.
+  for (int row : {23, 24}) {
+    const std::string line = RightTrimmed(run.lines[row - 1]);
+    EXPECT_NE(Document().find("\n  " + line + "\n"), std::string::npos) << line;
+  }
+  EXPECT_EQ(run.lines[22].rfind("Nobody falls in the chart's years ", 0), 0u) << run.screen;
 }
 
 // The report of a chart too large, as the document shows it: a couple a

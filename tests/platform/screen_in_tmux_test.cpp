@@ -105,7 +105,10 @@ TEST_F(ScreenInTmuxTest, StatusLineAtTheEndInColour) {
     EXPECT_EQ(cell.blink, x <= 11);
   }
   EXPECT_EQ(PaneRowText(rows, 11), "  To quit use           Data version    :     3");
-  EXPECT_EQ(pane.Cursor(), "1,24");  // column 1 of row 24
+  // Below the one line on row 24 after the chart: Karin's mother's
+  // marriage has no year.
+  EXPECT_EQ(PaneRowText(rows, 24).rfind("1 mother's line stands apart", 0), 0u);
+  EXPECT_EQ(pane.Cursor(), "1,25");
 }
 
 TEST_F(ScreenInTmuxTest, StatusLineAtTheEndInMonochrome) {

@@ -132,13 +132,13 @@ TEST(FirstPersonShownTest, ChartWithNobodyInItsYearsSaysSo) {
       // 28 columns of 2 years from 2100 back: John, William and Mary are
       // older.
       {dir, {"s=2100", "p=40"},
-       "Nobody falls in the chart's years 2100 to 2044; persons are of 1910 to 1950."},
+       "Nobody falls in the chart's years 2044 to 2100; persons are of 1910 to 1950."},
       {dir, {"s=1700", "p=40", "m=r"},
        "Nobody falls in the chart's years 1700 to 1756; persons are of 1910 to 1950."},
       {dir, {"s=2100", "p=40", "f=2"},
-       "Nobody falls in the chart's years 2100 to 2044; persons are of 1910."},
+       "Nobody falls in the chart's years 2044 to 2100; persons are of 1910."},
       {undated_dir, {"s=1960", "p=40"},
-       "Nobody falls in the chart's years 1960 to 1904; none of its persons has a year."},
+       "Nobody falls in the chart's years 1904 to 1960; none of its persons has a year."},
       // Somebody in the chart: nothing said.
       {dir, {"s=1960", "p=40"}, ""},
       {dir, {"s=1920", "p=40"}, ""},  // William, 1910, is in it
