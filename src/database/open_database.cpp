@@ -30,7 +30,7 @@ std::string DatabaseFileName(const std::string& name) {
   std::string edb = WithDefaultExtension(name);
   if (edb != name + kDefaultExtension || ResolveExistingPath(edb)) return edb;
   std::string gedcom = name + kGedcomExtension;
-  if (gedcom.size() <= kMaxTextLength && ResolveExistingPath(gedcom)) return gedcom;
+  if (ResolveExistingPath(gedcom)) return gedcom;
   return edb;
 }
 
@@ -41,8 +41,11 @@ DatabaseOpening OpenDatabaseFile(const std::string& file_name, Database& db) {
     opening.problem = "the name holds a NUL character";
     return opening;
   }
-  if (NameAsCp437(file_name).size() > kMaxTextLength) {
-    opening.problem = "the name is longer than 255 characters";
+  // A name that matches more than one file ignoring case, or that no file
+  // system takes, is refused with what is wrong with it.
+  const FoundPath found = FindExistingPath(file_name);
+  if (!found.path) {
+    opening.problem = found.problem;
     return opening;
   }
   if (!MapDatabaseFile(file_name, db)) return opening;

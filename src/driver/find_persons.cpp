@@ -159,7 +159,8 @@ int FindPersons(int argc, char** argv, std::FILE* out, std::FILE* err) {
     const std::string name = DatabaseFileName(settings.DatabaseName);
     const DatabaseOpening opening = OpenDatabaseFile(name, db);
     if (!opening.opened) {
-      WriteLines(err, {"Can't open " + name + (opening.problem.empty() ? "" : ": " + opening.problem)});
+      WriteLines(err, {"Can't open " + NameForTerminal(name) +
+                       (opening.problem.empty() ? "" : ": " + NameForTerminal(opening.problem))});
       return kStatusBadSetting;
     }
     if (db.gedcom_index) {

@@ -22,6 +22,8 @@
 #include "driver/terminal_guard.h"
 #include "database/database_file.h"
 #include "database/names.h"
+#include "database/open_database.h"
+#include "platform/ascii_case.h"
 #include "platform/cp437.h"
 #include "platform/interrupt.h"
 #include "platform/memory_pages.h"
@@ -146,7 +148,11 @@ void RunMainSequence(ProgramState& p, int argc, char** argv) {
   ApplyCommandLine(console, settings, SplitCommandTail(argc, argv));
   if (settings.Ahnentafel) settings.LabelWidth = 23;
 
+  const std::string configured_database = settings.DatabaseName;
   OpenDatabase(console, p.db, settings.DatabaseName);
+  // A configured name that could not be opened was replaced by a typed one.
+  settings.DatabaseNameTyped = configured_database.empty() ||
+                               settings.DatabaseName != DatabaseFileName(configured_database);
   RefuseCrossReferenceWithoutGedcom(console, p.db, settings);
   ShowDatabaseInfo(console, p.db, settings.DatabaseName);
   ShowControlBreakHint(console);
@@ -216,7 +222,12 @@ std::string ChartHeadingText(const Settings& settings, const Database& db,
   heading += ' ';
   heading += ProgramVersion;
   heading += "    ";
-  heading += NameAsCp437(settings.DatabaseName);
+  // An .EDB database set on the command line or in KORVA.INS is named in
+  // capitals, as the charts of its own program have always named it; a
+  // name typed at its prompt, and a GEDCOM file's, as they were given.
+  const bool capitals = !db.gedcom && !settings.DatabaseNameTyped;
+  heading +=
+      NameWithoutControls(capitals ? AsciiUpperCased(settings.DatabaseName) : settings.DatabaseName);
   heading += "    Starting with ";
   heading += SubjectName(db, root);
   return heading;

@@ -119,6 +119,30 @@ std::string NameAsCp437(std::string_view name) {
   return IsValidUtf8(name) ? Utf8ToCp437(name) : std::string(name);
 }
 
+std::string NameWithoutControls(std::string_view name) {
+  std::string shown = NameAsCp437(name);
+  for (char& c : shown)
+    if (static_cast<unsigned char>(c) < 32 || c == 127) c = '?';
+  return shown;
+}
+
+std::string NameForTerminal(std::string_view name) {
+  if (!IsValidUtf8(name)) return Cp437ToUtf8Text(NameWithoutControls(name));
+  std::string shown;
+  shown.reserve(name.size());
+  while (!name.empty()) {
+    const Utf8Decoded decoded = DecodeUtf8(name);
+    const char32_t c = decoded.code_point;
+    if (c < 32 || (c >= 127 && c < 160)) {
+      shown += '?';
+    } else {
+      shown.append(name.substr(0, decoded.length));
+    }
+    name.remove_prefix(decoded.length);
+  }
+  return shown;
+}
+
 std::string Cp437ToUtf8Text(std::string_view cp437) {
   std::string out;
   out.reserve(cp437.size());

@@ -33,6 +33,16 @@ std::string Cp437ToUtf8Text(std::string_view cp437);
 // is (an installation file written on DOS).
 std::string NameAsCp437(std::string_view name);
 
+// NameAsCp437 for a file or a stream that writes the codes as they are (the
+// chart, standard error): a control code, which would act on the terminal
+// or the printer, becomes '?', as it does in the names of persons.
+std::string NameWithoutControls(std::string_view name);
+
+// A file name for a UTF-8 stream (standard error): as it is, every letter
+// kept, but a control code (C1 codes too) shows as '?'; a name that is not
+// UTF-8 as the glyphs of its CP437 letters.
+std::string NameForTerminal(std::string_view name);
+
 // Chart text, CP437 codes, appended to `out` in UTF-8: every code as its
 // glyph (1 to 31 and 127 too: ☺ ... ⌂), but CR and LF, which end the lines.
 // The one conversion for a chart in UTF-8 and for the print spooler.

@@ -2,8 +2,10 @@
 
 #include <dirent.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <climits>
 #include <cstdlib>
 #include <vector>
 
@@ -32,11 +34,41 @@ bool HasHighBytes(std::string_view text) {
   return std::any_of(text.begin(), text.end(), [](char c) { return (c & 0x80) != 0; });
 }
 
+// The most bytes one name may have in `directory`.
+size_t NameLimit(const std::string& directory) {
+  const long limit = pathconf(directory.empty() ? "." : directory.c_str(), _PC_NAME_MAX);
+  return limit > 0 ? static_cast<size_t>(limit) : NAME_MAX;
+}
+
+// "x matches both A and B", "x matches A, B and C".
+std::string CandidatesProblem(std::string_view part, const std::vector<std::string>& names) {
+  std::string problem(part);
+  problem += names.size() == 2 ? " matches both " : " matches ";
+  for (size_t i = 0; i < names.size(); ++i) {
+    if (i > 0) problem += i + 1 == names.size() ? " and " : ", ";
+    problem += names[i];
+  }
+  return problem;
+}
+
+// A part no directory can hold is refused rather than cut or passed over.
+bool FitsOneName(const std::string& directory, std::string_view part, FoundPath& found) {
+  const size_t limit = NameLimit(directory);
+  if (part.size() <= limit) return true;
+  found.problem =
+      "a part of the name is longer than the " + std::to_string(limit) + " characters allowed";
+  return false;
+}
+
 // The entry of `directory` that `part` names: the exact name when it exists,
-// else the first entry in byte order that differs only in case. Names typed
-// on the screen are code page 437 while Linux names are mostly UTF-8, so a
-// part with letters beyond ASCII is also looked for in its UTF-8 spelling.
-std::optional<std::string> MatchPart(const std::string& directory, std::string_view part) {
+// else the one entry that differs from it only in case. Two or more such
+// entries are a problem that names them: which one was meant is not for the
+// program to guess. A part with bytes beyond ASCII is also looked for in the
+// UTF-8 spelling of those bytes as code page 437, the way names written on
+// DOS come.
+std::optional<std::string> MatchPart(const std::string& directory, std::string_view part,
+                                     FoundPath& found) {
+  if (!FitsOneName(directory, part, found)) return std::nullopt;
   std::vector<std::string> spellings{std::string(part)};
   if (HasHighBytes(part)) spellings.push_back(Cp437ToUtf8Text(part));
   for (const std::string& spelling : spellings) {
@@ -45,17 +77,20 @@ std::optional<std::string> MatchPart(const std::string& directory, std::string_v
   }
   DIR* dir = opendir(directory.empty() ? "." : directory.c_str());
   if (dir == nullptr) return std::nullopt;
-  std::optional<std::string> best;
+  std::vector<std::string> matches;
   while (const dirent* entry = readdir(dir)) {
     std::string_view name = entry->d_name;
-    bool matches = std::any_of(spellings.begin(), spellings.end(),
-                               [name](const std::string& s) { return SameIgnoringAsciiCase(name, s); });
-    if (!matches) continue;
-    if (!best || name < *best) best = std::string(name);
+    if (std::any_of(spellings.begin(), spellings.end(),
+                    [name](const std::string& s) { return SameIgnoringAsciiCase(name, s); }))
+      matches.emplace_back(name);
   }
   closedir(dir);
-  if (!best) return std::nullopt;
-  return Join(directory, *best);
+  if (matches.size() == 1) return Join(directory, matches.front());
+  if (matches.size() > 1) {
+    std::sort(matches.begin(), matches.end());
+    found.problem = CandidatesProblem(part, matches);
+  }
+  return std::nullopt;
 }
 
 // A DOS name split into where it starts (a directory, "" for the current
@@ -93,34 +128,57 @@ SplitName Split(std::string_view dos_name) {
 }
 
 std::optional<std::string> ResolveParts(const std::string& base,
-                                        const std::vector<std::string_view>& parts, size_t count) {
+                                        const std::vector<std::string_view>& parts, size_t count,
+                                        FoundPath& found) {
   std::string path = base;
   for (size_t i = 0; i < count; ++i) {
-    std::optional<std::string> next = MatchPart(path, parts[i]);
+    std::optional<std::string> next = MatchPart(path, parts[i], found);
     if (!next) return std::nullopt;
     path = std::move(*next);
   }
   return path;
 }
 
-}  // namespace
-
-std::optional<std::string> ResolveExistingPath(std::string_view dos_name) {
-  SplitName split = Split(dos_name);
-  if (split.parts.empty()) {
-    if (split.base.empty() || !Exists(split.base)) return std::nullopt;
-    return split.base;
-  }
-  return ResolveParts(split.base, split.parts, split.parts.size());
+// A path the system would refuse as a whole.
+bool FitsOnePath(std::string_view name, FoundPath& found) {
+  if (name.size() < PATH_MAX) return true;
+  found.problem =
+      "the name is longer than the " + std::to_string(PATH_MAX - 1) + " characters allowed";
+  return false;
 }
 
-std::optional<std::string> ResolvePathForWriting(std::string_view dos_name) {
-  if (std::optional<std::string> existing = ResolveExistingPath(dos_name)) return existing;
-  SplitName split = Split(dos_name);
-  if (split.parts.empty()) return std::nullopt;
+}  // namespace
+
+FoundPath FindExistingPath(std::string_view name) {
+  FoundPath found;
+  if (!FitsOnePath(name, found)) return found;
+  SplitName split = Split(name);
+  if (split.parts.empty()) {
+    if (!split.base.empty() && Exists(split.base)) found.path = split.base;
+    return found;
+  }
+  found.path = ResolveParts(split.base, split.parts, split.parts.size(), found);
+  return found;
+}
+
+FoundPath FindPathForWriting(std::string_view name) {
+  FoundPath found;
+  if (!FitsOnePath(name, found)) return found;
+  SplitName split = Split(name);
+  if (split.parts.empty()) return found;
   std::optional<std::string> directory =
-      ResolveParts(split.base, split.parts, split.parts.size() - 1);
-  if (!directory) return std::nullopt;
-  if (!directory->empty() && !Exists(*directory)) return std::nullopt;
-  return Join(*directory, split.parts.back());
+      ResolveParts(split.base, split.parts, split.parts.size() - 1, found);
+  if (!directory) return found;
+  if (!directory->empty() && !Exists(*directory)) return found;
+  if (!FitsOneName(*directory, split.parts.back(), found)) return found;
+  found.path = Join(*directory, split.parts.back());
+  return found;
+}
+
+std::optional<std::string> ResolveExistingPath(std::string_view name) {
+  return FindExistingPath(name).path;
+}
+
+std::optional<std::string> ResolvePathForWriting(std::string_view name) {
+  return FindPathForWriting(name).path;
 }

@@ -1,18 +1,33 @@
-// DOS-style file names on a case-sensitive file system: `\` and `/` both
-// separate directories, a drive prefix `C:` stands for $KORVA_DRIVE_C (or is
-// dropped), and every part of the path is matched case-insensitively (an
-// exact match wins, else the first case-insensitive match in byte order).
+// File names as the user types them, on a case-sensitive file system: `\`
+// and `/` both separate directories, and a drive prefix `C:` stands for
+// $KORVA_DRIVE_C (or is dropped). An existing file or directory is found by
+// its exact name first; only when none has it is it matched ignoring case,
+// and then only when exactly one entry matches. A file to be written is
+// always created under the name as typed, in the directories so found.
 #pragma once
 
 #include <optional>
 #include <string>
 #include <string_view>
 
-// The Linux path of an existing file or directory named `dos_name`, or
-// nothing when some part of it does not exist.
-std::optional<std::string> ResolveExistingPath(std::string_view dos_name);
+// What looking up a name found: the Linux path, or why there is none. The
+// problem is empty when the name simply does not exist; it names the
+// candidates when more than one matches ignoring case, and says so when a
+// part is longer than the file system takes for one name.
+struct FoundPath {
+  std::optional<std::string> path;
+  std::string problem;
+};
 
-// The Linux path under which `dos_name` is to be written: the existing file
-// when there is one (matched as above), else the resolved directory joined
-// with the last name part as held. Nothing when the directory is missing.
-std::optional<std::string> ResolvePathForWriting(std::string_view dos_name);
+// The existing file or directory `name` stands for.
+FoundPath FindExistingPath(std::string_view name);
+
+// The path under which `name` is to be written: its directories found as
+// above, its last part as typed. Nothing when a directory is missing.
+FoundPath FindPathForWriting(std::string_view name);
+
+// FindExistingPath's path alone.
+std::optional<std::string> ResolveExistingPath(std::string_view name);
+
+// FindPathForWriting's path alone.
+std::optional<std::string> ResolvePathForWriting(std::string_view name);

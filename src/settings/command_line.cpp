@@ -30,13 +30,16 @@ std::string FirstPersonMessage(std::string_view value, Settings& settings) {
   return message == nullptr ? "" : message;
 }
 
-// Applies one upper-cased parameter; returns the message when it is faulty,
-// else an empty text.
-std::string ApplyParameter(Settings& settings, const std::string& parameter) {
+// Applies one parameter, upper-cased and `given`; returns the message when
+// it is faulty, else an empty text. File names keep the case they were
+// given in: on Linux that is part of the name.
+std::string ApplyParameter(Settings& settings, const std::string& parameter,
+                           const std::string& given) {
   size_t equals = parameter.find('=');
   if (equals == std::string::npos) return "unrecognizable parameter; no equals sign: ";
   const std::string key = parameter.substr(0, equals);
   const std::string value = parameter.substr(equals + 1);
+  const std::string name = given.substr(equals + 1);
   if (key.size() != 1) return "Unrecognized parameter: ";
 
   switch (key[0]) {
@@ -45,10 +48,10 @@ std::string ApplyParameter(Settings& settings, const std::string& parameter) {
     case 'S':
       return NumberMessage(NumberSetting::kStartYear, value, settings);
     case 'O':
-      settings.OutFileName = value.substr(0, kMaxTextLength);
+      settings.OutFileName = name;
       return "";
     case 'D':
-      settings.DatabaseName = value.substr(0, kMaxTextLength);
+      settings.DatabaseName = name;
       return "";
     case 'F':
       return FirstPersonMessage(value, settings);
@@ -102,7 +105,7 @@ CommandLineOutcome ParseCommandLine(Settings& settings,
       outcome.kind = CommandLineOutcome::kHelpAsked;
       return outcome;
     }
-    std::string message = ApplyParameter(settings, parameter);
+    std::string message = ApplyParameter(settings, parameter, given);
     if (!message.empty()) {
       outcome.kind = CommandLineOutcome::kFaultyParameter;
       outcome.parameter = parameter;

@@ -60,9 +60,18 @@ std::optional<InstallationFault> NumberFault(NumberSetting setting, const std::s
   return InstallationFault{line, message};
 }
 
-// Applies one line (CP437, at most 255 characters); returns it with its
-// message when it is faulty.
-std::optional<InstallationFault> ApplyLine(Settings& settings, const std::string& line) {
+// A file name as the file system holds it, from the line's own bytes: whole,
+// in its own case, and in UTF-8. A file written on DOS has it in code page
+// 437; one that is valid UTF-8 was written here.
+std::string FileNameValue(std::string_view raw_line) {
+  const std::string_view value = raw_line.substr(raw_line.find('=') + 1);
+  return IsValidUtf8(value) ? std::string(value) : Cp437ToUtf8Text(value);
+}
+
+// Applies one line (CP437, at most 255 characters; `raw_line` is the line as
+// the file holds it); returns it with its message when it is faulty.
+std::optional<InstallationFault> ApplyLine(Settings& settings, const std::string& line,
+                                           std::string_view raw_line) {
   size_t equals = line.find('=');
   if (equals == std::string::npos) return InstallationFault{line, kNoEqualsSignMessage};
   const std::string key = AsciiUpperCased(line.substr(0, equals));
@@ -75,9 +84,9 @@ std::optional<InstallationFault> ApplyLine(Settings& settings, const std::string
   } else if (key == "STARTYEAR") {
     return NumberFault(NumberSetting::kStartYear, value, settings, line);
   } else if (key == "OUTFILENAME") {
-    settings.OutFileName = value;
+    settings.OutFileName = FileNameValue(raw_line);
   } else if (key == "DATABASENAME") {
-    settings.DatabaseName = value;
+    settings.DatabaseName = FileNameValue(raw_line);
   } else if (key == "FIRSTPERSON") {
     return NumberFault(NumberSetting::kFirstPerson, value, settings, line);
   } else if (key == "YEARSPERCOL") {
@@ -172,7 +181,7 @@ std::optional<InstallationFault> ApplyInstallationText(Settings& settings,
   for (std::string_view raw : lines) {
     std::string line = utf8 ? Utf8ToCp437(raw) : std::string(raw);
     if (line.size() > kMaxTextLength) line.resize(kMaxTextLength);
-    if (std::optional<InstallationFault> fault = ApplyLine(settings, line)) return fault;
+    if (std::optional<InstallationFault> fault = ApplyLine(settings, line, raw)) return fault;
   }
   return std::nullopt;
 }

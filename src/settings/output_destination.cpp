@@ -55,9 +55,10 @@ bool OpenSpooler(const Settings& settings, OutputFile& out, std::string* reason)
 // before the chart is written; a pipe without a reader is refused rather
 // than waited for.
 bool OpenFile(std::string_view name, FileIdentity refused, OutputFile& out, std::string* reason) {
-  std::optional<std::string> path = ResolvePathForWriting(name);
+  const FoundPath found = FindPathForWriting(name);
+  const std::optional<std::string>& path = found.path;
   if (!path) {
-    SetReason(reason, std::strerror(ENOENT));
+    SetReason(reason, found.problem.empty() ? std::strerror(ENOENT) : found.problem);
     return false;
   }
   CheckInterrupt();
@@ -133,7 +134,11 @@ std::optional<std::string> ExistingDestinationFile(std::string_view name) {
   const std::string device = DeviceNameOf(name);
   if (IsOneOf(device, kPrinterDevices) || IsOneOf(device, kOtherDevices) || device == kNullDevice)
     return std::nullopt;
-  return ResolveExistingPath(name);
+  // The file that would be written, under the name as typed.
+  std::optional<std::string> path = ResolvePathForWriting(name);
+  struct stat info;
+  if (!path || lstat(path->c_str(), &info) != 0) return std::nullopt;
+  return path;
 }
 
 bool IsPictureDestination(const OutputFile& out) {

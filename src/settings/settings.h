@@ -36,6 +36,9 @@ struct Settings {
   int16_t StartYear = 0;
   std::string OutFileName;
   std::string DatabaseName;
+  // The database's name was typed at its prompt rather than set (then the
+  // chart heading names an .EDB database in capitals, as it always did).
+  bool DatabaseNameTyped = false;
   uint16_t FirstPerson = 0;
   // The first person named by a GEDCOM cross-reference instead, as given
   // ("@I104@" or "I104"); FirstPerson is then 0. Empty for none.

@@ -52,7 +52,7 @@ void ShowOpenFailure(Console& console, const std::string& name, const std::strin
   WriteText(screen, NameAsCp437(name));
   if (!problem.empty()) {
     SetTextColor(screen, console.palette.ErrorColor);
-    WriteText(screen, ": " + problem);
+    WriteText(screen, ": " + NameAsCp437(problem));
   }
   WriteLine(screen);
   GotoXY(screen, 2, 10);

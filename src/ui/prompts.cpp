@@ -254,7 +254,7 @@ void OpenOutput(Console& console, const Database& db, const Settings& settings,
     ShowPromptMessage(console, "Cannot write to " + NameAsCp437(destination) + " as called for.");
     GotoXY(screen, kPromptColumn, kSecondMessageRow);
     ClearToEndOfLine(screen);
-    WriteText(screen, reason);
+    WriteText(screen, NameAsCp437(reason));
     GotoXY(screen, kPromptColumn, kThirdMessageRow);
     ClearToEndOfLine(screen);
     WriteText(screen, "\aPress any key to enter output destination manually.");

@@ -54,9 +54,7 @@ PictureRun ChartBoth(Write write, const std::string& database, const std::vector
       result.text.run = run;
     }
   }
-  std::string upper = svg_name;
-  for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  result.svg = ReadFile(dir + "/" + upper);
+  result.svg = ReadFile(dir + "/" + svg_name);
   result.doc = ParseSvg(result.svg);
   result.text.chart = ReadFile(dir + "/CHART.TXT");
   result.text.lines = SplitChartLines(result.text.chart, result.text.ends_with_line_end);

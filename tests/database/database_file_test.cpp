@@ -187,9 +187,9 @@ TEST(DatabaseNameTest, DefaultExtensionOnlyWithoutADot) {
   }
 }
 
-// A name that the extension makes longer than 255 characters, or that holds
-// a NUL character, is refused rather than cut short: the name cut would be
-// another file's, which exists here.
+// A name that the extension makes longer than the file system takes for one
+// name, or that holds a NUL character, is refused rather than cut short: the
+// name cut would be another file's, which exists here.
 TEST(DatabaseNameTest, NamesTooLongOrHoldingNulAreRefusedNotCut) {
   const std::string dir = MakeTempDir("long-names");
   const std::string name251 = std::string(251, 'x');
@@ -203,7 +203,8 @@ TEST(DatabaseNameTest, NamesTooLongOrHoldingNulAreRefusedNotCut) {
     std::string problem;
   };
   const std::vector<Case> cases = {
-      {std::string(252, 'y'), "the name is longer than 255 characters"},
+      {std::string(252, 'y'),
+       "a part of the name is longer than the 255 characters allowed"},
       {std::string("CUT\0.EDB", 8), "the name holds a NUL character"},
       {name251, ""},  // 255 characters with the extension
   };

@@ -85,7 +85,7 @@ TEST(StatisticsScreenTest, ShowsEveryCountAndTheSpares) {
   const std::string before = ReadFile(dir + "/FAMILY.EDB");
   KorvaRun run = RunIn(dir, {"d=family"});
   EXPECT_EQ(At(run, 4, 28, 25), "Program KORVA Version 1.2");
-  EXPECT_EQ(TitleRow(run), CenteredTitle("FAMILY.EDB"));
+  EXPECT_EQ(TitleRow(run), CenteredTitle("family.EDB"));
   const std::vector<std::string> rows = {
       "Data version    :     3",
       "Double date year:  1752  Spares",
@@ -124,7 +124,7 @@ TEST(StatisticsScreenTest, TitleLosesItsDirectoriesAndLongTitlesStartAtTheLeft) 
   const std::string long_name = "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789.EDB";  // 40 characters
   const std::vector<Case> cases = {
       {"sub/dir/JONES.EDB", "d=SUB\\DIR\\JONES", CenteredTitle("JONES.EDB")},
-      {"sub/dir/SMITH.EDB", "d=sub/dir/smith", CenteredTitle("SMITH.EDB")},
+      {"sub/dir/SMITH.EDB", "d=sub/dir/smith", CenteredTitle("smith.EDB")},
       {"ABCDEFGHIJKLMNOPQRSTUVWXYZ01234.EDB", "d=ABCDEFGHIJKLMNOPQRSTUVWXYZ01234",
        "ABCDEFGHIJKLMNOPQRSTUVWXYZ01234:"},  // 35: cut to 31 and the ":"
       {"ABCDEFGHIJKLMNOPQRSTUVWXYZ012345678.EDB", "d=ABCDEFGHIJKLMNOPQRSTUVWXYZ012345678.EDB",
@@ -144,7 +144,8 @@ TEST(StatisticsScreenTest, TitleLosesItsDirectoriesAndLongTitlesStartAtTheLeft) 
 }
 
 // ".EDB" is added when the name has no dot anywhere, also none in a
-// directory; every part of the path is found whatever its case.
+// directory; every part of the path is found whatever its case, and the
+// title shows the name as it was given.
 TEST(DatabaseNameTest, DefaultExtensionAndCaseInsensitiveParts) {
   struct Case {
     const char* on_disk;
@@ -152,10 +153,10 @@ TEST(DatabaseNameTest, DefaultExtensionAndCaseInsensitiveParts) {
     const char* title;
   };
   const std::vector<Case> cases = {
-      {"FAMILY.EDB", "d=family", "FAMILY.EDB"},
+      {"FAMILY.EDB", "d=family", "family.EDB"},
       {"family.edb", "d=FAMILY", "FAMILY.EDB"},
-      {"Family.Edb", "d=Family.edb", "FAMILY.EDB"},
-      {"JONES.XYZ", "d=jones.xyz", "JONES.XYZ"},
+      {"Family.Edb", "d=Family.edb", "Family.edb"},
+      {"JONES.XYZ", "d=jones.xyz", "jones.xyz"},
       {"roots3/jones/JONES.EDB", "d=ROOTS3\\JONES\\JONES", "JONES.EDB"},
       {"Roots.3/Jones/JONES", "d=ROOTS.3\\JONES\\JONES", "JONES"},  // no extension added
       {"C.EDB", "d=C:C", "C:C.EDB"},  // the drive is dropped; the title keeps it
@@ -212,7 +213,7 @@ TEST(OpenFailureTest, ConfiguredNameReportsOnRowsNineAndTenThenPrompts) {
     const char* shown;
   };
   const std::vector<Case> cases = {
-      {"d=missing", "MISSING.EDB"},
+      {"d=missing", "missing.EDB"},
       {"d=ADIR", "ADIR.EDB"},  // a directory is no database
       {"d=PIPE", "PIPE.EDB"},  // nor a pipe, whose opening would wait for a writer
       {"d=NODIR\\X.EDB", "NODIR\\X.EDB"},
@@ -276,13 +277,13 @@ TEST(ShortFileTest, FileShorterThanItsHeaderSaysIsRefusedWithTheSizes) {
   struct Case {
     std::vector<std::string> args;
     std::string input;
-    std::string name;    // as the message shows it (the command line's upper-cased)
+    std::string name;    // as the message shows it: as given
     std::string reason;  // after the name
   };
   const std::vector<Case> cases = {
-      {{"d=short.edb"}, "", "SHORT.EDB", "the header needs 272 bytes and the file has 271"},
+      {{"d=short.edb"}, "", "short.edb", "the header needs 272 bytes and the file has 271"},
       {{}, "short.edb\n", "short.edb", "the header needs 272 bytes and the file has 271"},
-      {{"d=counted.edb"}, "", "COUNTED.EDB",
+      {{"d=counted.edb"}, "", "counted.edb",
        "the header needs 3,272 bytes and the file has " +
            std::to_string(BuildEdb(counted).size())},
   };

@@ -192,7 +192,7 @@ TEST(GedcomChart, WhichFilesAreReadAsGedcom) {
   };
   const std::vector<Case> cases = {
       {"FAMILY.GED", "d=FAMILY.GED", "", "FAMILY.GED"},
-      {"Family.ged", "d=family.ged", "", "FAMILY.GED"},  // the command line upper-cases
+      {"Family.ged", "d=family.ged", "", "family.ged"},  // named as given
       {"Family.ged", "", "family.ged", "family.ged"},    // a typed name is used as typed
       {"tree.txt", "d=TREE.TXT", "", "TREE.TXT"},        // "0 HEAD" on its first line
       {"FAMILY.EDB", "d=FAMILY", "", "FAMILY.EDB"},      // ".EDB" added, then read as GEDCOM
@@ -258,10 +258,16 @@ TEST(GedcomChart, GedcomFileIsNoChartOutput) {
   WriteFile(dir + "/FAMILY.GED", kSmithFamilyGedcom);
   KorvaOptions options;
   options.directory = dir;
-  options.args = {"d=FAMILY.GED", "o=family.ged", "f=1", "s=1960"};
+  options.args = {"d=FAMILY.GED", "o=FAMILY.GED", "f=1", "s=1960"};
   KorvaRun run = RunKorva(options);
   EXPECT_NE(run.screen.find("Cannot write to FAMILY.GED"), std::string::npos) << run.screen;
   EXPECT_EQ(ReadFile(dir + "/FAMILY.GED"), kSmithFamilyGedcom);
+  // Another spelling is another file: the chart goes there.
+  options.args = {"d=FAMILY.GED", "o=family.ged", "f=1", "s=1960"};
+  run = RunKorva(options);
+  EXPECT_EQ(run.exit_status, 0) << run.screen;
+  EXPECT_EQ(ReadFile(dir + "/FAMILY.GED"), kSmithFamilyGedcom);
+  EXPECT_EQ(ReadFile(dir + "/family.ged").rfind("  KORVA", 0), 0u);
 }
 
 TEST(GedcomChart, UnusableGedcomIsReportedAndAskedForAgain) {

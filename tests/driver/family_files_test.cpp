@@ -75,27 +75,30 @@ TEST(FamilyFileOutputTest, GedcomFilesAndDatabasesAreRefusedAsTheOutputUnderAnyN
   };
   const std::string gedcom = "it is a GEDCOM file", database = "it is a database";
   const std::vector<Case> cases = {
-      {"GEDCOM by its name", "kennedy.ged", kGedcom, "o=kennedy.ged", "KENNEDY.GED", gedcom},
+      {"GEDCOM by its name", "kennedy.ged", kGedcom, "o=kennedy.ged", "kennedy.ged", gedcom},
       {"GEDCOM typed", "kennedy.ged", kGedcom, "kennedy.ged", "kennedy.ged", gedcom},
-      {"GEDCOM under another name", "kennedy.txt", kGedcom, "o=kennedy.txt", "KENNEDY.TXT", gedcom},
-      {"GEDCOM with a byte-order mark", "bom.txt", "\xEF\xBB\xBF" + kGedcom, "o=bom.txt", "BOM.TXT",
+      {"GEDCOM under another name", "kennedy.txt", kGedcom, "o=kennedy.txt", "kennedy.txt", gedcom},
+      {"GEDCOM with a byte-order mark", "bom.txt", "\xEF\xBB\xBF" + kGedcom, "o=bom.txt", "bom.txt",
        gedcom},
       {"GEDCOM in UTF-16, little-endian", "wide.txt", Utf16(kGedcom, true, true), "o=wide.txt",
-       "WIDE.TXT", gedcom},
+       "wide.txt", gedcom},
       {"GEDCOM in UTF-16, big-endian, no mark", "wide2.txt", Utf16(kGedcom, false, false),
-       "o=wide2.txt", "WIDE2.TXT", gedcom},
-      {"a .GED name, whatever it holds", "notes.Ged", "some notes\r\n", "o=notes.ged", "NOTES.GED",
+       "o=wide2.txt", "wide2.txt", gedcom},
+      {"a .GED name, whatever it holds", "notes.Ged", "some notes\r\n", "o=notes.Ged", "notes.Ged",
        gedcom},
-      {"another database", "OTHER.EDB", "", "o=other.edb", "OTHER.EDB", database},
-      {"another database typed", "OTHER.EDB", "", "other.edb", "other.edb", database},
-      {"a database under another name", "family.dat", "", "o=family.dat", "FAMILY.DAT", database},
-      {"a .EDB name, whatever it holds", "old.edb", "x", "o=old.edb", "OLD.EDB", database},
+      {"another database", "OTHER.EDB", "", "o=OTHER.EDB", "OTHER.EDB", database},
+      {"another database typed", "OTHER.EDB", "", "OTHER.EDB", "OTHER.EDB", database},
+      {"a database under another name", "family.dat", "", "o=family.dat", "family.dat", database},
+      {"a .EDB name, whatever it holds", "old.edb", "x", "o=old.edb", "old.edb", database},
+      {"in a folder found ignoring case", "Sub/kennedy.ged", kGedcom, "o=SUB/kennedy.ged",
+       "SUB/kennedy.ged", gedcom},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     const std::string dir = MakeTempDir("family-output");
     WriteEdb(dir + "/DB.EDB", Family());
     const std::string path = dir + "/" + c.file;
+    if (c.file.find('/') != std::string::npos) mkdir((dir + "/Sub").c_str(), 0755);
     if (c.contents.empty()) {
       WriteEdb(path, CollapseFamily(3));
     } else {

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/ascii_case.h"
 #include "support/chart_lines.h"
 #include "support/edb_writer.h"
 #include "support/run_korva.h"
@@ -121,9 +122,10 @@ TEST(CommandLineNameTest, QuotedValuesHoldBlanksAndUtf8NamesShowTheirLetters) {
     std::string heading;  // the database as the heading names it
   };
   const std::vector<Case> cases = {
-      // One argument each, blanks inside; upper-cased as parameters are.
-      {{"d=my family", "o=my chart.txt", "f=1", "s=2000"}, "MY CHART.TXT", "MY FAMILY.EDB"},
-      {{"d=Sl\xC3\xA4kt", "o=\xC3\x96gon.txt", "f=1", "s=2000"}, "\xC3\x96GON.TXT", "SL\x84KT.EDB"},
+      // One argument each, blanks inside; the file written as named, the
+      // .EDB database named in capitals in the heading.
+      {{"d=my family", "o=my chart.txt", "f=1", "s=2000"}, "my chart.txt", "MY FAMILY.EDB"},
+      {{"d=Sl\xC3\xA4kt", "o=\xC3\x96gon.txt", "f=1", "s=2000"}, "\xC3\x96gon.txt", "SL\x84KT.EDB"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.chart);
@@ -136,6 +138,135 @@ TEST(CommandLineNameTest, QuotedValuesHoldBlanksAndUtf8NamesShowTheirLetters) {
   EXPECT_FALSE(HasEntryWithByte(dir, '\x99'));
   EXPECT_FALSE(Exists(dir + "/MY"));
   EXPECT_FALSE(Exists(dir + "/CHART.TXT"));
+}
+
+// A GEDCOM file of one person, who tells which file was read.
+std::string OnePersonGedcom(const std::string& name) {
+  return "0 HEAD\n1 CHAR UTF-8\n0 @I1@ INDI\n1 NAME " + name + "\n1 BIRT\n2 DATE 1950\n0 TRLR\n";
+}
+
+// Two spellings of one name: the exact one is taken, one other spelling is
+// found ignoring case, two others are named and refused. The file written
+// is always the name as typed, in folders found the same way.
+TEST(TwoSpellingsTest, WhichFileIsReadAndWhichIsWritten) {
+  struct Case {
+    const char* what;
+    std::vector<std::string> on_disk;  // files; a name ending in "/" is a folder
+    std::string database, output;
+    std::string read;      // the person of the file read, "" when the run is refused
+    std::string written;   // the path of the chart
+    std::string message;   // when refused: the failure and its reason
+  };
+  const std::vector<Case> cases = {
+      {"both files, the lower-case one", {"family.ged", "FAMILY.GED"}, "family.ged", "c.txt",
+       "John SMITH", "c.txt", ""},
+      {"both files, the upper-case one", {"family.ged", "FAMILY.GED"}, "FAMILY.GED", "c.txt",
+       "Anna BERG", "c.txt", ""},
+      {"both files, a third spelling", {"family.ged", "FAMILY.GED"}, "Family.ged", "c.txt", "", "",
+       "Can't open Family.ged: Family.ged matches both FAMILY.GED and family.ged"},
+      {"only the upper-case file", {"FAMILY.GED"}, "family.ged", "c.txt", "Anna BERG", "c.txt", ""},
+      {"neither file", {}, "family.ged", "c.txt", "", "", "Can't open family.ged"},
+      {"both folders, the lower-case one", {"data/", "DATA/"}, "FAMILY.GED", "data/chart.txt",
+       "Anna BERG", "data/chart.txt", ""},
+      {"both folders, the upper-case one", {"data/", "DATA/"}, "FAMILY.GED", "DATA/chart.txt",
+       "Anna BERG", "DATA/chart.txt", ""},
+      {"both folders, a third spelling", {"data/", "DATA/"}, "FAMILY.GED", "Data/chart.txt", "", "",
+       "Cannot write to Data/chart.txt as called for.|Data matches both DATA and data"},
+      {"only the upper-case folder", {"DATA/"}, "FAMILY.GED", "data/Chart.txt", "Anna BERG",
+       "DATA/Chart.txt", ""},
+      {"neither folder", {}, "FAMILY.GED", "data/chart.txt", "", "",
+       "Cannot write to data/chart.txt as called for.|No such file or directory"},
+      {"the output in another case than a file there", {"CHART.TXT"}, "FAMILY.GED", "chart.txt",
+       "Anna BERG", "chart.txt", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string dir = MakeTempDir("spellings");
+    for (const std::string& entry : c.on_disk) {
+      if (entry.back() == '/') {
+        ASSERT_EQ(mkdir((dir + "/" + entry).c_str(), 0755), 0);
+      } else if (entry == "CHART.TXT") {
+        WriteFile(dir + "/" + entry, "an older chart\r\n");
+      } else {
+        WriteFile(dir + "/" + entry, OnePersonGedcom(entry == "family.ged" ? "John /SMITH/"
+                                                                            : "Anna /BERG/"));
+      }
+    }
+    // The database always has its upper-case file beside the folders.
+    if (c.database == "FAMILY.GED") WriteFile(dir + "/FAMILY.GED", OnePersonGedcom("Anna /BERG/"));
+    const std::vector<std::string> before = Entries(dir);
+    const KorvaRun run = RunIn(dir, {"d=" + c.database, "o=" + c.output, "f=1", "s=2000"});
+    if (c.read.empty()) {
+      EXPECT_EQ(run.exit_status, 1) << Shown(run);
+      const size_t bar = c.message.find('|');
+      if (bar == std::string::npos) {
+        EXPECT_EQ(ScreenText(run, 9, 2), c.message) << Shown(run);
+      } else {
+        EXPECT_EQ(ScreenText(run, 22, 15), c.message.substr(0, bar)) << Shown(run);
+        EXPECT_EQ(ScreenText(run, 23, 15), c.message.substr(bar + 1)) << Shown(run);
+      }
+      EXPECT_EQ(Entries(dir).size(), before.size()) << "a file was made";
+      continue;
+    }
+    ASSERT_EQ(run.exit_status, 0) << Shown(run);
+    const std::vector<std::string> lines = ChartLines(ReadFile(dir + "/" + c.written));
+    ASSERT_FALSE(lines.empty()) << "no chart at " << c.written;
+    EXPECT_EQ(lines[0], "  KORVA 1.2    " + c.database + "    Starting with " + c.read);
+    if (c.written == "chart.txt") {
+      EXPECT_EQ(ReadFile(dir + "/CHART.TXT"), "an older chart\r\n");
+    }
+  }
+}
+
+// A name of more than 255 characters is used whole, through its folders;
+// one name longer than the file system takes is refused, saying so.
+TEST(LongFileNameTest, UsedWholeOrRefusedNeverCut) {
+  const std::string dir = MakeTempDir("long-name");
+  std::string folders;
+  for (int i = 0; i < 5; ++i) {
+    folders += std::string(60, static_cast<char>('a' + i)) + "/";
+    ASSERT_EQ(mkdir((dir + "/" + folders).c_str(), 0755), 0);
+  }
+  WriteEdb(dir + "/" + folders + "family.edb", Family());
+  const std::string database = folders + "family.edb";
+  const std::string output = folders + "chart.txt";
+  ASSERT_GT(output.size(), 300u);
+  const KorvaRun run = RunIn(dir, {"d=" + database, "o=" + output, "f=1", "s=2000"});
+  ASSERT_EQ(run.exit_status, 0) << Shown(run);
+  const std::vector<std::string> lines = ChartLines(ReadFile(dir + "/" + output));
+  ASSERT_FALSE(lines.empty());
+  EXPECT_EQ(lines[0], "  KORVA 1.2    " + AsciiUpperCased(database) + "    Starting with John SMITH");
+
+  const std::string too_long = std::string(300, 'x') + ".txt";
+  const KorvaRun refused = RunIn(dir, {"d=" + database, "o=" + too_long, "f=1", "s=2000"});
+  EXPECT_EQ(refused.exit_status, 1) << Shown(refused);
+  EXPECT_EQ(ScreenText(refused, 23, 15), "a part of the name is longer than the 255 characters allowed")
+      << Shown(refused);
+  for (const std::string& name : Entries(dir)) EXPECT_EQ(name, std::string(60, 'a')) << "cut";
+}
+
+// Control codes in the database's name reach no output as they are: the
+// chart heading and the SVG title show '?' for them, the screen their
+// glyphs.
+TEST(ControlCodesInNamesTest, NoControlCodeReachesAnOutput) {
+  const std::string dir = MakeTempDir("control-name");
+  const std::string name = "x\x1b]0;PWNED\ay.ged";
+  WriteFile(dir + "/" + name, OnePersonGedcom("John /SMITH/"));
+  for (const std::string output : {"c.txt", "c.svg"}) {
+    SCOPED_TRACE(output);
+    const KorvaRun run = RunIn(dir, {"d=" + name, "o=" + output, "f=1", "s=2000"});
+    ASSERT_EQ(run.exit_status, 0) << Shown(run);
+    const std::string chart = ReadFile(dir + "/" + output);
+    EXPECT_NE(chart.find("x?]0;PWNED?y.ged"), std::string::npos) << chart.substr(0, 300);
+    for (const std::string& stream : {chart, run.screen, run.errors}) {
+      EXPECT_EQ(stream.find('\x1b'), std::string::npos);
+      EXPECT_EQ(stream.find('\a'), std::string::npos);
+    }
+  }
+  // --find names a database it cannot open on standard error.
+  const KorvaRun find = RunIn(dir, {"--find", "x", "d=" + name + "z"});
+  EXPECT_EQ(find.exit_status, 2);
+  EXPECT_EQ(find.errors, "Can't open x?]0;PWNED?y.gedz\n");
 }
 
 }  // namespace

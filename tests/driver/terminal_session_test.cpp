@@ -192,7 +192,7 @@ TEST_F(TerminalSessionTest, OfferedStartYearInTheField) {
 
 TEST_F(TerminalSessionTest, EscapeCharactersInADatabaseNameAreShownAsGlyphs) {
   const std::string name = "\x1b[2J\x1b[31mX";
-  const std::string shown = "\xE2\x86\x90[2J\xE2\x86\x90[31MX.EDB";  // ←[2J←[31MX.EDB
+  const std::string shown = "\xE2\x86\x90[2J\xE2\x86\x90[31mX.EDB";  // ←[2J←[31mX.EDB, as given
   WriteFile(dir_ + "/KORVA.INS", "DATABASENAME=" + name + "\r\n");
 
   struct Case {

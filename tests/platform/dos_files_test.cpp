@@ -49,8 +49,9 @@ TEST(ResolveExistingPathTest, MatchesEveryPartIgnoringCase) {
       {Dos(base) + "\\roots3/JONES\\\\Jones.Edb", "/roots3/JONES/Jones.Edb"},  // mixed and doubled
       {base + "/two/fam.edb", "/two/fam.edb"},   // the exact name wins
       {base + "/two/Fam.edb", "/two/Fam.edb"},
-      {base + "/two/FAM.edb", "/two/FAM.EDB"},   // else the first in byte order
-      {base + "/two/fAM.EDB", "/two/FAM.EDB"},
+      {base + "/two/FAM.EDB", "/two/FAM.EDB"},
+      {base + "/two/FAM.edb", std::nullopt},     // three differ from it only in case
+      {base + "/Roots3/jones/JONES.edb", "/roots3/JONES/Jones.Edb"},  // one does: taken
       {base + "/TWO", "/two"},                   // directories too
       {base + "/roots3/JONES/JONES", std::nullopt},
       {base + "/nowhere/Jones.Edb", std::nullopt},
@@ -91,12 +92,58 @@ TEST(ResolveExistingPathTest, DrivePrefixStandsForTheDriveVariable) {
   EXPECT_EQ(ResolveExistingPath("C:\\ROOTS3\\NONE.EDB"), std::nullopt);
 }
 
-TEST(ResolvePathForWritingTest, ExistingFileElseNewNameInAnExistingDirectory) {
-  const std::string base = MakeTree("write", {"Out/CHART.TXT"});
+TEST(ResolvePathForWritingTest, DirectoriesAreFoundTheFileIsNamedAsTyped) {
+  const std::string base = MakeTree("write", {"Out/CHART.TXT", "two/a/x", "two/A/x"});
   ScopedEnv no_drive("KORVA_DRIVE_C", std::nullopt);
-  EXPECT_EQ(ResolvePathForWriting(base + "/OUT/chart.txt"), base + "/Out/CHART.TXT");
+  EXPECT_EQ(ResolvePathForWriting(base + "/OUT/chart.txt"), base + "/Out/chart.txt");
+  EXPECT_EQ(ResolvePathForWriting(base + "/Out/CHART.TXT"), base + "/Out/CHART.TXT");
   EXPECT_EQ(ResolvePathForWriting(Dos(base) + "\\OUT\\New.Txt"), base + "/Out/New.Txt");
   EXPECT_EQ(ResolvePathForWriting(base + "/missing/New.Txt"), std::nullopt);
+  EXPECT_EQ(ResolvePathForWriting(base + "/two/a/c.txt"), base + "/two/a/c.txt");
+  EXPECT_EQ(ResolvePathForWriting(base + "/TWO/A/c.txt"), base + "/two/A/c.txt");
+  const FoundPath neither = FindPathForWriting(base + "/TWO/B/c.txt");
+  EXPECT_EQ(neither.path, std::nullopt);
+  EXPECT_EQ(neither.problem, "");
+}
+
+TEST(FindExistingPathTest, TwoCandidatesAreNamedNotGuessed) {
+  const std::string base = MakeTree("candidates", {"family.ged", "FAMILY.GED", "Data/x", "DATA/x",
+                                                    "one/Family.Ged"});
+  ScopedEnv no_drive("KORVA_DRIVE_C", std::nullopt);
+  const FoundPath file = FindExistingPath(base + "/Family.ged");
+  EXPECT_EQ(file.path, std::nullopt);
+  EXPECT_EQ(file.problem, "Family.ged matches both FAMILY.GED and family.ged");
+  const FoundPath folder = FindPathForWriting(base + "/data/chart.txt");
+  EXPECT_EQ(folder.path, std::nullopt);
+  EXPECT_EQ(folder.problem, "data matches both DATA and Data");
+  EXPECT_EQ(FindExistingPath(base + "/one/FAMILY.GED").path, base + "/one/Family.Ged");
+  EXPECT_EQ(FindExistingPath(base + "/one/none.ged").problem, "");
+}
+
+TEST(FindExistingPathTest, LongNamesAreUsedWholeOrRefused) {
+  // A path of far more than 255 characters, through folders of ordinary
+  // names, is found and written whole; one name beyond the file system's
+  // limit is refused with a message rather than cut.
+  std::string deep = MakeTempDir("long-names");
+  std::string typed = deep;
+  for (int i = 0; i < 6; ++i) {
+    const std::string part(60, static_cast<char>('a' + i));
+    deep += "/" + part;
+    typed += "/" + std::string(60, static_cast<char>('A' + i));
+    ASSERT_EQ(mkdir(deep.c_str(), 0755), 0);
+  }
+  WriteFile(deep + "/f.ged", "x");
+  ASSERT_GT(typed.size(), 300u);
+  EXPECT_EQ(FindExistingPath(typed + "/F.GED").path, deep + "/f.ged");
+  EXPECT_EQ(FindPathForWriting(typed + "/c.txt").path, deep + "/c.txt");
+  const std::string too_long(300, 'b');
+  for (const FoundPath& found :
+       {FindExistingPath(deep + "/" + too_long), FindPathForWriting(deep + "/" + too_long)}) {
+    EXPECT_EQ(found.path, std::nullopt);
+    EXPECT_EQ(found.problem,
+              "a part of the name is longer than the 255 characters allowed");
+  }
+  EXPECT_NE(FindExistingPath(std::string(5000, '/')).problem, "");
 }
 
 }  // namespace

@@ -57,15 +57,15 @@ TEST(OutputDestinationTest, FileIsCreatedUnderItsNameAsHeld) {
   EXPECT_EQ(ChartLines(ReadFile(dir + "/Chart.Txt")).at(0), kHeading);
 }
 
-TEST(OutputDestinationTest, ExistingFileIsFoundInAnyCaseAndEmptied) {
+TEST(OutputDestinationTest, ExistingFileIsFoundInAFolderOfAnyCaseAndEmptied) {
   const std::string dir = DirectoryWithDatabase("overwrite");
   mkdir((dir + "/Charts").c_str(), 0755);
   WriteFile(dir + "/Charts/chart.txt", std::string(100000, 'x'));
   KorvaRun run = RunIn(dir, With({"o=charts\\chart.txt"}));
   ASSERT_EQ(run.exit_status, 0) << Shown(run);
   // The box is 20 columns wide: the name goes on in its second row.
-  EXPECT_EQ(ScreenText(run, 9, kBoxColumn), "Output to CHARTS\\CHA");
-  EXPECT_EQ(ScreenText(run, 10, kBoxColumn), "RT.TXT");
+  EXPECT_EQ(ScreenText(run, 9, kBoxColumn), "Output to charts\\cha");
+  EXPECT_EQ(ScreenText(run, 10, kBoxColumn), "rt.txt");
   const std::string chart = ReadFile(dir + "/Charts/chart.txt");
   EXPECT_EQ(chart.rfind(kHeading + "\r\n", 0), 0u);
   EXPECT_EQ(chart.find('x'), std::string::npos);  // nothing left of the old contents
@@ -76,7 +76,7 @@ TEST(OutputDestinationTest, ExistingFileIsFoundInAnyCaseAndEmptied) {
 TEST(OutputDestinationTest, ConfiguredDestinationInAMissingDirectory) {
   const std::string dir = DirectoryWithDatabase("missing-dir");
   KorvaRun run = RunIn(dir, With({"o=nodir\\chart.txt"}));
-  ExpectRefused(run, "NODIR\\CHART.TXT", kNoSuchFile);
+  ExpectRefused(run, "nodir\\chart.txt", kNoSuchFile);
   EXPECT_FALSE(Exists(dir + "/NODIR"));
 }
 
@@ -148,7 +148,7 @@ TEST(OutputDestinationTest, AnAbnormalEndLeavesWhatWasWritten) {
   const std::string dir = DirectoryWithDatabase("salvage", db);
   KorvaRun run = RunIn(dir, {"d=fam", "f=7", "s=1960", "o=chart.txt"});
   EXPECT_EQ(run.exit_status, 1) << Shown(run);
-  const std::vector<std::string> lines = ChartLines(ReadFile(dir + "/CHART.TXT"));
+  const std::vector<std::string> lines = ChartLines(ReadFile(dir + "/chart.txt"));
   ASSERT_EQ(lines.size(), 5u);
   EXPECT_EQ(lines[0], "  KORVA 1.2    FAM.EDB    Starting with Eve ROOT");
   EXPECT_EQ(lines[1].size(), 170u);
@@ -169,15 +169,15 @@ TEST(OutputDestinationTest, TheDatabaseItselfIsRefused) {
   const std::string before = ReadFile(dir + "/FAM.EDB");
   ASSERT_EQ(symlink("FAM.EDB", (dir + "/link.txt").c_str()), 0);
   ASSERT_EQ(link((dir + "/FAM.EDB").c_str(), (dir + "/hard.txt").c_str()), 0);
-  for (const std::string& name : {std::string("FAM.EDB"), std::string("fam.edb"),
-                                  std::string("./Fam.Edb"), std::string(".\\fam.EDB"),
-                                  std::string("link.txt"), std::string("hard.txt")}) {
+  for (const std::string& name : {std::string("FAM.EDB"), std::string("./FAM.EDB"),
+                                  std::string(".\\FAM.EDB"), std::string("link.txt"),
+                                  std::string("hard.txt")}) {
     SCOPED_TRACE(name);
     ExpectRefused(RunIn(dir, With({}), name + "\n"), name, "it is a database");
     EXPECT_EQ(ReadFile(dir + "/FAM.EDB"), before);
   }
   // Configured on the command line as well.
-  ExpectRefused(RunIn(dir, With({"o=fam.edb"})), "FAM.EDB", "it is a database");
+  ExpectRefused(RunIn(dir, With({"o=FAM.EDB"})), "FAM.EDB", "it is a database");
   EXPECT_EQ(ReadFile(dir + "/FAM.EDB"), before);
 }
 
@@ -268,7 +268,7 @@ TEST(OutputDestinationTest, SpoolerThatCannotBeStartedIsADestinationThatCannotBe
   const std::string dir = DirectoryWithDatabase("no-lp");
   const std::string empty = dir + "/empty";
   mkdir(empty.c_str(), 0755);
-  ExpectRefused(RunIn(dir, With({"o=prn"}), "", {{"PATH", empty}}), "PRN",
+  ExpectRefused(RunIn(dir, With({"o=prn"}), "", {{"PATH", empty}}), "prn",
                 "lp cannot be started: No such file or directory");
 }
 
@@ -334,7 +334,8 @@ TEST(OpenDestinationTest, RefusedIdentityUnderAnyNameIsLeftWhole) {
   const FileIdentity kept{static_cast<uint64_t>(info.st_dev), static_cast<uint64_t>(info.st_ino)};
   Settings settings;
   LoadDefaults(settings);
-  for (const std::string& name : {dir + "/KEPT.TXT", dir + "/kept.txt", dir + "/./Kept.Txt"}) {
+  ASSERT_EQ(symlink("Kept.Txt", (dir + "/link.txt").c_str()), 0);
+  for (const std::string& name : {dir + "/Kept.Txt", dir + "/./Kept.Txt", dir + "/link.txt"}) {
     SCOPED_TRACE(name);
     OutputFile out;
     EXPECT_FALSE(OpenDestination(name, settings, kept, out));
@@ -342,12 +343,12 @@ TEST(OpenDestinationTest, RefusedIdentityUnderAnyNameIsLeftWhole) {
   EXPECT_EQ(ReadFile(dir + "/Kept.Txt"), "contents");
   // Opened and closed with nothing written (a chart too large): as it was.
   OutputFile unused;
-  ASSERT_TRUE(OpenDestination(dir + "/OTHER.TXT", settings, kept, unused));
+  ASSERT_TRUE(OpenDestination(dir + "/other.txt", settings, kept, unused));
   CloseOutput(unused);
   EXPECT_EQ(ReadFile(dir + "/other.txt"), "old chart");
   // Emptied before the first bytes go out.
   OutputFile out;
-  ASSERT_TRUE(OpenDestination(dir + "/OTHER.TXT", settings, kept, out));
+  ASSERT_TRUE(OpenDestination(dir + "/other.txt", settings, kept, out));
   WriteOutput(out, "new");
   CloseOutput(out);
   EXPECT_EQ(ReadFile(dir + "/other.txt"), "new");

@@ -48,11 +48,11 @@ TEST(SettingsOrderTest, CommandLineOverridesTheInstallationFileFieldByField) {
             "OUTFILENAME=ins.txt\r\nSTARTYEAR=1800\r\nDATABASENAME=fam\r\nFIRSTPERSON=2\r\n");
   KorvaRun run = RunIn(dir, {"y=5", "s=1900", "f=1"});
   ASSERT_EQ(run.exit_status, 0) << Shown(run);
-  EXPECT_EQ(ScreenText(run, 9, kBoxColumn), "Output to INS.TXT");
+  EXPECT_EQ(ScreenText(run, 9, kBoxColumn), "Output to ins.txt");
   EXPECT_EQ(ScreenText(run, 12, kBoxColumn), "Mode: Reverse");
   EXPECT_EQ(ScreenText(run, 14, kBoxColumn), "First Person: 1");
   EXPECT_EQ(ScreenText(run, 16, kBoxColumn), "Start Year: 1900");
-  const std::vector<std::string> lines = ChartLines(ReadFile(dir + "/INS.TXT"));
+  const std::vector<std::string> lines = ChartLines(ReadFile(dir + "/ins.txt"));
   ASSERT_EQ(lines.size(), 11u);
   EXPECT_EQ(lines[0], kHeading);
   for (size_t i = 1; i < lines.size(); ++i) EXPECT_EQ(lines[i].size(), 100u) << i;
@@ -87,7 +87,7 @@ TEST(SettingsOrderTest, AhnentafelNumbersWidenTheLabelArea) {
     args.insert(args.end(), c.args.begin(), c.args.end());
     KorvaRun run = RunIn(dir, args);
     ASSERT_EQ(run.exit_status, 0) << Shown(run);
-    const std::vector<std::string> lines = ChartLines(ReadFile(dir + "/CHART.TXT"));
+    const std::vector<std::string> lines = ChartLines(ReadFile(dir + "/chart.txt"));
     ASSERT_GE(lines.size(), 6u);
     EXPECT_EQ(FirstScaleColumn(lines), c.first_scale_column);
     // The person's first name stands 12 columns further right with numbers.
@@ -121,7 +121,7 @@ TEST(SettingsOrderTest, ChartHeading) {
     args.insert(args.end(), c.args.begin(), c.args.end());
     KorvaRun run = RunIn(dir, args, c.input);
     ASSERT_EQ(run.exit_status, 0) << Shown(run);
-    const std::string chart = ReadFile(dir + "/CHART.TXT");
+    const std::string chart = ReadFile(dir + "/chart.txt");
     EXPECT_EQ(chart.substr(0, c.start.size()), c.start);
     // The year scale follows right after the heading.
     EXPECT_EQ(chart.substr(c.start.size(), 12), "           1");

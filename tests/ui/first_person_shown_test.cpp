@@ -95,7 +95,7 @@ TEST(FirstPersonShownTest, StartYearOffered) {
     KorvaRun run = RunIn(dir, args, c.input);
     ASSERT_EQ(run.exit_status, 0) << Shown(run);
     EXPECT_EQ(ScreenText(run, 16, kBoxColumn), c.box) << Shown(run);
-    const std::vector<std::string> lines = ChartLines(ReadFile(dir + "/OUT.TXT"));
+    const std::vector<std::string> lines = ChartLines(ReadFile(dir + "/out.txt"));
     ASSERT_GE(lines.size(), 5u);
     std::string digits;
     for (int d = 1; d <= 4; ++d) digits += lines[d].at(11);

@@ -58,10 +58,11 @@ TEST(InstallationFileTest, AcceptedLinesSetTheirField) {
       {"STARTYEAR=1800", [](const Settings& s) { EXPECT_EQ(s.StartYear, 1800); }},
       {"startyear=-$10", [](const Settings& s) { EXPECT_EQ(s.StartYear, -16); }},
       {"STARTYEAR=1800\r\nSTARTYEAR=0", [](const Settings& s) { EXPECT_EQ(s.StartYear, 0); }},
-      {"outfilename=chart.txt", [](const Settings& s) { EXPECT_EQ(s.OutFileName, "CHART.TXT"); }},
-      {"OUTFILENAME= my chart", [](const Settings& s) { EXPECT_EQ(s.OutFileName, " MY CHART"); }},
+      // File names keep their case.
+      {"outfilename=chart.txt", [](const Settings& s) { EXPECT_EQ(s.OutFileName, "chart.txt"); }},
+      {"OUTFILENAME= my chart", [](const Settings& s) { EXPECT_EQ(s.OutFileName, " my chart"); }},
       {"DatabaseName=c:\\roots3\\fam\\fam",
-       [](const Settings& s) { EXPECT_EQ(s.DatabaseName, "C:\\ROOTS3\\FAM\\FAM"); }},
+       [](const Settings& s) { EXPECT_EQ(s.DatabaseName, "c:\\roots3\\fam\\fam"); }},
       {"DATABASENAME=", [](const Settings& s) { EXPECT_EQ(s.DatabaseName, ""); }},
       {"FIRSTPERSON=65535", [](const Settings& s) { EXPECT_EQ(s.FirstPerson, 65535); }},
       {"YEARSPERCOL=3\r\nYEARSPERCOL=4", [](const Settings& s) { EXPECT_EQ(s.YearsPerCol, 4); }},
@@ -94,12 +95,15 @@ TEST(InstallationFileTest, AcceptedLinesSetTheirField) {
       {"MODE=R\r\n\x1aGARBAGE\r\n\r\n", [](const Settings& s) { EXPECT_EQ(s.Mode, kReverse); }},
       {"YEARSPERCOL=5\x1a", [](const Settings& s) { EXPECT_EQ(s.YearsPerCol, 5); }},
       {"", [](const Settings& s) { EXPECT_EQ(s.YearsPerCol, 2); }},
-      // Only the first 255 characters of a line count.
+      // Only the first 255 characters of a line count, but for a file name,
+      // which is never cut.
       {"OUTFILENAME=" + std::string(300, 'a') + "\r\nMODE=R",
        [](const Settings& s) {
-         EXPECT_EQ(s.OutFileName, std::string(255 - 12, 'A'));
+         EXPECT_EQ(s.OutFileName, std::string(300, 'a'));
          EXPECT_EQ(s.Mode, kReverse);
        }},
+      {"PRINTERINIT=" + std::string(300, 'a'),
+       [](const Settings& s) { EXPECT_EQ(s.PrinterInit, std::string(255 - 12, 'a')); }},
       // The settings the file does not name keep their defaults.
       {"MODE=R",
        [](const Settings& s) {
@@ -176,11 +180,13 @@ TEST(InstallationFileTest, Utf8FilesBecomeCp437) {
       {"GRAPHICS=│┬┘└─", kDefaultGraphics, ""},
       {"\xEF\xBB\xBFGRAPHICS=│┬┘└─\r\n", kDefaultGraphics, ""},
       {"\xEF\xBB\xBFMODE=R", kDefaultGraphics, ""},  // a BOM alone in an ASCII file
-      {"GRAPHICS=|+++-\nOUTFILENAME=chärt.txt", "|+++-", "CH\x84RT.TXT"},
+      // A name is held as the file system names files: in UTF-8.
+      {"GRAPHICS=|+++-\nOUTFILENAME=chärt.txt", "|+++-", "chärt.txt"},
+      {"OUTFILENAME=Ögon.txt", kDefaultGraphics, "Ögon.txt"},
       {"GRAPHICS=║╦╝╚═", "\xBA\xCB\xBC\xC8\xCD", ""},
       // Not valid UTF-8: the bytes are CP437 codes as they stand.
       {"GRAPHICS=" + kDefaultGraphics + "\r\nOUTFILENAME=ch\x84rt", kDefaultGraphics,
-       "CH\x84RT"},
+       "chärt"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::PrintToString(c.contents));

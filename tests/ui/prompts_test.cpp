@@ -25,7 +25,7 @@ TEST(PromptsTest, NothingIsAskedWhenEverythingIsConfigured) {
   ASSERT_EQ(run.exit_status, 0) << Shown(run);
   EXPECT_EQ(ScreenText(run, kPromptRow), "") << Shown(run);
   EXPECT_EQ(ScreenText(run, kPromptRow + 1), "");
-  EXPECT_EQ(ScreenText(run, 9, kBoxColumn), "Output to OUT.TXT");
+  EXPECT_EQ(ScreenText(run, 9, kBoxColumn), "Output to out.txt");
   EXPECT_EQ(ScreenText(run, 12, kBoxColumn), "Mode: Normal");
   EXPECT_EQ(ScreenText(run, 14, kBoxColumn), "First Person: 1");
   EXPECT_EQ(ScreenText(run, 16, kBoxColumn), "Start Year: 1850");
@@ -105,7 +105,7 @@ TEST(PromptsTest, EmptyLineFindsRecordNumberZero) {
   KorvaRun run = RunIn(dir, {"d=fam", "o=out.txt", "s=1850"}, "\n");
   ASSERT_EQ(run.exit_status, 0) << Shown(run);
   EXPECT_EQ(ScreenText(run, 14, kBoxColumn), "First Person: 0");
-  EXPECT_EQ(ChartLines(ReadFile(dir + "/OUT.TXT")).at(0),
+  EXPECT_EQ(ChartLines(ReadFile(dir + "/out.txt")).at(0),
             "  KORVA 1.2    FAM.EDB    Starting with William SMITH");
 }
 
@@ -118,7 +118,7 @@ TEST(PromptsTest, TwoSubjectsWithTheSameRecordNumber) {
   const std::string dir = DirectoryWithDatabase("twins", db);
   KorvaRun run = RunIn(dir, {"d=fam", "o=out.txt", "f=5", "s=1960"});
   ASSERT_EQ(run.exit_status, 0) << Shown(run);
-  const std::vector<std::string> lines = ChartLines(ReadFile(dir + "/OUT.TXT"));
+  const std::vector<std::string> lines = ChartLines(ReadFile(dir + "/out.txt"));
   ASSERT_EQ(lines.size(), 11u);  // heading, scale, two chart lines, scale
   EXPECT_EQ(lines[0], "  KORVA 1.2    FAM.EDB    Starting with Berta HOLM");
   // The last pushed comes off first.
@@ -214,7 +214,7 @@ TEST(PromptsTest, StartYearIsRoundedTowardZero) {
     KorvaRun run = RunIn(dir, args, c.input);
     ASSERT_EQ(run.exit_status, 0) << Shown(run);
     EXPECT_EQ(ScreenText(run, 16, kBoxColumn), c.box);
-    const std::vector<std::string> lines = ChartLines(ReadFile(dir + "/OUT.TXT"));
+    const std::vector<std::string> lines = ChartLines(ReadFile(dir + "/out.txt"));
     ASSERT_GE(lines.size(), 5u);
     std::string digits;
     for (int d = 1; d <= 4; ++d) digits += lines[d].at(11);
