@@ -49,7 +49,7 @@ def timed(argv, stdout, fresh):
 
 print(f"{'chart':<16}{'korva ms':>10}{'peak RSS MB':>13}{'database MB':>13}{'chart MB':>10}{'cat ms':>9}{'ratio':>8}")
 # (row, database, first person, chart ending): GED16 is FULL16 written as
-# GEDCOM; BIG1M a GEDCOM file of 1,000,000 persons, charted from one with
+# GEDCOM (charted with u=N r=A, the .EDB defaults, as FULL16 is); BIG1M a GEDCOM file of 1,000,000 persons, charted from one with
 # some thousands of ancestors; an output name ending in .SVG draws the chart
 # as a picture.
 for name, database, first, ending in (("FULL16", "FULL16.EDB", "1", "TXT"),
@@ -60,6 +60,9 @@ for name, database, first, ending in (("FULL16", "FULL16.EDB", "1", "TXT"),
                                       ("COLLAPSE20", "COLLAPSE20.EDB", "1", "SVG")):
     chart = f"{name}.{ending}"
     argv = [korva, f"d={database}", f"o={chart}", f"f={first}", "s=2000"]
+    # A GEDCOM file is charted with the .EDB database's defaults, as its twin.
+    if database.endswith(".GED"):
+        argv += ["u=N", "r=A"]
     cat = ["/bin/cat", database, chart]
     timed(argv, os.devnull, chart); timed(cat, "COPY.TMP", "COPY.TMP")  # warm-up
     korva_times, cat_times, peaks = [], [], []

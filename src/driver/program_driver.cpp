@@ -153,6 +153,7 @@ void RunMainSequence(ProgramState& p, int argc, char** argv) {
   // A configured name that could not be opened was replaced by a typed one.
   settings.DatabaseNameTyped = configured_database.empty() ||
                                settings.DatabaseName != DatabaseFileName(configured_database);
+  SettleDatabaseDefaults(settings, p.db.gedcom);
   RefuseCrossReferenceWithoutGedcom(console, p.db, settings);
   ShowDatabaseInfo(console, p.db, settings.DatabaseName);
   ShowControlBreakHint(console);

@@ -10,10 +10,12 @@
 enum ChartMode : uint8_t { kNormal = 0, kReverse = 1 };
 
 // Whether an ancestor reached again is drawn again with all his ancestors,
-// or drawn once in full and after that marked as drawn before.
-enum RepeatMode : uint8_t { kRepeatAll = 0, kRepeatOnce = 1 };
-// Whether a mother whose marriage has no date is joined to her child's line.
-enum UndatedMode : uint8_t { kUndatedApart = 0, kUndatedJoined = 1 };
+// or drawn once in full and after that marked as drawn before. Unset until
+// the database is open when nobody set it; it is then drawn as kRepeatAll.
+enum RepeatMode : uint8_t { kRepeatAll = 0, kRepeatOnce = 1, kRepeatUnset = 0xFF };
+// Whether a mother whose marriage has no date is joined to her child's line;
+// unset as Repeats is, and drawn as kUndatedApart.
+enum UndatedMode : uint8_t { kUndatedApart = 0, kUndatedJoined = 1, kUndatedUnset = 0xFF };
 // MaxLines when nobody set it: the destination decides (kPrinterMaxLines
 // for the printer, no limit otherwise).
 constexpr int32_t kMaxLinesUnset = -1;
@@ -51,10 +53,10 @@ struct Settings {
   bool Ahnentafel = false;  // print each person's Ahnentafel number in the label
 
   // How large the chart may grow.
-  uint8_t Repeats = kRepeatAll;
+  uint8_t Repeats = kRepeatUnset;
   uint8_t Generations = 0;           // generations drawn, the first person's one; 0 = all
   int32_t MaxLines = kMaxLinesUnset;  // lines the output may take; 0 = no limit
-  uint8_t Undated = kUndatedApart;
+  uint8_t Undated = kUndatedUnset;
 
   // The characters of a text chart (c=, CHARSET).
   uint8_t Charset = kCharset437;
@@ -69,6 +71,13 @@ inline int32_t MaxLinesFor(const Settings& settings, bool to_printer) {
 
 // Every field to its default, in one step.
 void LoadDefaults(Settings& settings);
+
+// Repeats and Undated where neither KORVA.INS nor the command line set
+// them, by the kind of database: a GEDCOM file, exported by a program that
+// seldom records a marriage's date and often reaches an ancestor twice,
+// joins every mother's line (kUndatedJoined) and draws a repeated ancestor
+// once (kRepeatOnce); an .EDB database keeps kUndatedApart and kRepeatAll.
+void SettleDatabaseDefaults(Settings& settings, bool gedcom);
 
 // Texts are length-counted strings of at most 255 characters.
 constexpr size_t kMaxTextLength = 255;

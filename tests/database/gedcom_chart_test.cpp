@@ -64,13 +64,14 @@ std::string WithNameInHeading(std::string chart, const std::string& edb_name,
 }
 
 // Charts FAMILY.EDB and FAMILY.GED of one directory with each set of
-// settings and expects the same chart from both.
+// settings and expects the same chart from both, the GEDCOM file with the
+// .EDB database's u=N r=A for its own defaults.
 void ExpectSameCharts(const std::string& dir, const std::vector<std::vector<std::string>>& settings) {
   for (const std::vector<std::string>& args : settings) {
     SCOPED_TRACE(testing::PrintToString(args));
     std::vector<std::string> edb_args = args, gedcom_args = args;
     edb_args.push_back("d=FAMILY.EDB");
-    gedcom_args.push_back("d=FAMILY.GED");
+    gedcom_args.insert(gedcom_args.end(), {"d=FAMILY.GED", "u=N", "r=A"});
     Charted edb = ChartIn(dir, edb_args);
     Charted gedcom = ChartIn(dir, gedcom_args);
     ASSERT_EQ(edb.run.exit_status, 0) << edb.run.screen;

@@ -31,7 +31,8 @@ void ExpectFields(const Settings& s, const SizeFields& expected) {
 TEST(SizeSettingsTest, DefaultsDrawEverythingAsBefore) {
   Settings settings;
   LoadDefaults(settings);
-  ExpectFields(settings, {kRepeatAll, 0, kMaxLinesUnset, kUndatedApart});
+  // Repeats and Undated wait for the kind of database.
+  ExpectFields(settings, {kRepeatUnset, 0, kMaxLinesUnset, kUndatedUnset});
   // Unset, the destination decides: the printer 5,000 lines, others none.
   EXPECT_EQ(MaxLinesFor(settings, true), 5000);
   EXPECT_EQ(MaxLinesFor(settings, false), 0);
@@ -41,6 +42,42 @@ TEST(SizeSettingsTest, DefaultsDrawEverythingAsBefore) {
   EXPECT_EQ(MaxLinesFor(settings, false), 12);
 }
 
+// What nobody set, the kind of database decides; what was set stays.
+TEST(SizeSettingsTest, TheKindOfDatabaseDecidesOnlyWhatNobodySet) {
+  struct Case {
+    std::vector<std::string> parameters;
+    std::string lines;
+    bool gedcom;
+    uint8_t repeats, undated;
+  };
+  const std::vector<Case> cases = {
+      {{}, "", false, kRepeatAll, kUndatedApart},
+      {{}, "", true, kRepeatOnce, kUndatedJoined},
+      {{"u=N", "r=A"}, "", true, kRepeatAll, kUndatedApart},
+      {{}, "UNDATED=N\r\nREPEATS=A\r\n", true, kRepeatAll, kUndatedApart},
+      {{"r=A"}, "UNDATED=N\r\n", true, kRepeatAll, kUndatedApart},
+      {{"u=N"}, "", true, kRepeatOnce, kUndatedApart},
+      {{}, "REPEATS=A\r\n", true, kRepeatAll, kUndatedJoined},
+      {{"u=C", "r=O"}, "", false, kRepeatOnce, kUndatedJoined},
+      {{}, "UNDATED=C\r\nREPEATS=O\r\n", false, kRepeatOnce, kUndatedJoined},
+      // The command line wins over the file, also against the kind.
+      {{"r=O"}, "REPEATS=A\r\n", false, kRepeatOnce, kUndatedApart},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::PrintToString(c.parameters) + " " + c.lines +
+                 (c.gedcom ? " GEDCOM" : " .EDB"));
+    Settings settings;
+    LoadDefaults(settings);
+    if (!c.lines.empty()) {
+      EXPECT_FALSE(ApplyInstallationText(settings, c.lines));
+    }
+    EXPECT_EQ(ParseCommandLine(settings, c.parameters).kind, CommandLineOutcome::kApplied);
+    SettleDatabaseDefaults(settings, c.gedcom);
+    EXPECT_EQ(settings.Repeats, c.repeats);
+    EXPECT_EQ(settings.Undated, c.undated);
+  }
+}
+
 // The same values, given as parameters and as KORVA.INS lines.
 TEST(SizeSettingsTest, ValuesFromTheCommandLineAndTheInstallationFile) {
   struct Case {
@@ -48,15 +85,15 @@ TEST(SizeSettingsTest, ValuesFromTheCommandLineAndTheInstallationFile) {
     SizeFields fields;
   };
   const std::vector<Case> cases = {
-      {"r=o", "repeats=o", {kRepeatOnce, 0, kMaxLinesUnset, kUndatedApart}},
-      {"R=A", "REPEATS=A", {kRepeatAll, 0, kMaxLinesUnset, kUndatedApart}},
-      {"g=1", "GENERATIONS=1", {kRepeatAll, 1, kMaxLinesUnset, kUndatedApart}},
-      {"g=255", "GENERATIONS=255", {kRepeatAll, 255, kMaxLinesUnset, kUndatedApart}},
-      {"g=$10", "GENERATIONS=$10", {kRepeatAll, 16, kMaxLinesUnset, kUndatedApart}},
-      {"l=0", "MAXLINES=0", {kRepeatAll, 0, 0, kUndatedApart}},
-      {"l=2147483647", "maxlines=2147483647", {kRepeatAll, 0, 2147483647, kUndatedApart}},
-      {"u=c", "UNDATED=C", {kRepeatAll, 0, kMaxLinesUnset, kUndatedJoined}},
-      {"u=N", "undated=n", {kRepeatAll, 0, kMaxLinesUnset, kUndatedApart}},
+      {"r=o", "repeats=o", {kRepeatOnce, 0, kMaxLinesUnset, kUndatedUnset}},
+      {"R=A", "REPEATS=A", {kRepeatAll, 0, kMaxLinesUnset, kUndatedUnset}},
+      {"g=1", "GENERATIONS=1", {kRepeatUnset, 1, kMaxLinesUnset, kUndatedUnset}},
+      {"g=255", "GENERATIONS=255", {kRepeatUnset, 255, kMaxLinesUnset, kUndatedUnset}},
+      {"g=$10", "GENERATIONS=$10", {kRepeatUnset, 16, kMaxLinesUnset, kUndatedUnset}},
+      {"l=0", "MAXLINES=0", {kRepeatUnset, 0, 0, kUndatedUnset}},
+      {"l=2147483647", "maxlines=2147483647", {kRepeatUnset, 0, 2147483647, kUndatedUnset}},
+      {"u=c", "UNDATED=C", {kRepeatUnset, 0, kMaxLinesUnset, kUndatedJoined}},
+      {"u=N", "undated=n", {kRepeatUnset, 0, kMaxLinesUnset, kUndatedApart}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.parameter);
