@@ -86,26 +86,10 @@ void CheckIndex(std::string_view file, const Database* imported) {
 
 }  // namespace
 
-// Read in pieces (two from the middle, and four), the file gives what it
-// gives read in one piece.
-void CheckPieces(std::string_view file, bool read, const GedcomImport& one) {
-  const std::vector<size_t> halves{file.size() / 2};
-  const std::vector<size_t> quarters{file.size() / 4, file.size() / 2, file.size() / 4 * 3};
-  for (const std::vector<size_t>* cuts : {&halves, &quarters}) {
-    GedcomImport pieces;
-    if (ReadGedcomImportInPieces(file, *cuts, pieces) != read || pieces.error != one.error ||
-        pieces.image != one.image || pieces.lines_passed_over != one.lines_passed_over ||
-        pieces.xrefs.text != one.xrefs.text || pieces.xrefs.ends != one.xrefs.ends ||
-        pieces.too_large != one.too_large)
-      std::abort();
-  }
-}
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string_view file(reinterpret_cast<const char*>(data), size);
   GedcomImport import;
   const bool read = ReadGedcomImport(file, import);
-  CheckPieces(file, read, import);
   if (!read) {
     if (import.error.empty() || !import.image.empty() || !import.xrefs.ends.empty()) std::abort();
     try {

@@ -27,7 +27,6 @@ struct GedcomImport {
   size_t lines_passed_over = 0;   // lines that could not be read, and those below them
   SubjectXrefs xrefs;             // each subject's cross-reference
   bool too_large = false;         // refused for more individuals or families than it holds
-  bool read_in_parts = false;     // its pieces were read on two cores at once
 };
 
 // Reads the GEDCOM `file`. Individuals become subjects in file order; each
@@ -43,14 +42,6 @@ struct GedcomImport {
 // the name area holds, each found as soon as it is so. `charset`, when
 // given, is ChooseGedcomCharset's for the file, found once already.
 //
-// A file of a megabyte or more is read on two threads at once, in pieces of
-// about half a megabyte cut at records' first lines: one thread reads from
-// the start on, the other from the middle piece on, and each, when the next
-// piece is taken, reads those nobody has taken from the last back, so that
-// neither waits for the other whatever their speeds. What the pieces found
-// is then joined in file order; where a limit is passed the file is read
-// again in one piece, so that the answer is always that of one piece.
-//
 // With kGivenBack, `file` is a read-only mapping of the file (MappedFile),
 // whose pages are given back to the system as they are read, so that the
 // file takes no memory beside the records kept.
@@ -58,12 +49,6 @@ enum class GedcomFilePages { kKept, kGivenBack };
 bool ReadGedcomImport(std::string_view file, GedcomImport& import,
                       std::optional<GedcomCharset> charset = std::nullopt,
                       GedcomFilePages pages = GedcomFilePages::kKept);
-
-// The same, read in pieces of any size on two threads, a piece starting at
-// the first record's first line at or after each of `cuts` (increasing)
-// where there is one near.
-bool ReadGedcomImportInPieces(std::string_view file, const std::vector<size_t>& cuts,
-                              GedcomImport& import);
 
 // The same for some of the file's records alone: those whose first lines
 // start at `records` (offsets that a GedcomLineReader gave, in file order),

@@ -194,32 +194,3 @@ uint32_t XrefTable::InternHashed(std::string_view xref, size_t limit) {
   ++hashed_;
   return count_++;
 }
-
-std::vector<uint32_t> XrefTable::Absorb(const XrefTable& other, size_t limit) {
-  std::vector<uint32_t> ids(other.count_, kNoXref);
-  std::string text;
-  for (size_t t = 0; t < other.direct_used_; ++t) {
-    const DirectTable& from = other.direct_[t];
-    // The same prefix here: entry by entry, without the texts.
-    DirectTable* to = nullptr;
-    for (size_t i = 0; i < direct_used_ && to == nullptr; ++i)
-      if (direct_[i].key == from.key) to = &direct_[i];
-    const uint32_t* from_ids = from.ids.data();
-    const auto numbers = static_cast<uint32_t>(from.ids.size());
-    for (uint32_t number = 0; number < numbers; ++number) {
-      if (from_ids[number] == 0) continue;
-      uint32_t& id = ids[from_ids[number] - 1];
-      if (to != nullptr) {
-        id = NewNumber(DirectEntry(*to, number), limit);
-        continue;
-      }
-      text.clear();
-      for (uint32_t i = 0; i < from.prefix_size(); ++i) text += static_cast<char>(from.prefix() >> 8 * i);
-      text += std::to_string(number);
-      id = Intern(text, limit);
-    }
-  }
-  for (const Slot& slot : other.slots_)
-    if (slot.id != kNoXref) ids[slot.id] = Intern(other.TextOf(slot), limit);
-  return ids;
-}

@@ -59,10 +59,6 @@ class XrefTable {
     if (entry == nullptr) return std::nullopt;
     return NewNumber(entry, limit);
   }
-  // Takes in the cross-references of `other` (new ones as long as fewer
-  // than `limit` numbers are given out) and gives, by each one's number
-  // there, its number here, or kNoXref where there was no room.
-  std::vector<uint32_t> Absorb(const XrefTable& other, size_t limit);
   size_t size() const { return count_; }
 
  private:

@@ -4,9 +4,6 @@
 #include <signal.h>
 
 #include <cerrno>
-#include <chrono>
-#include <exception>
-#include <optional>
 #include <system_error>
 #include <utility>
 
@@ -80,89 +77,4 @@ void WorkerThread::Join() {
   running_ = false;
   if (caller_kept_) sched_setaffinity(0, sizeof caller_cores_, &caller_cores_);
   caller_kept_ = false;
-}
-
-namespace {
-
-// How long a thread that waits for the other looks before it sleeps: about
-// as long as waking a sleeping one takes.
-constexpr auto kLookBeforeSleeping = std::chrono::microseconds(1000);
-
-// Waits while `count` is `value`, and returns what it has become.
-uint32_t WaitWhile(const std::atomic<uint32_t>& count, uint32_t value) {
-  const auto sleep_at = std::chrono::steady_clock::now() + kLookBeforeSleeping;
-  for (uint32_t looks = 1;; ++looks) {
-    const uint32_t now = count.load(std::memory_order_acquire);
-    if (now != value) return now;
-#if defined(__x86_64__) || defined(__i386__)
-    __builtin_ia32_pause();
-#endif
-    if (looks % 64 == 0 && std::chrono::steady_clock::now() > sleep_at) break;
-  }
-  for (;;) {
-    count.wait(value, std::memory_order_acquire);
-    const uint32_t now = count.load(std::memory_order_acquire);
-    if (now != value) return now;
-  }
-}
-
-}  // namespace
-
-SecondThread::SecondThread() {
-  try {
-    thread_.emplace([this] { Serve(); });
-  } catch (const std::system_error&) {
-    thread_.reset();
-  }
-}
-
-SecondThread::~SecondThread() {
-  if (!thread_) return;
-  ending_ = true;
-  given_.fetch_add(1, std::memory_order_release);
-  given_.notify_one();
-  thread_->Join();
-}
-
-void SecondThread::Serve() {
-  for (uint32_t seen = 0;;) {
-    seen = WaitWhile(given_, seen);
-    if (ending_) return;
-    try {
-      (*there_)();
-    } catch (...) {
-      failed_there_ = std::current_exception();
-    }
-    done_.store(seen, std::memory_order_release);
-    done_.notify_one();
-  }
-}
-
-void SecondThread::RunAtOnce(const std::function<void()>& here,
-                             const std::function<void()>& there) {
-  if (!thread_) {
-    here();
-    there();
-    return;
-  }
-  there_ = &there;
-  failed_there_ = nullptr;
-  const uint32_t piece = given_.load(std::memory_order_relaxed) + 1;
-  given_.store(piece, std::memory_order_release);
-  given_.notify_one();
-  // Throwing, `here` still waits for `there`, which may use what the caller
-  // holds.
-  struct WaitForThere {
-    const std::atomic<uint32_t>& done;
-    uint32_t piece;
-    ~WaitForThere() {
-      for (uint32_t now = done.load(std::memory_order_acquire); now != piece;)
-        now = WaitWhile(done, now);
-    }
-  };
-  {
-    WaitForThere wait{done_, piece};
-    here();
-  }
-  if (failed_there_) std::rethrow_exception(failed_there_);
 }

@@ -11,11 +11,7 @@
 #include <pthread.h>
 #include <sched.h>
 
-#include <atomic>
-#include <cstdint>
-#include <exception>
 #include <functional>
-#include <optional>
 
 // The cores the program may run on.
 int UsableCores();
@@ -45,36 +41,4 @@ class WorkerThread {
   bool running_ = false;  // not yet joined
   cpu_set_t caller_cores_;
   bool caller_kept_ = false;
-};
-
-// A worker thread kept for several pieces of work in turn, each run beside
-// one of the calling thread's. On a virtual machine starting a thread takes
-// a few hundred microseconds, and a core left idle is slow to wake: a piece
-// is handed to a thread that is running already, which looks for the next
-// for a moment after each before it sleeps.
-class SecondThread {
- public:
-  // Starts the thread, as a WorkerThread; without one (the system has none
-  // to give) the pieces are done in turn on the calling thread.
-  SecondThread();
-  // Waits for the thread to end.
-  ~SecondThread();
-  SecondThread(const SecondThread&) = delete;
-  SecondThread& operator=(const SecondThread&) = delete;
-
-  bool running() const { return thread_.has_value(); }
-  // Runs `here` on the calling thread and `there` on the second thread at
-  // once, and returns when both are done; both here, one after the other,
-  // without a thread. An exception of either is thrown on, `here`'s first.
-  void RunAtOnce(const std::function<void()>& here, const std::function<void()>& there);
-
- private:
-  void Serve();
-
-  const std::function<void()>* there_ = nullptr;
-  std::exception_ptr failed_there_;
-  std::atomic<uint32_t> given_{0};  // pieces handed over, counted
-  std::atomic<uint32_t> done_{0};   // pieces done, counted
-  bool ending_ = false;             // told with the last count given
-  std::optional<WorkerThread> thread_;
 };

@@ -4,10 +4,13 @@
 // one accented name, the header counts, and the files it refuses.
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <string>
 #include <vector>
 
 #include "database/gedcom_fixture.h"
+#include "platform/interrupt.h"
+#include "platform/program_end.h"
 
 namespace gedcom_test {
 namespace {
@@ -273,6 +276,26 @@ TEST(GedcomImport, GedcomDatabaseNames) {
     SCOPED_TRACE(c.name);
     EXPECT_EQ(IsGedcomDatabase(c.name, c.first_line), c.gedcom);
   }
+}
+
+// A Ctrl-C while a large file is read ends the program there.
+TEST(GedcomImport, ASignalEndsTheReading) {
+  std::string records;
+  for (int i = 1; i <= 60000; ++i)
+    records += "0 @I" + std::to_string(i) + "@ INDI\n1 NAME P" + std::to_string(i % 97) + " /S/\n";
+  const std::string file = Gedcom(records);
+  InstallInterruptHandlers();
+  std::raise(SIGINT);
+  GedcomImport import;
+  int status = 0;
+  try {
+    ReadGedcomImport(file, import);
+  } catch (const ProgramEnd& end) {
+    status = end.status;
+  }
+  ClearInterrupt();
+  signal(SIGINT, SIG_DFL);
+  EXPECT_EQ(status, 128 + SIGINT);
 }
 
 }  // namespace

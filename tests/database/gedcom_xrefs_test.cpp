@@ -214,28 +214,6 @@ TEST(GedcomXrefsTest, TheSameTextAlwaysGetsTheSameNumber) {
   EXPECT_NE(sizes.Intern("1", kRoom), sizes.Intern("\0" "1"s, kRoom));
 }
 
-TEST(GedcomXrefsTest, AbsorbedTextsKeepOneNumberEach) {
-  // Tables of other prefixes, prefixes with NUL bytes, and hashed texts on
-  // both sides: each text taken in has the number the target gives it.
-  const std::vector<std::string> mine = {"I1", "I2", "F1", "S1", "R1", "X_1", "N7"};
-  const std::vector<std::string> theirs = {"I2", "I3", "\0" "1"s, "F1", "F262143", "T9", "I01", "R1", "\0\0" "8"s,
-                                           "Q12345", "I262144", "X_1", "ABCD1", "VOID"};
-  XrefTable target, other;
-  for (const std::string& text : mine) target.Intern(text, kRoom);
-  std::vector<uint32_t> theirs_ids;
-  for (const std::string& text : theirs) theirs_ids.push_back(other.Intern(text, kRoom));
-  const std::vector<uint32_t> ids = target.Absorb(other, kRoom);
-  ASSERT_EQ(ids.size(), other.size());
-  std::set<uint32_t> different;
-  for (size_t i = 0; i < theirs.size(); ++i) {
-    EXPECT_EQ(ids[theirs_ids[i]], target.Intern(theirs[i], kRoom)) << testing::PrintToString(theirs[i]);
-    different.insert(ids[theirs_ids[i]]);
-  }
-  EXPECT_EQ(different.size(), theirs.size());
-  for (size_t i = 0; i < mine.size(); ++i) EXPECT_EQ(target.Intern(mine[i], kRoom), i);
-  EXPECT_EQ(target.size(), std::set<std::string>(mine.begin(), mine.end()).size() + theirs.size() - 4);
-}
-
 TEST(GedcomXrefsTest, NoNewNumbersBeyondTheLimit) {
   XrefTable table;
   EXPECT_EQ(table.Intern("I1", 2), 0u);
