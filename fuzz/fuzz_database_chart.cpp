@@ -110,6 +110,7 @@ struct FuzzRun {
   Console console;
   Settings settings;
   Database db;
+  GedcomSource gedcom;  // empty: the input is an .EDB database
   ChartState chart;
   OutputFile out;
   std::string chart_bytes;
@@ -147,7 +148,7 @@ bool RunChart(FuzzRun& p, const ChartFuzzSettings& fuzz, ChartWriter& writer) {
   if (!FindRoots(p.db, p.settings.FirstPerson, roots, root_index)) return false;
   if (!DrawsFewPersons(p.db, roots)) return false;
   if (p.settings.FirstPerson != 0) {
-    AskFirstPerson(p.console, p.db, p.settings, p.chart.stack, p.chart.subject, p.RootIndex);
+    AskFirstPerson(p.console, p.db, p.gedcom, p.settings, p.chart.stack, p.chart.subject, p.RootIndex);
   } else {
     // A typed 0: AskFirstPerson would ask, so its search is done here.
     p.chart.stack = roots;
@@ -160,9 +161,9 @@ bool RunChart(FuzzRun& p, const ChartFuzzSettings& fuzz, ChartWriter& writer) {
 
   ReadSubject(p.db, p.chart.subject, p.RootIndex);
   const size_t heading_bytes =
-      p.settings.PrinterInit.size() + ChartHeadingText(p.settings, p.db, p.chart.subject).size();
+      p.settings.PrinterInit.size() + ChartHeadingText(p.settings, p.db, p.gedcom, p.chart.subject).size();
   p.size = MeasureChart(p.db, p.settings, p.chart.stack, heading_bytes);
-  WriteChartHeading(writer, p.settings, p.db, p.chart.subject);
+  WriteChartHeading(writer, p.settings, p.db, p.gedcom, p.chart.subject);
   WriteYearScale(p.chart, p.settings, writer);
 
   if (RunChartLoop(p.chart, p.db, p.settings, writer) == ChartLoopEnd::kStackFull) {

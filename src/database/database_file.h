@@ -5,13 +5,11 @@
 #pragma once
 
 #include <cstdint>
-#include <memory>
 #include <span>
 #include <string>
 #include <vector>
 
 #include "database/records.h"
-#include "database/subject_xrefs.h"
 #include "platform/mapped_file.h"
 
 constexpr uint32_t kHeaderSize = 272;
@@ -36,8 +34,6 @@ struct AreaStarts {
   uint32_t FootnoteArea = kHeaderSize;
 };
 
-struct GedcomIndex;
-
 struct Database {
   std::string path;               // the Linux path it was opened under
   // The file's bytes: all of them, or as many as any read can reach (about
@@ -49,15 +45,6 @@ struct Database {
   std::vector<uint8_t> image;
   uint64_t device = 0, inode = 0; // to refuse the database as chart output
   uint64_t file_size = 0;         // the file's size when it was opened
-  bool gedcom = false;            // contents: the image converted from a GEDCOM file
-  SubjectXrefs cross_references;  // a GEDCOM file's: each subject's
-  size_t lines_passed_over = 0;   // a GEDCOM file's lines that could not be read
-  // A GEDCOM file of more individuals or families than an image holds: its
-  // index, while the contents are a header alone; the image of the first
-  // person's ancestors is made once he is known.
-  std::shared_ptr<const GedcomIndex> gedcom_index;
-  size_t generations_left_out = 0;  // of his ancestors, for want of room
-  size_t gedcom_individuals = 0, gedcom_families = 0;  // such a file's counts
   DatabaseHeader header;
   AreaStarts areas;
 };

@@ -79,20 +79,29 @@ void CheckIndexPagesKept(const GedcomIndex& index) {
 }
 
 // The file indexed instead of imported; the contents a header of no records.
-void HoldIndex(Database& db, std::shared_ptr<GedcomIndex> index) {
+void HoldIndex(Database& db, GedcomSource& source, std::unique_ptr<GedcomIndex> index) {
   CheckIndexPagesKept(*index);
   HoldImage(db, std::vector<uint8_t>(kHeaderSize, 0));
-  db.gedcom = true;
-  db.cross_references = {};
-  db.lines_passed_over = index->lines_passed_over;
-  db.gedcom_individuals = index->individuals.size();
-  db.gedcom_families = index->families.size();
-  db.gedcom_index = std::move(index);
+  source = GedcomSource();
+  source.gedcom = true;
+  source.header = ReadGedcomHeader(index->file, index->charset);
+  source.lines_passed_over = index->lines_passed_over;
+  source.individuals = index->individuals.size();
+  source.families = index->families.size();
+  source.index = std::move(index);
+}
+
+// What the image holds beside its bytes, from `import` into `source`.
+void TakeImported(GedcomImport& import, GedcomSource& source) {
+  source.cross_references = std::move(import.xrefs);
+  source.names = std::move(import.names);
+  source.events = std::move(import.events);
+  source.marriages = std::move(import.marriages);
 }
 
 }  // namespace
 
-bool ConvertGedcomDatabase(Database& db, std::string& problem) {
+bool ConvertGedcomDatabase(Database& db, GedcomSource& source, std::string& problem) {
   GedcomImport import;
   if (MapWholeFile(db)) {
     // Read in place; a file cut short meanwhile is the disk read error.
@@ -102,18 +111,18 @@ bool ConvertGedcomDatabase(Database& db, std::string& problem) {
     // individuals than an image, and the index is found faster than the
     // import would find out.
     const auto index_of_file = [&] {
-      auto index = std::make_shared<GedcomIndex>();
+      auto index = std::make_unique<GedcomIndex>();
       index->file = file;
       BuildGedcomIndex(*index);
       return index;
     };
-    std::shared_ptr<GedcomIndex> index;
+    std::unique_ptr<GedcomIndex> index;
     if (file.size() >= kIndexFirstSize) {
       index = index_of_file();
       CheckPagesKept(db);
       if (index->individuals.size() > kMostRecords || index->families.size() > kMostRecords) {
         index->mapping = std::move(db.mapping);
-        HoldIndex(db, std::move(index));
+        HoldIndex(db, source, std::move(index));
         return true;
       }
     }
@@ -126,7 +135,7 @@ bool ConvertGedcomDatabase(Database& db, std::string& problem) {
     if (!read && import.too_large) {
       if (!index) index = index_of_file();
       index->mapping = std::move(db.mapping);
-      HoldIndex(db, std::move(index));
+      HoldIndex(db, source, std::move(index));
       return true;
     }
     if (!read) {
@@ -141,11 +150,11 @@ bool ConvertGedcomDatabase(Database& db, std::string& problem) {
     }
     if (!ReadGedcomImport(file, import)) {
       if (import.too_large) {
-        auto index = std::make_shared<GedcomIndex>();
+        auto index = std::make_unique<GedcomIndex>();
         index->copy = std::move(file);
         index->file = index->copy;
         BuildGedcomIndex(*index);
-        HoldIndex(db, std::move(index));
+        HoldIndex(db, source, std::move(index));
         return true;
       }
       problem = std::move(import.error);
@@ -153,14 +162,18 @@ bool ConvertGedcomDatabase(Database& db, std::string& problem) {
     }
   }
   HoldImage(db, std::move(import.image));
-  db.gedcom = true;
-  db.cross_references = std::move(import.xrefs);
-  db.lines_passed_over = import.lines_passed_over;
+  source = GedcomSource();
+  source.gedcom = true;
+  source.header = std::move(import.header);
+  source.lines_passed_over = import.lines_passed_over;
+  source.individuals = import.xrefs.ends.size();
+  source.families = import.marriages.size();
+  TakeImported(import, source);
   return true;
 }
 
-SubjectIndex NarrowGedcomDatabase(Database& db, uint32_t root) {
-  const std::shared_ptr<const GedcomIndex> index = db.gedcom_index;
+SubjectIndex NarrowGedcomDatabase(Database& db, GedcomSource& source, uint32_t root) {
+  const std::unique_ptr<GedcomIndex> index = std::move(source.index);
   const AncestorGenerations generations = FindAncestorGenerations(*index, root);
   size_t kept = GenerationsThatFit(generations, kMostRecords, kMostRecords);
   GedcomImport import;
@@ -174,18 +187,16 @@ SubjectIndex NarrowGedcomDatabase(Database& db, uint32_t root) {
   }
   CheckIndexPagesKept(*index);
   if (import.image.empty()) DiskReadError();  // the root's own record is gone
-  const size_t passed_over = db.lines_passed_over;
-  db.gedcom_index.reset();
   HoldImage(db, std::move(import.image));
   ReadHeaderAndAreas(db);
-  db.cross_references = std::move(import.xrefs);
-  db.lines_passed_over = passed_over;
-  db.generations_left_out = generations.individuals.size() - kept;
+  TakeImported(import, source);
+  source.generations_left_out = generations.individuals.size() - kept;
   return SubjectIndex{static_cast<uint16_t>(root_position)};
 }
 
-bool ReadIndexedIndividuals(const Database& db, size_t first, size_t count, Database& batch) {
-  const GedcomIndex& index = *db.gedcom_index;
+bool ReadIndexedIndividuals(const GedcomSource& source, size_t first, size_t count,
+                            Database& batch, GedcomSource& batch_source) {
+  const GedcomIndex& index = *source.index;
   const std::vector<uint64_t> records(index.individuals.begin() + static_cast<ptrdiff_t>(first),
                                       index.individuals.begin() +
                                           static_cast<ptrdiff_t>(first + count));
@@ -194,7 +205,8 @@ bool ReadIndexedIndividuals(const Database& db, size_t first, size_t count, Data
   CheckIndexPagesKept(index);
   if (!read) return false;
   OpenDatabaseImage(batch, std::move(import.image));
-  batch.gedcom = true;
-  batch.cross_references = std::move(import.xrefs);
+  batch_source = GedcomSource();
+  batch_source.gedcom = true;
+  TakeImported(import, batch_source);
   return true;
 }

@@ -9,23 +9,25 @@
 #include <string>
 
 #include "database/database_file.h"
+#include "database/gedcom_source.h"
 
 // Converts the GEDCOM file `db` was opened on (mapped whole where the system
-// allows it, else read) and holds the image as its contents, with the
-// subjects' cross-references and the count of lines passed over; for a
-// file too large for an image, its index and a header of no records. False,
-// with `problem` saying what is wrong ("line 7 is not a GEDCOM line"), for
-// a file that cannot be read or converted.
-bool ConvertGedcomDatabase(Database& db, std::string& problem);
+// allows it, else read) and holds the image as its contents, with what the
+// file holds beside the image in `source`; for a file too large for an
+// image, its index in `source` and a header of no records. False, with
+// `problem` saying what is wrong ("line 7 is not a GEDCOM line"), for a
+// file that cannot be read or converted.
+bool ConvertGedcomDatabase(Database& db, GedcomSource& source, std::string& problem);
 
 // For a database holding a large GEDCOM file's index: the image of the
 // ancestors of its individual `root` (nearest generations first, as many
 // whole generations as fit), read as the database's contents. Returns where
 // the root stands in it. The index is given up.
-SubjectIndex NarrowGedcomDatabase(Database& db, uint32_t root);
+SubjectIndex NarrowGedcomDatabase(Database& db, GedcomSource& source, uint32_t root);
 
 // For the same database: `count` of its individuals from `first` on, in a
 // database image of their own (without their families), for a search
 // through all of them; subject i is individual first + i. False when their
 // names do not fit one image.
-bool ReadIndexedIndividuals(const Database& db, size_t first, size_t count, Database& batch);
+bool ReadIndexedIndividuals(const GedcomSource& source, size_t first, size_t count,
+                            Database& batch, GedcomSource& batch_source);

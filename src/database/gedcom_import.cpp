@@ -43,6 +43,13 @@ constexpr uint32_t kHusb = GedcomTagKey("HUSB");
 constexpr uint32_t kWife = GedcomTagKey("WIFE");
 constexpr uint32_t kChil = GedcomTagKey("CHIL");
 constexpr uint32_t kMarr = GedcomTagKey("MARR");
+constexpr uint32_t kDeat = GedcomTagKey("DEAT");
+constexpr uint32_t kHead = GedcomTagKey("HEAD");
+constexpr uint32_t kSour = GedcomTagKey("SOUR");
+constexpr uint32_t kVers = GedcomTagKey("VERS");
+constexpr uint32_t kGedc = GedcomTagKey("GEDC");
+constexpr uint32_t kChar = GedcomTagKey("CHAR");
+constexpr uint32_t kPlac = GedcomTagKey("PLAC");
 
 // What is wrong with a file, said after its name: "Can't open X.GED: ...".
 constexpr char kNoIndividuals[] = "it holds no individuals";
@@ -100,7 +107,7 @@ struct XrefRecords {
 };
 
 // The level-1 line of a record that the lines below it belong to.
-enum class Context { kOther, kName, kBirth, kChristening, kWedding };
+enum class Context { kOther, kName, kBirth, kChristening, kDeath, kWedding };
 enum class Record { kOther, kIndividual, kFamily };
 
 void PutLittle(uint8_t* out, uint16_t value) {
@@ -156,6 +163,8 @@ class Importer {
   bool EndRecord();
   void ReadIndividualLine(const GedcomLine& line);
   void ReadFamilyLine(const GedcomLine& line);
+  // The first DATE and PLAC line below an event of a kind.
+  void KeepEventText(const GedcomLine& line, EventTexts& texts);
   uint32_t PointerId(std::string_view value);
   uint32_t XrefId(std::string_view xref);
   // The same, with the number a direct table holds it by, as Intern gives it.
@@ -278,6 +287,13 @@ bool Importer::TakeOtherDate(const GedcomLine& line, std::array<uint8_t, 3>& dat
   return true;
 }
 
+void Importer::KeepEventText(const GedcomLine& line, EventTexts& texts) {
+  std::string* text = line.tag_key == kDate ? &texts.date
+                      : line.tag_key == kPlac ? &texts.place
+                                              : nullptr;
+  if (text != nullptr && text->empty()) GedcomTextAsUtf8(line.value, charset_, scratch_, *text);
+}
+
 bool Importer::StartRecord(const GedcomLine& line) {
   record_ = Record::kOther;
   const uint32_t tag = line.tag_key;
@@ -293,6 +309,8 @@ bool Importer::StartRecord(const GedcomLine& line) {
       records_of_[row.xref].individual = static_cast<uint16_t>(individuals_.size());
     out_.xrefs.text.append(line.xref.substr(0, kLongestXref));
     out_.xrefs.ends.push_back(static_cast<uint32_t>(out_.xrefs.text.size()));
+    out_.names.emplace_back();
+    out_.events.emplace_back();
     image_.resize(image_.size() + SubjectRecordSize, 0);
     uint8_t* subject = Subject(individuals_.size() - 1);
     subject[kSlot2CodeAt] = kSlot2NoEvent;
@@ -306,6 +324,7 @@ bool Importer::StartRecord(const GedcomLine& line) {
     }
     record_ = Record::kFamily;
     families_.emplace_back();
+    out_.marriages.emplace_back();
     const uint32_t id = XrefId(line.xref);
     if (id != kNoXref && records_of_[id].family == 0)
       records_of_[id].family = static_cast<uint16_t>(families_.size());
@@ -320,11 +339,15 @@ bool Importer::EndRecord() {
   const GedcomNameLines lines{name_.value, given_.value, surname_.value, prefix_.value,
                               suffix_.value};
   CodeGedcomName(lines, charset_, scratch_, parts);
+  WholeGedcomName(lines, charset_, scratch_, out_.names.back());
   uint8_t* subject = Subject(individuals_.size() - 1);
   for (size_t part = 0; part < 5; ++part) {
     if (parts.parts[part].size == 0) continue;
     const uint16_t reference = names_.Place(parts.parts[part]);
-    if (reference == 0) return Fail(kTooManyNames);
+    if (reference == 0) {
+      out_.too_large = true;
+      return Fail(kTooManyNames);
+    }
     PutBig(subject + kNameRefsAt + 2 * part, reference);
   }
   subject[kSubjectFlagsAt] = parts.name_order & kNameOrderBits;
@@ -354,10 +377,19 @@ void Importer::ReadIndividualLine(const GedcomLine& line) {
       context_ = Context::kBirth;
     } else if (tag == kChr || tag == kBapm) {
       context_ = Context::kChristening;
+    } else if (tag == kDeat) {
+      context_ = Context::kDeath;
     }
     return;
   }
   if (line.level != 2) return;
+  if (context_ == Context::kBirth || context_ == Context::kChristening ||
+      context_ == Context::kDeath) {
+    PersonEvents& events = out_.events.back();
+    KeepEventText(line, context_ == Context::kBirth         ? events.birth
+                        : context_ == Context::kChristening ? events.christening
+                                                            : events.death);
+  }
   if (context_ == Context::kName) {
     // The first of each piece counts.
     KeptValue* piece = nullptr;
@@ -404,8 +436,9 @@ void Importer::ReadFamilyLine(const GedcomLine& line) {
     }
     return;
   }
-  if (line.level == 2 && context_ == Context::kWedding && tag == kDate && !family.wedding)
-    family.wedding = TakeDate(line, family.wedding_date);
+  if (line.level != 2 || context_ != Context::kWedding) return;
+  KeepEventText(line, out_.marriages.back());
+  if (tag == kDate && !family.wedding) family.wedding = TakeDate(line, family.wedding_date);
 }
 
 // Cross-reference numbers that fit and are unique are kept; every other
@@ -519,6 +552,9 @@ void Importer::Prepare(size_t records) {
   families_.reserve(room);
   out_.xrefs.ends.reserve(room);
   out_.xrefs.text.reserve(room * 6);
+  out_.names.reserve(room);
+  out_.events.reserve(room);
+  out_.marriages.reserve(room);
   records_of_.reserve(std::min(kMostXrefs, 3 * room));
   image_.resize(kHeaderSize, 0);
 }
@@ -614,6 +650,9 @@ bool Refused(GedcomImport& import) {
   import.image.clear();
   import.xrefs.text.clear();
   import.xrefs.ends.clear();
+  import.names.clear();
+  import.events.clear();
+  import.marriages.clear();
   return false;
 }
 
@@ -622,13 +661,38 @@ bool ImportWholeFile(std::string_view file, GedcomImport& import,
   const GedcomCharset set = charset ? *charset : ChooseGedcomCharset(file);
   import = GedcomImport();
   Importer one(file, set, import, pages);
-  return (one.ReadLines() && one.Finish()) || Refused(import);
+  if (!one.ReadLines() || !one.Finish()) return Refused(import);
+  import.header = ReadGedcomHeader(file, set);
+  return true;
 }
 
 }  // namespace
 
 bool IsGedcomDatabase(std::string_view name, std::string_view file) {
   return EndsWithIgnoringAsciiCase(name, kGedcomExtension) || StartsWithGedcomHeader(file);
+}
+
+GedcomHeaderTexts ReadGedcomHeader(std::string_view file, GedcomCharset charset) {
+  GedcomHeaderTexts header;
+  GedcomLineReader reader(file);
+  GedcomLine line;
+  if (!reader.Next(line) || line.level != 0 || line.tag_key != kHead) return header;
+  std::u32string scratch;
+  uint32_t above = 0;  // the tag of the level-1 line the lines below belong to
+  while (reader.Next(line) && line.level != 0) {
+    std::string* text = nullptr;
+    if (line.level == 1) {
+      above = line.tag_key;
+      if (above == kSour) text = &header.source;
+      if (above == kChar) text = &header.charset;
+    } else if (line.level == 2 && line.tag_key == kVers) {
+      if (above == kSour) text = &header.source_version;
+      if (above == kGedc) text = &header.gedcom_version;
+    }
+    if (text != nullptr && text->empty())
+      GedcomTextAsUtf8(GedcomTrimmed(line.value), charset, scratch, *text);
+  }
+  return header;
 }
 
 bool ReadGedcomImport(std::string_view file, GedcomImport& import,

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "database/gedcom_lines.h"
+#include "database/gedcom_source.h"
 #include "database/subject_xrefs.h"
 
 // True when the database `name` with the contents `file` is a GEDCOM file:
@@ -26,7 +27,11 @@ struct GedcomImport {
   std::string error;              // what is wrong when it is refused
   size_t lines_passed_over = 0;   // lines that could not be read, and those below them
   SubjectXrefs xrefs;             // each subject's cross-reference
-  bool too_large = false;         // refused for more individuals or families than it holds
+  std::vector<WholeName> names;       // each subject's, whole
+  std::vector<PersonEvents> events;   // each subject's event texts
+  std::vector<EventTexts> marriages;  // each marriage's
+  GedcomHeaderTexts header;
+  bool too_large = false;         // refused for more individuals, families or names than it holds
 };
 
 // Reads the GEDCOM `file`. Individuals become subjects in file order; each
@@ -49,6 +54,9 @@ enum class GedcomFilePages { kKept, kGivenBack };
 bool ReadGedcomImport(std::string_view file, GedcomImport& import,
                       std::optional<GedcomCharset> charset = std::nullopt,
                       GedcomFilePages pages = GedcomFilePages::kKept);
+
+// The header's words about the file, from its HEAD record (the first).
+GedcomHeaderTexts ReadGedcomHeader(std::string_view file, GedcomCharset charset);
 
 // The same for some of the file's records alone: those whose first lines
 // start at `records` (offsets that a GedcomLineReader gave, in file order),

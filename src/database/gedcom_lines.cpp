@@ -921,6 +921,18 @@ std::u32string DecodeGedcomText(std::string_view bytes, GedcomCharset charset) {
   return out;
 }
 
+void GedcomTextAsUtf8(std::string_view bytes, GedcomCharset charset, std::u32string& scratch,
+                      std::string& out) {
+  out.clear();
+  if (IsAsciiText(bytes) || (charset == GedcomCharset::kUtf8 && IsUtf8Text(bytes))) {
+    out.assign(bytes);
+    return;
+  }
+  scratch.clear();
+  AppendGedcomText(bytes, charset, scratch);
+  for (const char32_t c : scratch) AppendUtf8(out, c);
+}
+
 bool IsAsciiText(std::string_view bytes) {
   size_t i = 0;
   for (; i + 8 <= bytes.size(); i += 8) {

@@ -157,6 +157,11 @@ GedcomCharset ChooseGedcomCharset(std::string_view file);
 void AppendGedcomText(std::string_view bytes, GedcomCharset charset, std::u32string& out);
 std::u32string DecodeGedcomText(std::string_view bytes, GedcomCharset charset);
 
+// `bytes` in `charset` as UTF-8 text, in `out`; `scratch` holds the code
+// points of text that is not UTF-8 already.
+void GedcomTextAsUtf8(std::string_view bytes, GedcomCharset charset, std::u32string& scratch,
+                      std::string& out);
+
 // True when every byte is below 0x80: such text reads the same in every set.
 bool IsAsciiText(std::string_view bytes);
 bool IsUtf8Text(std::string_view bytes);

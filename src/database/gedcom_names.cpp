@@ -8,19 +8,22 @@
 #endif
 
 #include "database/names.h"
+#include "platform/cp437.h"
 
 namespace {
 
 constexpr size_t kMostParts = 5;
-// The words of one piece that are looked at; a longer name is cut anyway.
+// The words of one piece that are looked at: for the five parts, where a
+// longer name is cut anyway, and for the whole name.
 constexpr size_t kMostWords = 16;
+constexpr size_t kMostWholeWords = 128;
 
 template <typename Char>
 using Text = std::basic_string_view<Char>;
 
 // The words are views into the text, left unset beyond those kept: a name
 // is coded for every individual, and most have two or three words.
-template <typename Char>
+template <typename Char, size_t kMost = kMostWords>
 struct Words {
   struct Kept {
     const Char* data;
@@ -31,15 +34,15 @@ struct Words {
     }
     operator Text<Char>() const { return {data, size}; }
   };
-  Kept kept[kMostWords];
+  Kept kept[kMost];
   size_t count = 0;  // all of them, kept or not
 
   void Add(Text<Char> word) {
-    if (count < kMostWords) kept[count] = word;
+    if (count < kMost) kept[count] = word;
     ++count;
   }
   void DropFront(size_t n) {
-    for (size_t i = n; i < std::min(count, kMostWords); ++i) kept[i - n] = kept[i];
+    for (size_t i = n; i < std::min(count, kMost); ++i) kept[i - n] = kept[i];
     count -= n;
   }
 };
@@ -66,8 +69,8 @@ bool OnlyMarks(Text<Char> word) {
   return true;
 }
 
-template <typename Char>
-void AppendWords(Text<Char> text, Words<Char>& words) {
+template <typename Char, size_t kMost>
+void AppendWords(Text<Char> text, Words<Char, kMost>& words) {
   size_t i = 0;
   while (i < text.size()) {
     while (i < text.size() && IsSeparator(text[i])) ++i;
@@ -92,13 +95,13 @@ bool Closes(Text<Char> word) {
 
 // Without the nickname in quotes: from a word that opens a quote to the word
 // that closes it.
-template <typename Char>
-void DropNicknames(Words<Char>& words) {
-  const size_t n = std::min(words.count, kMostWords);
+template <typename Char, size_t kMost>
+void DropNicknames(Words<Char, kMost>& words) {
+  const size_t n = std::min(words.count, kMost);
   bool quoted = false;
   for (size_t i = 0; i < n; ++i) quoted = quoted || Opens(Text<Char>(words.kept[i]));
   if (!quoted) return;
-  Words<Char> kept;
+  Words<Char, kMost> kept;
   for (size_t i = 0; i < n; ++i) {
     const Text<Char> word = words.kept[i];
     if (!Opens(word)) {
@@ -114,14 +117,14 @@ void DropNicknames(Words<Char>& words) {
     i = end;
   }
   // Only the words kept are copied: the rest of the table is never set.
-  for (size_t i = 0; i < std::min(kept.count, kMostWords); ++i) words.kept[i] = kept.kept[i];
+  for (size_t i = 0; i < std::min(kept.count, kMost); ++i) words.kept[i] = kept.kept[i];
   words.count = kept.count + (words.count - n);
 }
 
-template <typename Char>
-bool SameWords(const Words<Char>& words, size_t at, const Words<Char>& other) {
-  if (other.count == 0 || other.count > kMostWords || at + other.count > words.count ||
-      at + other.count > kMostWords)
+template <typename Char, size_t kMost>
+bool SameWords(const Words<Char, kMost>& words, size_t at, const Words<Char, kMost>& other) {
+  if (other.count == 0 || other.count > kMost || at + other.count > words.count ||
+      at + other.count > kMost)
     return false;
   for (size_t i = 0; i < other.count; ++i)
     if (Text<Char>(words.kept[at + i]) != Text<Char>(other.kept[i])) return false;
@@ -163,35 +166,46 @@ struct NameTexts {
   Text<Char> name, given, surname, prefix, suffix;
 };
 
-template <typename Char>
-void CodeNameTexts(const NameTexts<Char>& texts, CodedNameParts& out) {
+// The words of a name sorted into given names, surname and suffix, as the
+// NAME value and the pieces below it give them. Held in place: the three
+// point into the words kept.
+template <typename Char, size_t kMost>
+struct SortedWords {
+  Words<Char, kMost> before, between, after, given_piece, surname_piece, suffix_piece;
+  Words<Char, kMost>* given = &before;
+  const Words<Char, kMost>* surname = &between;
+  const Words<Char, kMost>* suffix = &after;
+  SortedWords() = default;
+  SortedWords(const SortedWords&) = delete;
+};
+
+template <typename Char, size_t kMost>
+void SortNameWords(const NameTexts<Char>& texts, SortedWords<Char, kMost>& words) {
   const Text<Char> value = texts.name;
   const size_t slash = value.find('/');
   const bool slashed = slash != Text<Char>::npos;
-  Words<Char> before, between, after;
+  auto& before = words.before;
   if (slashed) {
     const size_t closing = value.find('/', slash + 1);
     AppendWords(value.substr(0, slash), before);
     AppendWords(value.substr(slash + 1, closing == Text<Char>::npos ? Text<Char>::npos
                                                                      : closing - slash - 1),
-                between);
-    if (closing != Text<Char>::npos) AppendWords(value.substr(closing + 1), after);
+                words.between);
+    if (closing != Text<Char>::npos) AppendWords(value.substr(closing + 1), words.after);
   } else {
     AppendWords(value, before);
   }
 
-  Words<Char>* given = &before;
-  const Words<Char>* surname = &between;
-  const Words<Char>* suffix = &after;
-  Words<Char> given_piece, surname_piece, suffix_piece;
   const bool pieces = !texts.given.empty() || !texts.surname.empty() || !texts.prefix.empty() ||
                       !texts.suffix.empty();
   if (pieces) {
-    Words<Char> prefix_piece;
-    AppendWords(texts.given, given_piece);
-    AppendWords(texts.surname, surname_piece);
+    Words<Char, kMost> prefix_piece;
+    AppendWords(texts.given, words.given_piece);
+    AppendWords(texts.surname, words.surname_piece);
     AppendWords(texts.prefix, prefix_piece);
-    AppendWords(texts.suffix, suffix_piece);
+    AppendWords(texts.suffix, words.suffix_piece);
+    const auto& suffix_piece = words.suffix_piece;
+    const auto& surname_piece = words.surname_piece;
     // The value's own words, without those that the pieces say are no given
     // names: the prefix in front, and without slashes the suffix and the
     // surname behind.
@@ -202,12 +216,20 @@ void CodeNameTexts(const NameTexts<Char>& texts, CodedNameParts& out) {
     if (!slashed && before.count >= surname_piece.count &&
         SameWords(before, before.count - surname_piece.count, surname_piece))
       before.count -= surname_piece.count;
-    if (!texts.given.empty()) given = &given_piece;
-    if (!texts.surname.empty()) surname = &surname_piece;
-    if (after.count == 0) suffix = &suffix_piece;
+    if (!texts.given.empty()) words.given = &words.given_piece;
+    if (!texts.surname.empty()) words.surname = &words.surname_piece;
+    if (words.after.count == 0) words.suffix = &words.suffix_piece;
   }
-  DropNicknames(*given);
+  DropNicknames(*words.given);
+}
 
+template <typename Char>
+void CodeNameTexts(const NameTexts<Char>& texts, CodedNameParts& out) {
+  SortedWords<Char, kMostWords> words;
+  SortNameWords(texts, words);
+  const Words<Char>* given = words.given;
+  const Words<Char>* surname = words.surname;
+  const Words<Char>* suffix = words.suffix;
   size_t g = given->count, s = surname->count, x = suffix->count;
   CutToFiveParts(g, s, x);
   size_t part = 0;
@@ -216,6 +238,34 @@ void CodeNameTexts(const NameTexts<Char>& texts, CodedNameParts& out) {
   for (size_t i = 0; i < x; ++i) CodeName(suffix->kept[i], out.parts[part++]);
   for (; part < kMostParts; ++part) out.parts[part].size = 0;
   out.name_order = s > 0 ? NameOrderOf(g + 1, g + s) : 0;
+}
+
+// A name all in ASCII reads the same in every set: it is not decoded.
+bool IsAsciiName(const GedcomNameLines& lines) {
+  return IsAsciiText(lines.name) && IsAsciiText(lines.given) && IsAsciiText(lines.surname) &&
+         IsAsciiText(lines.prefix) && IsAsciiText(lines.suffix);
+}
+
+NameTexts<char> AsciiNameTexts(const GedcomNameLines& lines) {
+  return NameTexts<char>{lines.name, lines.given, lines.surname, lines.prefix, lines.suffix};
+}
+
+// The texts decoded one after the other into `scratch`, then seen in place.
+NameTexts<char32_t> DecodedNameTexts(const GedcomNameLines& lines, GedcomCharset charset,
+                                     std::u32string& scratch) {
+  scratch.clear();
+  size_t ends[5];
+  const std::string_view pieces[5] = {lines.name, lines.given, lines.surname, lines.prefix,
+                                      lines.suffix};
+  for (size_t i = 0; i < 5; ++i) {
+    AppendGedcomText(pieces[i], charset, scratch);
+    ends[i] = scratch.size();
+  }
+  const std::u32string_view all = scratch;
+  Text<char32_t> texts[5];
+  for (size_t i = 0, start = 0; i < 5; start = ends[i], ++i)
+    texts[i] = all.substr(start, ends[i] - start);
+  return NameTexts<char32_t>{texts[0], texts[1], texts[2], texts[3], texts[4]};
 }
 
 // What each byte is to the one-pass reading of a plain name: a separator,
@@ -454,24 +504,48 @@ void CodeGedcomName(const GedcomNameLines& lines, GedcomCharset charset, std::u3
       lines.suffix.empty() &&
       (CodeAsciiPlainName(lines.name, charset == GedcomCharset::kUtf8, out) || CodePlainName(lines.name, charset, scratch, out)))
     return;
-  if (IsAsciiText(lines.name) && IsAsciiText(lines.given) && IsAsciiText(lines.surname) &&
-      IsAsciiText(lines.prefix) && IsAsciiText(lines.suffix)) {
-    CodeNameTexts(NameTexts<char>{lines.name, lines.given, lines.surname, lines.prefix, lines.suffix},
-             out);
+  if (IsAsciiName(lines)) {
+    CodeNameTexts(AsciiNameTexts(lines), out);
     return;
   }
-  // Decoded one after the other into one buffer, then seen in place.
-  scratch.clear();
-  size_t ends[5];
-  const std::string_view pieces[5] = {lines.name, lines.given, lines.surname, lines.prefix,
-                                      lines.suffix};
-  for (size_t i = 0; i < 5; ++i) {
-    AppendGedcomText(pieces[i], charset, scratch);
-    ends[i] = scratch.size();
+  CodeNameTexts(DecodedNameTexts(lines, charset, scratch), out);
+}
+
+namespace {
+
+// The words of a part joined by one blank, in UTF-8.
+template <typename Char, size_t kMost>
+void JoinWords(const Words<Char, kMost>& words, std::string& out) {
+  out.clear();
+  const size_t count = std::min(words.count, kMost);
+  for (size_t i = 0; i < count; ++i) {
+    if (i > 0) out += ' ';
+    const Text<Char> word = words.kept[i];
+    if constexpr (sizeof(Char) == 1) {
+      out.append(word.data(), word.size());
+    } else {
+      for (const char32_t c : word) AppendUtf8(out, c);
+    }
   }
-  const std::u32string_view all = scratch;
-  Text<char32_t> texts[5];
-  for (size_t i = 0, start = 0; i < 5; start = ends[i], ++i)
-    texts[i] = all.substr(start, ends[i] - start);
-  CodeNameTexts(NameTexts<char32_t>{texts[0], texts[1], texts[2], texts[3], texts[4]}, out);
+}
+
+template <typename Char>
+void WholeNameOfTexts(const NameTexts<Char>& texts, WholeName& out) {
+  SortedWords<Char, kMostWholeWords> words;
+  SortNameWords(texts, words);
+  JoinWords(*words.given, out.given);
+  JoinWords(*words.surname, out.surname);
+  JoinWords(*words.suffix, out.suffix);
+}
+
+}  // namespace
+
+void WholeGedcomName(const GedcomNameLines& lines, GedcomCharset charset, std::u32string& scratch,
+                     WholeName& out) {
+  // ASCII reads the same in every set, and is UTF-8 already.
+  if (IsAsciiName(lines)) {
+    WholeNameOfTexts(AsciiNameTexts(lines), out);
+    return;
+  }
+  WholeNameOfTexts(DecodedNameTexts(lines, charset, scratch), out);
 }

@@ -1,7 +1,7 @@
 // A GEDCOM personal name as the five name parts of a subject: the given-name
 // words, then the surname words, then the words of a suffix, each part coded
 // as the name area stores it, with the name order code that marks the
-// surname parts.
+// surname parts; and the same name whole.
 #pragma once
 
 #include <cstdint>
@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "database/gedcom_lines.h"
+#include "database/gedcom_source.h"
 #include "database/name_coding.h"
 
 // The NAME value of a person ("Given Names /Surname/ Suffix") and the lines
@@ -40,3 +41,8 @@ struct CodedNameParts {
 // all in ASCII is not decoded).
 void CodeGedcomName(const GedcomNameLines& lines, GedcomCharset charset, std::u32string& scratch,
                     CodedNameParts& out);
+
+// The whole name of `lines`: the words CodeGedcomName sorts into given
+// names, surname and suffix, every one of them whole, in UTF-8.
+void WholeGedcomName(const GedcomNameLines& lines, GedcomCharset charset, std::u32string& scratch,
+                     WholeName& out);

@@ -34,7 +34,7 @@ std::string DatabaseFileName(const std::string& name) {
   return edb;
 }
 
-DatabaseOpening OpenDatabaseFile(const std::string& file_name, Database& db) {
+DatabaseOpening OpenDatabaseFile(const std::string& file_name, Database& db, GedcomSource& source) {
   DatabaseOpening opening;
   // A name is never cut short: the file it would name is another one.
   if (file_name.find('\0') != std::string::npos) {
@@ -48,19 +48,14 @@ DatabaseOpening OpenDatabaseFile(const std::string& file_name, Database& db) {
     opening.problem = found.problem;
     return opening;
   }
+  source = GedcomSource();
   if (!MapDatabaseFile(file_name, db)) return opening;
-  db.gedcom = false;
-  db.cross_references = {};
-  db.lines_passed_over = 0;
-  db.gedcom_index.reset();
-  db.generations_left_out = 0;
-  db.gedcom_individuals = db.gedcom_families = 0;
   const std::string_view start(reinterpret_cast<const char*>(db.contents.data()),
                                db.contents.size());
   if (IsGedcomDatabase(file_name, start)) {
     // A Ctrl-C during the conversion ends the program before anything else.
     CheckInterrupt();
-    const bool converted = ConvertGedcomDatabase(db, opening.problem);
+    const bool converted = ConvertGedcomDatabase(db, source, opening.problem);
     CheckInterrupt();
     if (!converted) return opening;
   } else {

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "database/database_file.h"
+#include "database/gedcom_source.h"
 
 // The name as opened: ".EDB" added when it has no dot.
 std::string WithDefaultExtension(std::string name);
@@ -24,6 +25,8 @@ struct DatabaseOpening {
   std::string problem;
 };
 
-// Opens `file_name` (taken as it is) into `db`, header and area starts read.
-// A name holding a NUL character, or of more than 255 characters, is refused.
-DatabaseOpening OpenDatabaseFile(const std::string& file_name, Database& db);
+// Opens `file_name` (taken as it is) into `db`, header and area starts read,
+// and what a GEDCOM file holds beside the image into `source` (emptied for
+// an .EDB file). A name holding a NUL character, or of more than 255
+// characters, is refused.
+DatabaseOpening OpenDatabaseFile(const std::string& file_name, Database& db, GedcomSource& source);

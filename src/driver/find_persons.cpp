@@ -7,10 +7,9 @@
 #include <vector>
 
 #include "chart/years_columns.h"
-#include "database/gedcom_database.h"
-#include "database/gedcom_index.h"
 #include "database/names.h"
 #include "database/open_database.h"
+#include "database/person_lookup.h"
 #include "platform/cp437.h"
 #include "platform/program_end.h"
 #include "platform/search_fold.h"
@@ -66,68 +65,24 @@ bool GatherSettings(const std::vector<std::string>& parameters, Settings& settin
   return true;
 }
 
-// The line of one subject: `number` (his record number, empty for none),
-// tab, cross-reference (GEDCOM, else empty), tab, the whole name as the
-// chart heading writes it, tab, the year the chart places him at as its
-// first person (empty when none). UTF-8, so that it reads on a Linux
-// terminal and matches what is typed there.
-std::string PersonLine(const Database& db, SubjectIndex index, const SubjectRecord& record,
-                       const std::string& number) {
-  std::string line = number;
+// The line of one person: his record number (empty for none), tab,
+// cross-reference (GEDCOM, else empty), tab, the whole name as the chart
+// heading writes it, tab, the year the chart places him at as its first
+// person (empty when none). UTF-8, so that it reads on a Linux terminal and
+// matches what is typed there.
+std::string PersonLine(const PersonSeen& person) {
+  std::string line = person.number;
   line += '\t';
-  line += PrintableXref(XrefOf(db.cross_references, index));
+  line += PrintableXref(XrefOf(person.source.cross_references, person.index));
   line += '\t';
   // Every character as its glyph: a control code in a name shows, and
   // cannot end the line or a field.
-  for (char c : SubjectName(db, record)) AppendGlyphUtf8(line, static_cast<uint8_t>(c));
+  for (char c : SubjectName(person.db, person.record))
+    AppendGlyphUtf8(line, static_cast<uint8_t>(c));
   line += '\t';
-  const int16_t year = FirstPersonYear(record, db.header.DoubleDateYear);
+  const int16_t year = FirstPersonYear(person.record, person.db.header.DoubleDateYear);
   if (year != 0) line += std::to_string(year);
   return line;
-}
-
-// Writes the line of each of the first `count` subjects of `db` whose whole
-// name holds `text`, each record read once; `number` gives the number shown
-// for a subject. True when anybody matched.
-bool WriteMatches(const Database& db, size_t count, const std::u32string& text,
-                  const std::function<std::string(SubjectIndex, const SubjectRecord&)>& number,
-                  std::FILE* out) {
-  bool any = false;
-  for (size_t i = 0; i < count; ++i) {
-    const SubjectIndex index{static_cast<uint16_t>(i)};
-    SubjectRecord record;
-    ReadSubject(db, record, index);
-    if (FoldedCp437(SubjectName(db, record)).find(text) == std::u32string::npos) continue;
-    WriteLines(out, {PersonLine(db, index, record, number(index, record))});
-    any = true;
-  }
-  return any;
-}
-
-// A GEDCOM file too large for one image, read a part at a time: the number
-// shown is the one the user names the person by, none for one named only by
-// his cross-reference.
-int FindIndexedPersons(const Database& db, const std::u32string& text, std::FILE* out) {
-  constexpr size_t kPart = 16384;
-  int status = 1;
-  const size_t count = db.gedcom_index->individuals.size();
-  for (size_t first = 0; first < count;) {
-    size_t part = std::min(kPart, count - first);
-    Database batch;
-    // Names that do not fit one image: fewer persons at a time.
-    while (!ReadIndexedIndividuals(db, first, part, batch)) {
-      if (part == 1) DiskReadError();
-      part = (part + 1) / 2;
-    }
-    const auto number = [&](SubjectIndex index, const SubjectRecord&) {
-      const uint32_t n =
-          IndexedRecordNumber(*db.gedcom_index, static_cast<uint32_t>(first + index.value));
-      return n != 0 ? std::to_string(n) : std::string();
-    };
-    if (WriteMatches(batch, part, text, number, out)) status = 0;
-    first += part;
-  }
-  return status;
 }
 
 }  // namespace
@@ -154,23 +109,18 @@ int FindPersons(int argc, char** argv, std::FILE* out, std::FILE* err) {
   }
 
   Database db;
+  GedcomSource source;
   int status = 1;
   try {
     const std::string name = DatabaseFileName(settings.DatabaseName);
-    const DatabaseOpening opening = OpenDatabaseFile(name, db);
+    const DatabaseOpening opening = OpenDatabaseFile(name, db, source);
     if (!opening.opened) {
       WriteLines(err, {"Can't open " + NameForTerminal(name) +
                        (opening.problem.empty() ? "" : ": " + NameForTerminal(opening.problem))});
       return kStatusBadSetting;
     }
-    if (db.gedcom_index) {
-      status = FindIndexedPersons(db, text, out);
-    } else {
-      const auto number = [](SubjectIndex, const SubjectRecord& record) {
-        return std::to_string(RecordNumberOf(record).value);
-      };
-      if (WriteMatches(db, db.header.SubjectCount, text, number, out)) status = 0;
-    }
+    const auto write = [&](const PersonSeen& person) { WriteLines(out, {PersonLine(person)}); };
+    if (ForEachPersonNamed(db, source, text, write)) status = 0;
   } catch (const ProgramEnd& end) {
     std::fflush(out);
     if (!end.message.empty()) WriteLines(err, {end.message});

@@ -21,6 +21,7 @@
 #include "driver/linux_help.h"
 #include "driver/terminal_guard.h"
 #include "database/database_file.h"
+#include "database/gedcom_source.h"
 #include "database/names.h"
 #include "database/open_database.h"
 #include "platform/ascii_case.h"
@@ -48,6 +49,7 @@ struct ProgramState {
   Console console;
   Settings settings;
   Database db;
+  GedcomSource gedcom;  // what a GEDCOM file holds beside the image
   ChartState chart;
   OutputFile out;
   SubjectIndex RootIndex;
@@ -72,9 +74,9 @@ std::optional<int> AnswerLinuxOption(int argc, char** argv) {
 
 // A cross-reference names a person only in a GEDCOM database: with an
 // .EDB database f=I104 is the faulty number it always was.
-void RefuseCrossReferenceWithoutGedcom(Console& console, const Database& db,
+void RefuseCrossReferenceWithoutGedcom(Console& console, const GedcomSource& gedcom,
                                        const Settings& settings) {
-  if (db.gedcom || settings.FirstPersonXref.empty()) return;
+  if (gedcom.gedcom || settings.FirstPersonXref.empty()) return;
   CommandLineOutcome fault;
   fault.kind = CommandLineOutcome::kFaultyParameter;
   fault.parameter = "F=" + settings.FirstPersonXref;
@@ -149,13 +151,13 @@ void RunMainSequence(ProgramState& p, int argc, char** argv) {
   if (settings.Ahnentafel) settings.LabelWidth = 23;
 
   const std::string configured_database = settings.DatabaseName;
-  OpenDatabase(console, p.db, settings.DatabaseName);
+  OpenDatabase(console, p.db, p.gedcom, settings.DatabaseName);
   // A configured name that could not be opened was replaced by a typed one.
   settings.DatabaseNameTyped = configured_database.empty() ||
                                settings.DatabaseName != DatabaseFileName(configured_database);
-  SettleDatabaseDefaults(settings, p.db.gedcom);
-  RefuseCrossReferenceWithoutGedcom(console, p.db, settings);
-  ShowDatabaseInfo(console, p.db, settings.DatabaseName);
+  SettleDatabaseDefaults(settings, p.gedcom.gedcom);
+  RefuseCrossReferenceWithoutGedcom(console, p.gedcom, settings);
+  ShowDatabaseInfo(console, p.db, p.gedcom, settings.DatabaseName);
   ShowControlBreakHint(console);
   GotoXY(console.screen, 1, 15);
 
@@ -168,14 +170,14 @@ void RunMainSequence(ProgramState& p, int argc, char** argv) {
   p.chart.LinePending = false;
 
   ShowStatus(console, "Waiting for input of initial person's number");
-  AskFirstPerson(console, p.db, settings, p.chart.stack, p.chart.subject, p.RootIndex);
+  AskFirstPerson(console, p.db, p.gedcom, settings, p.chart.stack, p.chart.subject, p.RootIndex);
   const int16_t root_year = ShowFirstPersonTaken(console, p.db, p.chart.subject, p.RootIndex);
   ShowStatus(console, "Waiting for input of left edge year");
   AskStartYear(console, settings, OfferedStartYear(settings, root_year));
 
   ShowStatus(console, "Measuring chart");
   // The subject buffer still holds the first person, as shown.
-  const std::string heading = ChartHeadingText(settings, p.db, p.chart.subject);
+  const std::string heading = ChartHeadingText(settings, p.db, p.gedcom, p.chart.subject);
   const ChartSize size = SizeUpChart(p, settings.PrinterInit.size() + heading.size());
   ShowChartLines(console, size);
 
@@ -217,7 +219,7 @@ void RunMainSequence(ProgramState& p, int argc, char** argv) {
 }  // namespace
 
 std::string ChartHeadingText(const Settings& settings, const Database& db,
-                             const SubjectRecord& root) {
+                             const GedcomSource& gedcom, const SubjectRecord& root) {
   std::string heading = "  ";
   heading += ProgramName;
   heading += ' ';
@@ -226,7 +228,7 @@ std::string ChartHeadingText(const Settings& settings, const Database& db,
   // An .EDB database set on the command line or in KORVA.INS is named in
   // capitals, as the charts of its own program have always named it; a
   // name typed at its prompt, and a GEDCOM file's, as they were given.
-  const bool capitals = !db.gedcom && !settings.DatabaseNameTyped;
+  const bool capitals = !gedcom.gedcom && !settings.DatabaseNameTyped;
   heading +=
       NameWithoutControls(capitals ? AsciiUpperCased(settings.DatabaseName) : settings.DatabaseName);
   heading += "    Starting with ";
@@ -235,8 +237,8 @@ std::string ChartHeadingText(const Settings& settings, const Database& db,
 }
 
 void WriteChartHeading(ChartWriter& writer, const Settings& settings, const Database& db,
-                       const SubjectRecord& root) {
-  const std::string text = ChartHeadingText(settings, db, root);
+                       const GedcomSource& gedcom, const SubjectRecord& root) {
+  const std::string text = ChartHeadingText(settings, db, gedcom, root);
   writer.Heading(ChartHeading{settings.PrinterInit, text});
 }
 

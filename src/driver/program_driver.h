@@ -7,6 +7,7 @@
 
 #include "chart/chart_writer.h"
 #include "database/database_file.h"
+#include "database/gedcom_source.h"
 #include "database/records.h"
 #include "platform/program_end.h"
 #include "settings/settings.h"
@@ -14,9 +15,9 @@
 // The first line of every chart: the printer initialisation, then the
 // program, the database and the root person's whole name.
 std::string ChartHeadingText(const Settings& settings, const Database& db,
-                             const SubjectRecord& root);
+                             const GedcomSource& gedcom, const SubjectRecord& root);
 void WriteChartHeading(ChartWriter& writer, const Settings& settings, const Database& db,
-                       const SubjectRecord& root);
+                       const GedcomSource& gedcom, const SubjectRecord& root);
 
 // Runs the program on its arguments; returns how it ended (the exit status,
 // and the signal to end by when Ctrl-C or another signal stopped it).

@@ -62,13 +62,14 @@ void ShowOpenFailure(Console& console, const std::string& name, const std::strin
 
 }  // namespace
 
-void OpenDatabase(Console& console, Database& db, std::string& database_name) {
+void OpenDatabase(Console& console, Database& db, GedcomSource& source,
+                  std::string& database_name) {
   bool first_pass = true;
   for (;;) {
     if (database_name.empty()) database_name = AskDatabaseName(console, first_pass);
     database_name = DatabaseFileName(database_name);
     first_pass = false;
-    const DatabaseOpening opening = OpenDatabaseFile(database_name, db);
+    const DatabaseOpening opening = OpenDatabaseFile(database_name, db, source);
     if (opening.opened) return;
     ShowOpenFailure(console, database_name, opening.problem);
     database_name.clear();

@@ -6,9 +6,12 @@
 #include <string>
 
 #include "database/database_file.h"
+#include "database/gedcom_source.h"
 #include "ui/console.h"
 
 // Opens the database named by `database_name` (asking when it is empty,
 // asking again on failure), with its header and area starts. On return
 // `database_name` holds the name opened, ".EDB" added when it had no dot.
-void OpenDatabase(Console& console, Database& db, std::string& database_name);
+// A GEDCOM file's texts and counts beside the image go to `source`.
+void OpenDatabase(Console& console, Database& db, GedcomSource& source,
+                  std::string& database_name);

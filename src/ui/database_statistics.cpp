@@ -71,7 +71,8 @@ void WriteTitle(TextScreen& screen, std::string title) {
 
 }  // namespace
 
-void ShowDatabaseInfo(Console& console, const Database& db, const std::string& database_name) {
+void ShowDatabaseInfo(Console& console, const Database& db, const GedcomSource& source,
+                      const std::string& database_name) {
   TextScreen& screen = console.screen;
   const Palette& palette = console.palette;
 
@@ -96,14 +97,14 @@ void ShowDatabaseInfo(Console& console, const Database& db, const std::string& d
 
   // A GEDCOM file too large for one image: its own counts where they fit;
   // its names are counted only in the image of the first person's ancestors.
-  const bool indexed = db.gedcom_index != nullptr;
+  const bool indexed = source.index != nullptr;
   const auto count_text = [&](uint16_t DatabaseHeader::*count, bool spare) -> std::string {
     size_t value = header.*count;
     if (indexed) {
       if (count == &DatabaseHeader::SubjectCount) {
-        value = db.gedcom_individuals;
+        value = source.individuals;
       } else if (count == &DatabaseHeader::MarriageCount) {
-        value = db.gedcom_families;
+        value = source.families;
       } else if (count == &DatabaseHeader::NameCount) {
         return kUnknownCount;
       }
@@ -143,10 +144,10 @@ void ShowDatabaseInfo(Console& console, const Database& db, const std::string& d
   WriteText(screen, ProgramVersion);
   FullScreenWindow(console);
 
-  ShowBelowStatistics(console, db);
+  ShowBelowStatistics(console, source);
 }
 
-void ShowBelowStatistics(Console& console, const Database& db) {
+void ShowBelowStatistics(Console& console, const GedcomSource& source) {
   // A GEDCOM file that was not read whole, counts too large for their
   // fields and generations left out are said on the row below the box,
   // which stays as it is.
@@ -157,14 +158,14 @@ void ShowBelowStatistics(Console& console, const Database& db) {
       if (!note.empty()) note += "; ";
       note += std::to_string(count) + (count == 1 ? one : many);
     };
-    if (db.lines_passed_over > 0)
-      add(db.lines_passed_over, " line passed over", " lines passed over");
-    if (db.gedcom_individuals > kMaxCount)
-      add(db.gedcom_individuals, "", short_counts ? " indiv." : " individuals");
-    if (db.gedcom_families > kMaxCount)
-      add(db.gedcom_families, "", short_counts ? " fam." : " families");
-    if (db.generations_left_out > 0)
-      add(db.generations_left_out, " generation left out", " generations left out");
+    if (source.lines_passed_over > 0)
+      add(source.lines_passed_over, " line passed over", " lines passed over");
+    if (source.individuals > kMaxCount)
+      add(source.individuals, "", short_counts ? " indiv." : " individuals");
+    if (source.families > kMaxCount)
+      add(source.families, "", short_counts ? " fam." : " families");
+    if (source.generations_left_out > 0)
+      add(source.generations_left_out, " generation left out", " generations left out");
     return note;
   };
   std::string note = note_of(false);

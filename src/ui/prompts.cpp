@@ -7,10 +7,8 @@
 
 #include "chart/short_math.h"
 #include "chart/years_columns.h"
-#include "database/cross_references.h"
-#include "database/gedcom_database.h"
-#include "database/gedcom_index.h"
 #include "database/names.h"
+#include "database/person_lookup.h"
 #include "database/family_files.h"
 #include "database/records.h"
 #include "platform/cp437.h"
@@ -90,34 +88,26 @@ bool ParseRecordNumber(std::string_view line, uint16_t& number) {
 
 // A record number, or for a GEDCOM database a cross-reference ("I104",
 // "@I104@"); anything else makes the entry invalid.
-bool ReadFirstPerson(Console& console, const Database& db, Settings& settings) {
+bool ReadFirstPerson(Console& console, const GedcomSource& source, Settings& settings) {
   const std::string line = ReadLine(console);
   if (ParseRecordNumber(line, settings.FirstPerson)) {
     settings.FirstPersonXref.clear();
     return true;
   }
   std::string xref;
-  if (!db.gedcom || !ParseCrossReference(line, xref)) return false;
+  if (!source.gedcom || !ParseCrossReference(line, xref)) return false;
   settings.FirstPerson = 0;
   settings.FirstPersonXref = line;
   return true;
 }
 
-void RequestRecordNumber(Console& console, const Database& db, Settings& settings) {
+void RequestRecordNumber(Console& console, const GedcomSource& source, Settings& settings) {
   for (;;) {
     ShowPrompt(console, "Please enter record number of initial individual: ", kNumberFieldWidth);
-    if (ReadFirstPerson(console, db, settings)) return;
+    if (ReadFirstPerson(console, source, settings)) return;
     ShowPromptMessage(console, kInvalidNumberMessage);
     WaitForKey(console);
   }
-}
-
-// The subject the cross-reference of FirstPersonXref names; nothing when no
-// subject has it.
-std::optional<SubjectIndex> CrossReferencedSubject(const Database& db, const Settings& settings) {
-  std::string xref;
-  if (!ParseCrossReference(settings.FirstPersonXref, xref)) return std::nullopt;
-  return FindCrossReference(db, xref);
 }
 
 // The person asked for is not there: the message, how to find one on the
@@ -166,68 +156,6 @@ void PushRoot(Console& console, AncestorStack& stack, SubjectIndex index) {
   }
 }
 
-// Pushes a root entry for every subject record that carries FirstPerson, in
-// file order; `root_index` ends at the last of them.
-void FindFirstPerson(Console& console, const Database& db, const Settings& settings,
-                     AncestorStack& stack, SubjectRecord& buffer, SubjectIndex& root_index) {
-  ShowStatus(console, "KORVA searching for record");
-  const uint16_t count = db.header.SubjectCount;
-  for (uint32_t position = 1; position <= count; ++position) {
-    const SubjectIndex index{static_cast<uint16_t>(position - 1)};
-    ReadSubject(db, buffer, index);
-    if (RecordNumberOf(buffer) != RecordNumber{settings.FirstPerson}) continue;
-    root_index = index;
-    PushRoot(console, stack, index);
-    // A GEDCOM file's image gives every subject a number of its own.
-    if (db.gedcom) break;
-  }
-}
-
-// The one subject a cross-reference names is the root, whatever record
-// number he has; FirstPerson becomes that number, for the box. False when
-// no subject has the cross-reference.
-bool FindCrossReferencedPerson(Console& console, const Database& db, Settings& settings,
-                               AncestorStack& stack, SubjectRecord& buffer,
-                               SubjectIndex& root_index) {
-  ShowStatus(console, "KORVA searching for record");
-  const std::optional<SubjectIndex> index = CrossReferencedSubject(db, settings);
-  if (!index) return false;
-  ReadSubject(db, buffer, *index);
-  settings.FirstPerson = RecordNumberOf(buffer).value;
-  settings.FirstPersonXref.clear();
-  root_index = *index;
-  PushRoot(console, stack, *index);
-  return true;
-}
-
-// A GEDCOM file too large for one image: the individual the settings name,
-// by cross-reference or by the number in his own; kNoRecord for none.
-uint32_t IndexedFirstPerson(const GedcomIndex& index, const Settings& settings) {
-  if (settings.FirstPersonXref.empty()) return IndividualNumbered(index, settings.FirstPerson);
-  std::string xref;
-  if (!ParseCrossReference(settings.FirstPersonXref, xref)) return kNoRecord;
-  return FindIndividualByXref(index, xref);
-}
-
-// The first person of such a file, once found: the database becomes the
-// image of his ancestors, and he its root. FirstPerson becomes the number
-// the user knows him by, 0 for one named only by his cross-reference, and
-// `label` what the box shows.
-void TakeIndexedPerson(Console& console, Database& db, Settings& settings, uint32_t individual,
-                       AncestorStack& stack, SubjectRecord& buffer, SubjectIndex& root_index,
-                       std::string& label) {
-  const GedcomIndex& index = *db.gedcom_index;
-  const uint32_t number = IndexedRecordNumber(index, individual);
-  label = number != 0 ? std::to_string(number) : "@" + IndividualXref(index, individual) + "@";
-  settings.FirstPerson = static_cast<uint16_t>(number);
-  settings.FirstPersonXref.clear();
-  ShowStatus(console, "KORVA reading the ancestors");
-  root_index = NarrowGedcomDatabase(db, individual);
-  ReadSubject(db, buffer, root_index);
-  PushRoot(console, stack, root_index);
-  ShowBelowStatistics(console, db);
-}
-
 }  // namespace
 
 void OpenOutput(Console& console, const Database& db, const Settings& settings,
@@ -273,40 +201,40 @@ void OpenOutput(Console& console, const Database& db, const Settings& settings,
   ShowResultBox(console, kOutputBoxTop, kOutputBoxBottom, "Output to " + NameAsCp437(destination));
 }
 
-void AskFirstPerson(Console& console, Database& db, Settings& settings,
+void AskFirstPerson(Console& console, Database& db, GedcomSource& source, Settings& settings,
                     AncestorStack& stack, SubjectRecord& buffer, SubjectIndex& root_index) {
   std::string label;
   while (StackEmpty(stack)) {
     if (settings.FirstPerson == 0 && settings.FirstPersonXref.empty())
-      RequestRecordNumber(console, db, settings);
-    if (db.gedcom_index) {
-      ShowStatus(console, "KORVA searching for record");
-      const uint32_t individual = IndexedFirstPerson(*db.gedcom_index, settings);
-      if (individual != kNoRecord) {
-        TakeIndexedPerson(console, db, settings, individual, stack, buffer, root_index, label);
-        break;
-      }
-      if (settings.FirstPersonXref.empty()) {
-        ReportNotFound(console, settings,
-                       "No such record number " + std::to_string(settings.FirstPerson));
-      } else {
-        std::string xref;
-        ParseCrossReference(settings.FirstPersonXref, xref);
-        ReportNotFound(console, settings, "No such cross-reference @" + xref + "@");
-      }
+      RequestRecordNumber(console, source, settings);
+    ShowStatus(console, "KORVA searching for record");
+    PersonKey key{RecordNumber{settings.FirstPerson}, {}};
+    const bool by_xref = !settings.FirstPersonXref.empty();
+    const bool xref_read = by_xref && ParseCrossReference(settings.FirstPersonXref, key.xref);
+    PersonFound found;
+    if (!by_xref || (xref_read && !key.xref.empty())) found = LookUpPerson(db, source, key);
+    if (!Found(found)) {
+      ReportNotFound(console, settings,
+                     by_xref ? "No such cross-reference @" + key.xref + "@"
+                             : "No such record number " + std::to_string(settings.FirstPerson));
       continue;
     }
-    if (!settings.FirstPersonXref.empty()) {
-      if (FindCrossReferencedPerson(console, db, settings, stack, buffer, root_index)) break;
-      std::string xref;
-      ParseCrossReference(settings.FirstPersonXref, xref);
-      ReportNotFound(console, settings, "No such cross-reference @" + xref + "@");
-      continue;
+    if (NeedsAncestorImage(found)) {
+      // A large file's person: the one named only by his cross-reference
+      // shows it in the box.
+      if (found.record_number == 0) label = "@" + found.xref + "@";
+      ShowStatus(console, "KORVA reading the ancestors");
+      TakeFoundPerson(db, source, found);
+      ShowBelowStatistics(console, source);
     }
-    FindFirstPerson(console, db, settings, stack, buffer, root_index);
-    if (!StackEmpty(stack)) break;
-    ReportNotFound(console, settings,
-                   "No such record number " + std::to_string(settings.FirstPerson));
+    // One named by his cross-reference becomes his record number, for the box.
+    settings.FirstPerson = found.record_number;
+    settings.FirstPersonXref.clear();
+    for (const SubjectIndex index : found.subjects) {
+      ReadSubject(db, buffer, index);
+      root_index = index;
+      PushRoot(console, stack, index);
+    }
   }
   // One named by his cross-reference alone shows it, cut to the box when
   // the words before it do not leave room.

@@ -9,6 +9,7 @@
 
 #include "chart/ancestor_stack.h"
 #include "database/database_file.h"
+#include "database/gedcom_source.h"
 #include "platform/output_file.h"
 #include "settings/settings.h"
 #include "ui/console.h"
@@ -25,9 +26,9 @@ void OpenOutput(Console& console, const Database& db, const Settings& settings,
 // that cross-reference (FirstPerson then holds his record number).
 //
 // A GEDCOM file too large for one image is indexed: the person is found by
-// cross-reference or by the number in his own, and the database becomes
-// the image of his ancestors.
-void AskFirstPerson(Console& console, Database& db, Settings& settings,
+// cross-reference or by the number in his own, and the database (with
+// `source`) becomes the image of his ancestors.
+void AskFirstPerson(Console& console, Database& db, GedcomSource& source, Settings& settings,
                     AncestorStack& stack, SubjectRecord& buffer, SubjectIndex& root_index);
 
 // Shows the first person's whole name and the year the chart places him at

@@ -277,7 +277,7 @@ TEST(SvgChart, ARepeatLinksToTheFirstDrawing) {
   SvgChartWriter picture(out, db, settings);
   RepeatMarking writer(picture);
   ReadSubject(db, state->subject, SubjectIndex{0});
-  WriteChartHeading(writer, settings, db, state->subject);
+  WriteChartHeading(writer, settings, db, GedcomSource(), state->subject);
   WriteYearScale(*state, settings, writer);
   ASSERT_EQ(RunChartLoop(*state, db, settings, writer), ChartLoopEnd::kStackEmpty);
   FlushLine(*state, settings, writer);

@@ -159,7 +159,8 @@ TEST(OpenDatabaseTest, HugeFileKeepsOnlyWhatReadsCanReach) {
   WriteFile(path, std::string(header.begin(), header.end()));
   ASSERT_EQ(truncate(path.c_str(), 256L << 20), 0);  // sparse: 256 MB of zeros
   Database db;
-  ASSERT_TRUE(OpenDatabaseFile(path, db).opened);
+  GedcomSource source;
+  ASSERT_TRUE(OpenDatabaseFile(path, db, source).opened);
   EXPECT_LT(db.contents.size(), 9u << 20);
   MarriageRecord marriage;
   ReadMarriage(db, marriage, 65535);  // ends at 6,488,237 + 65,536 x 33
@@ -211,11 +212,12 @@ TEST(DatabaseNameTest, NamesTooLongOrHoldingNulAreRefusedNotCut) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     Database db;
+    GedcomSource source;
     // The directory is reached as the current one, so that the name's own
     // length counts.
     const std::string previous = std::filesystem::current_path();
     std::filesystem::current_path(dir);
-    const DatabaseOpening opening = OpenDatabaseFile(WithDefaultExtension(c.name), db);
+    const DatabaseOpening opening = OpenDatabaseFile(WithDefaultExtension(c.name), db, source);
     std::filesystem::current_path(previous);
     EXPECT_EQ(opening.opened, c.problem.empty());
     EXPECT_EQ(opening.problem, c.problem);
@@ -253,11 +255,12 @@ TEST(OpenDatabaseFileTest, EitherKindOrTheFailure) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     Database db;
-    const DatabaseOpening opening = OpenDatabaseFile(c.name, db);
+    GedcomSource source;
+    const DatabaseOpening opening = OpenDatabaseFile(c.name, db, source);
     EXPECT_EQ(opening.opened, c.opened);
     EXPECT_EQ(opening.problem, c.problem);
     if (!c.opened) continue;
-    EXPECT_EQ(db.gedcom, c.gedcom);
+    EXPECT_EQ(source.gedcom, c.gedcom);
     EXPECT_EQ(db.header.SubjectCount, c.subjects);
     struct stat info;
     ASSERT_EQ(stat(db.path.c_str(), &info), 0);
@@ -265,7 +268,8 @@ TEST(OpenDatabaseFileTest, EitherKindOrTheFailure) {
     EXPECT_EQ(db.inode, static_cast<uint64_t>(info.st_ino));
   }
   Database db;
-  const DatabaseOpening empty = OpenDatabaseFile(dir + "/empty.ged", db);
+  GedcomSource source;
+  const DatabaseOpening empty = OpenDatabaseFile(dir + "/empty.ged", db, source);
   EXPECT_FALSE(empty.opened);
   EXPECT_FALSE(empty.problem.empty());  // no individuals: said after the name
 }

@@ -53,8 +53,9 @@ TEST(OpenDatabaseTest, ConfiguredNameThatOpensAsksNothing) {
   WriteEdb(dir + "/Family.Edb", TwoPersonsAndAMarriage());
   ConsoleWithInput in("");
   Database db;
+  GedcomSource source;
   std::string name = dir + "/FAMILY.EDB";
-  OpenDatabase(in.console, db, name);
+  OpenDatabase(in.console, db, source, name);
   EXPECT_EQ(name, dir + "/FAMILY.EDB");  // as given; only the opening resolves it
   EXPECT_EQ(db.path, dir + "/Family.Edb");
   EXPECT_EQ(db.header.SubjectCount, 2);
@@ -86,8 +87,9 @@ TEST(OpenDatabaseTest, PromptTextsForBothScreenWidths) {
     SCOPED_TRACE(c.video_mode);
     ConsoleWithInput in("", c.video_mode);
     Database db;
+    GedcomSource source;
     std::string name;
-    ProgramEnd end = EndOf([&] { OpenDatabase(in.console, db, name); });
+    ProgramEnd end = EndOf([&] { OpenDatabase(in.console, db, source, name); });
     EXPECT_EQ(end.status, 1);  // the input ended at the prompt
     for (int line = 0; line < 3; ++line) {
       std::string row = Row(in.console, 13 + line);
@@ -108,8 +110,9 @@ TEST(OpenDatabaseTest, ConfiguredNameThatFailsReportsOnRowsNineAndTen) {
   GotoXY(in.console.screen, 1, 23);
   WriteText(in.console.screen, "left standing");
   Database db;
+  GedcomSource source;
   std::string name = "/nonexistent-korva-dir/MISSING";
-  ProgramEnd end = EndOf([&] { OpenDatabase(in.console, db, name); });
+  ProgramEnd end = EndOf([&] { OpenDatabase(in.console, db, source, name); });
   EXPECT_EQ(end.status, 1);
   EXPECT_EQ(Row(in.console, 9).substr(0, 47), " Can't open /nonexistent-korva-dir/MISSING.EDB ");
   EXPECT_EQ(Row(in.console, 10).substr(0, 44), " Try again -- To give up use Control-Break. ");
@@ -126,8 +129,9 @@ TEST(OpenDatabaseTest, TypedNameThatFailsReportsUnderTheInputLineAndAsksAgain) {
   WriteEdb(dir + "/good.edb", TwoPersonsAndAMarriage());
   ConsoleWithInput in("/nonexistent-korva-dir/first\n" + dir + "/good.edb\n");
   Database db;
+  GedcomSource source;
   std::string name;
-  OpenDatabase(in.console, db, name);
+  OpenDatabase(in.console, db, source, name);
   EXPECT_EQ(name, dir + "/good.edb");
   EXPECT_EQ(db.header.SubjectCount, 2);
   // Lines 9 and 10 of the prompt window: rows 21 and 22, left standing.
@@ -144,10 +148,11 @@ TEST(ShowDatabaseInfoTest, CountsComeFromTheHeaderHeldNotTheFileAgain) {
   WriteEdb(path, TwoPersonsAndAMarriage());
   ConsoleWithInput in("");
   Database db;
+  GedcomSource source;
   std::string name = path;
-  OpenDatabase(in.console, db, name);
+  OpenDatabase(in.console, db, source, name);
   ASSERT_EQ(std::remove(path.c_str()), 0);
-  ShowDatabaseInfo(in.console, db, name);
+  ShowDatabaseInfo(in.console, db, source, name);
   EXPECT_EQ(Row(in.console, 13).substr(24, 30), "Subject count   :     2  65533");
   EXPECT_EQ(Row(in.console, 15).substr(24, 30), "Place count     :     2  65533");
 }
@@ -170,9 +175,10 @@ TEST(ShowDatabaseInfoTest, LinesPassedOverAreCountedBelowTheBox) {
     SCOPED_TRACE(c.file);
     ConsoleWithInput in("");
     Database db;
+    GedcomSource source;
     std::string name = dir + "/" + c.file;
-    OpenDatabase(in.console, db, name);
-    ShowDatabaseInfo(in.console, db, name);
+    OpenDatabase(in.console, db, source, name);
+    ShowDatabaseInfo(in.console, db, source, name);
     EXPECT_EQ(Row(in.console, 20), c.row20);
     EXPECT_EQ(Row(in.console, 13).substr(24, 30), c.file == "torn.ged"
                                                       ? "Subject count   :     2  65533"
@@ -185,9 +191,10 @@ TEST(ShowDatabaseInfoTest, ColoursOfTheStatisticsBox) {
   WriteEdb(dir + "/C.EDB", TwoPersonsAndAMarriage());
   ConsoleWithInput in("");
   Database db;
+  GedcomSource source;
   std::string name = dir + "/C.EDB";
-  OpenDatabase(in.console, db, name);
-  ShowDatabaseInfo(in.console, db, name);
+  OpenDatabase(in.console, db, source, name);
+  ShowDatabaseInfo(in.console, db, source, name);
   const Palette& palette = in.console.palette;
   // The title at column 16 - 5 div 2 of the inner box, which starts at 25.
   EXPECT_EQ(Row(in.console, 10).substr(24, 32), std::string(13, ' ') + "C.EDB:" + std::string(13, ' '));
@@ -208,9 +215,10 @@ TEST(ShowDatabaseInfoTest, FortyColumnScreenKeepsBothBoxes) {
   WriteEdb(dir + "/N.EDB", TwoPersonsAndAMarriage());
   ConsoleWithInput in("", 1);
   Database db;
+  GedcomSource source;
   std::string name = dir + "/N.EDB";
-  OpenDatabase(in.console, db, name);
-  ShowDatabaseInfo(in.console, db, name);
+  OpenDatabase(in.console, db, source, name);
+  ShowDatabaseInfo(in.console, db, source, name);
   EXPECT_EQ(Row(in.console, 4), std::string(12, ' ') + "Program KORVA Version 1.2   ");
   // The inner box spans columns 5 to 36 at 40 columns.
   EXPECT_EQ(Row(in.console, 13).substr(4, 30), "Subject count   :     2  65533");

@@ -97,7 +97,8 @@ TEST(PromptScreenTest, NumberPromptsHaveFiveBlankFields) {
   AncestorStack stack;
   SubjectRecord buffer;
   SubjectIndex root_index;
-  AskFirstPerson(console, db, settings, stack, buffer, root_index);
+  GedcomSource source;
+  AskFirstPerson(console, db, source, settings, stack, buffer, root_index);
   EXPECT_EQ(settings.FirstPerson, 2);
   EXPECT_EQ(root_index.value, 1);
   ASSERT_EQ(stack.count, 1);

@@ -1,0 +1,69 @@
+// What a GEDCOM file holds beside the database image made of it: the
+// subjects' cross-references, the whole names and the event texts as the
+// file writes them, the header's words about the file, the lines passed
+// over, and for a file too large for one image its index and its real
+// counts. It is opened with the database and lives beside it; for an .EDB
+// database it is empty, and every accessor finds nothing.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "database/gedcom_index.h"
+#include "database/records.h"
+#include "database/subject_xrefs.h"
+
+// A person's name whole, in UTF-8: the given names, the surname and the
+// suffix as the file writes them (its NAME value, or GIVN, SURN and NSFX
+// where they say what is what; a prefix that NPFX names is no given name),
+// the words of each part joined by one blank, none cut. The image's name
+// parts are these words coded and cut to fit.
+struct WholeName {
+  std::string given, surname, suffix;
+};
+
+// An event's DATE and PLAC values as the file writes them, in UTF-8 (the
+// first of each among the events of its kind); empty where there is none.
+struct EventTexts {
+  std::string date, place;
+};
+
+struct PersonEvents {
+  EventTexts birth, christening, death;  // christening: CHR, else BAPM
+};
+
+// The header's words about the file: `1 SOUR` (the program that wrote
+// it) and its `2 VERS`, `1 GEDC` `2 VERS`, `1 CHAR`; in UTF-8, empty where
+// the file has none.
+struct GedcomHeaderTexts {
+  std::string source, source_version, gedcom_version, charset;
+};
+
+struct GedcomSource {
+  bool gedcom = false;  // the database is a GEDCOM file's image
+  GedcomHeaderTexts header;
+  size_t lines_passed_over = 0;  // lines that could not be read, and those below them
+  // The file's own counts of INDI and FAM records, which an image of a
+  // large file's ancestors holds only some of.
+  size_t individuals = 0, families = 0;
+  // A file too large for one image: its index, until the image of the first
+  // person's ancestors is made (then null, and `generations_left_out` says
+  // how many of his generations found no room).
+  std::unique_ptr<GedcomIndex> index;
+  size_t generations_left_out = 0;
+  // By subject index, for the subjects of the image.
+  SubjectXrefs cross_references;
+  std::vector<WholeName> names;
+  std::vector<PersonEvents> events;
+  // By marriage index: each family's MARR.
+  std::vector<EventTexts> marriages;
+};
+
+// Null where there is nothing: nobody, a number beyond the image, an .EDB
+// database. `marriage` is a marriage number (1 for the first).
+const WholeName* WholeNameOf(const GedcomSource& source, SubjectNumber subject);
+const PersonEvents* EventsOf(const GedcomSource& source, SubjectNumber subject);
+const EventTexts* MarriageEventsOf(const GedcomSource& source, uint16_t marriage);

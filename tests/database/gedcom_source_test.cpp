@@ -1,0 +1,163 @@
+// What a GEDCOM file holds beside its image, opened from a real file as the
+// program opens one: each person's name whole (no part cut to 16 letters,
+// no limit of five parts), the DATE and PLAC texts of birth, christening,
+// death and marriage as written, the header's words about the file, in
+// UTF-8 whatever the file's character set; nothing at all for an .EDB
+// database.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "database/gedcom_fixture.h"
+#include "database/gedcom_source.h"
+#include "database/open_database.h"
+#include "support/edb_writer.h"
+#include "support/run_korva.h"
+#include "support/sample_family.h"
+
+namespace gedcom_test {
+namespace {
+
+struct Opened {
+  Database db;
+  GedcomSource source;
+};
+
+// `file` written as NAME.GED in a folder of its own, then opened.
+void Open(const std::string& file, Opened& opened, const std::string& name = "TREE.GED") {
+  const std::string path = MakeTempDir("gedcom-source") + "/" + name;
+  WriteFile(path, file);
+  const DatabaseOpening opening = OpenDatabaseFile(path, opened.db, opened.source);
+  ASSERT_TRUE(opening.opened) << opening.problem;
+}
+
+TEST(GedcomSource, WholeNamesAsTheFileWritesThem) {
+  struct Case {
+    const char* label;
+    std::string lines;    // the NAME line and those below it
+    std::string charset;  // the header's CHAR
+    WholeName whole;
+  };
+  const std::vector<Case> cases = {
+      {"plain", "1 NAME John Albert /SMITH/\n", "UTF-8", {"John Albert", "SMITH", ""}},
+      {"more than five parts, none cut",
+       "1 NAME Karl Friedrich Hieronymus Wilhelm Ludwig /von M\xC3\xBCnchhausen/ Jr. II\n", "UTF-8",
+       {"Karl Friedrich Hieronymus Wilhelm Ludwig", "von M\xC3\xBCnchhausen", "Jr. II"}},
+      {"words longer than 16 letters",
+       "1 NAME Maximilianabartholomea /Featherstonehaughcholmondeley/\n", "UTF-8",
+       {"Maximilianabartholomea", "Featherstonehaughcholmondeley", ""}},
+      {"blanks and commas between words", "1 NAME  John ,  Paul\t/Smith/  \n", "UTF-8",
+       {"John Paul", "Smith", ""}},
+      {"a nickname is no given name", "1 NAME William \"Bill\" /Smith/\n", "UTF-8",
+       {"William", "Smith", ""}},
+      {"pieces name the parts; the prefix is none of them",
+       "1 NAME Lt. Karl /Lind/\n2 NPFX Lt.\n2 GIVN Karl Johan\n2 SURN Lind\n", "UTF-8",
+       {"Karl Johan", "Lind", ""}},
+      {"without slashes the surname and suffix pieces come off the value",
+       "1 NAME John Smith Jr.\n2 SURN Smith\n2 NSFX Jr.\n", "UTF-8", {"John", "Smith", "Jr."}},
+      {"the suffix piece where the value has none", "1 NAME John /Smith/\n2 NSFX Sr.\n", "UTF-8",
+       {"John", "Smith", "Sr."}},
+      {"IBM PC characters in UTF-8", "1 NAME Ren\x82 /Bront\x89/\n", "IBMPC",
+       {"Ren\xC3\xA9", "Bront\xC3\xAB", ""}},
+      {"Windows characters in UTF-8", "1 NAME Ren\xE9 /\xC5ngstr\xF6m/\n", "ANSI",
+       {"Ren\xC3\xA9", "\xC3\x85ngstr\xC3\xB6m", ""}},
+      {"the first NAME alone", "1 NAME Anna /Berg/\n1 NAME Annie /Burg/\n", "UTF-8",
+       {"Anna", "Berg", ""}},
+      {"no NAME", "1 SEX F\n", "UTF-8", {"", "", ""}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    Opened opened;
+    Open(Gedcom("0 @I1@ INDI\n" + c.lines + "0 @I2@ INDI\n1 NAME Other /Person/\n", c.charset),
+         opened);
+    const WholeName* whole = WholeNameOf(opened.source, SubjectNumber{1});
+    ASSERT_NE(whole, nullptr);
+    EXPECT_EQ(whole->given, c.whole.given);
+    EXPECT_EQ(whole->surname, c.whole.surname);
+    EXPECT_EQ(whole->suffix, c.whole.suffix);
+    ASSERT_NE(WholeNameOf(opened.source, SubjectNumber{2}), nullptr);
+    EXPECT_EQ(WholeNameOf(opened.source, SubjectNumber{2})->given, "Other");
+    EXPECT_EQ(WholeNameOf(opened.source, SubjectNumber{3}), nullptr);
+    EXPECT_EQ(WholeNameOf(opened.source, SubjectNumber{0}), nullptr);
+  }
+}
+
+TEST(GedcomSource, EventTextsAsWrittenTheFirstOfEach) {
+  Opened opened;
+  Open(Gedcom("0 @I1@ INDI\n1 NAME Ann /Berg/\n"
+              "1 BIRT\n2 PLAC Uppsala, Sweden\n"
+              "1 BIRT\n2 DATE ABT 1850\n2 PLAC Lund\n"  // a date where the first had none
+              "1 BAPM\n2 DATE 3 MAR 1850\n"
+              "1 DEAT\n2 DATE (in the war)\n2 PLAC Near Lützen\n"
+              "1 RESI\n2 DATE 1870\n2 PLAC Elsewhere\n"  // no event of these kinds
+              "0 @I2@ INDI\n1 NAME Per /Berg/\n1 CHR\n2 DATE 1 JAN 1820\n1 BAPM\n2 DATE 1821\n"
+              "0 @F1@ FAM\n1 HUSB @I2@\n1 MARR\n2 DATE 12 JUN 1845\n2 PLAC Lund\n3 CONC  Cathedral\n"
+              "0 @F2@ FAM\n1 WIFE @I1@\n"),
+       opened);
+  const PersonEvents* ann = EventsOf(opened.source, SubjectNumber{1});
+  ASSERT_NE(ann, nullptr);
+  EXPECT_EQ(ann->birth.date, "ABT 1850");
+  EXPECT_EQ(ann->birth.place, "Uppsala, Sweden");
+  EXPECT_EQ(ann->christening.date, "3 MAR 1850");
+  EXPECT_EQ(ann->christening.place, "");
+  EXPECT_EQ(ann->death.date, "(in the war)");
+  EXPECT_EQ(ann->death.place, "Near L\xC3\xBCtzen");
+  const PersonEvents* per = EventsOf(opened.source, SubjectNumber{2});
+  ASSERT_NE(per, nullptr);
+  EXPECT_EQ(per->christening.date, "1 JAN 1820");  // CHR before BAPM
+  EXPECT_EQ(per->birth.date, "");
+  EXPECT_EQ(EventsOf(opened.source, SubjectNumber{3}), nullptr);
+
+  const EventTexts* wedding = MarriageEventsOf(opened.source, 1);
+  ASSERT_NE(wedding, nullptr);
+  EXPECT_EQ(wedding->date, "12 JUN 1845");
+  EXPECT_EQ(wedding->place, "Lund Cathedral");
+  ASSERT_NE(MarriageEventsOf(opened.source, 2), nullptr);
+  EXPECT_EQ(MarriageEventsOf(opened.source, 2)->date, "");
+  EXPECT_EQ(MarriageEventsOf(opened.source, 3), nullptr);
+  EXPECT_EQ(MarriageEventsOf(opened.source, 0), nullptr);
+  // The image keeps its own date text.
+  EXPECT_EQ(EventDate(opened.db, 1, 0), "circa 1850");
+}
+
+TEST(GedcomSource, HeaderWordsAndCounts) {
+  Opened opened;
+  Open("0 HEAD\n1 SOUR PAF\n2 VERS 5.2.18.0\n2 NAME Personal Ancestral File\n"
+       "1 GEDC\n2 VERS 5.5\n2 FORM LINEAGE-LINKED\n1 CHAR ANSEL\n"
+       "0 @I1@ INDI\n1 NAME A /B/\n0 @I2@ INDI\n0 @F1@ FAM\n1 HUSB @I1@\n"
+       "garbage\n0 TRLR\n",
+       opened);
+  const GedcomSource& source = opened.source;
+  EXPECT_TRUE(source.gedcom);
+  EXPECT_EQ(source.header.source, "PAF");
+  EXPECT_EQ(source.header.source_version, "5.2.18.0");
+  EXPECT_EQ(source.header.gedcom_version, "5.5");
+  EXPECT_EQ(source.header.charset, "ANSEL");
+  EXPECT_EQ(source.individuals, 2u);
+  EXPECT_EQ(source.families, 1u);
+  EXPECT_EQ(source.lines_passed_over, 1u);
+  EXPECT_EQ(source.index, nullptr);
+
+  // A file without them (GEDCOM 7 has no CHAR) leaves them empty.
+  Opened bare;
+  Open("0 HEAD\n0 @I1@ INDI\n1 NAME A /B/\n0 TRLR\n", bare);
+  EXPECT_EQ(bare.source.header.source, "");
+  EXPECT_EQ(bare.source.header.gedcom_version, "");
+  EXPECT_EQ(bare.source.header.charset, "");
+}
+
+TEST(GedcomSource, AnEdbDatabaseHasNone) {
+  Opened opened;
+  const std::vector<uint8_t> edb = BuildEdb(SampleFamily());
+  Open(std::string(edb.begin(), edb.end()), opened, "FAMILY.EDB");
+  const GedcomSource& source = opened.source;
+  EXPECT_FALSE(source.gedcom);
+  EXPECT_EQ(WholeNameOf(source, SubjectNumber{1}), nullptr);
+  EXPECT_EQ(EventsOf(source, SubjectNumber{1}), nullptr);
+  EXPECT_EQ(MarriageEventsOf(source, 1), nullptr);
+  EXPECT_EQ(source.header.source, "");
+}
+
+}  // namespace
+}  // namespace gedcom_test
