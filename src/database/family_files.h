@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <span>
 #include <string>
+#include <string_view>
 
 // Why the file whose first bytes are `start` (at least its first 1,024, or
 // all of it) and whose size is `file_size` cannot be a database; empty when
@@ -14,9 +15,9 @@
 // bytes and the file has 10,240".
 std::string DatabaseLayoutProblem(std::span<const uint8_t> start, uint64_t file_size);
 
-// What family-history file the existing regular file at `path` (a Linux
-// path) is: "a GEDCOM file" (its first line is 0 HEAD in any character set,
-// or its name ends in .GED), "a database" (a name ending in .EDB, or a
-// header that reads as one), or empty for any other file, one that cannot
-// be read, and one that does not exist.
-std::string FamilyFileKind(const std::string& path);
+// What family-history file the existing regular file read by `read_fd`
+// (-1 for one that cannot be read), whose own name is `name`, is: "a GEDCOM
+// file" (it begins as one, LooksLikeGedcom, or its name ends in .GED), "a
+// database" (a name ending in .EDB, or a header that reads as one), or empty
+// for any other file. The descriptor stays open.
+std::string FamilyFileKind(int read_fd, std::string_view name);

@@ -8,6 +8,8 @@
 #include "database/family_files.h"
 #include "database/gedcom_database.h"
 #include "database/gedcom_import.h"
+#include "database/gedcom_signature.h"
+#include "platform/ascii_case.h"
 #include "platform/cp437.h"
 #include "platform/dos_files.h"
 #include "platform/interrupt.h"
@@ -52,7 +54,7 @@ DatabaseOpening OpenDatabaseFile(const std::string& file_name, Database& db, Ged
   if (!MapDatabaseFile(file_name, db)) return opening;
   const std::string_view start(reinterpret_cast<const char*>(db.contents.data()),
                                db.contents.size());
-  if (IsGedcomDatabase(file_name, start)) {
+  if (EndsWithIgnoringAsciiCase(file_name, kGedcomExtension) || LooksLikeGedcom(start)) {
     // A Ctrl-C during the conversion ends the program before anything else.
     CheckInterrupt();
     const bool converted = ConvertGedcomDatabase(db, source, opening.problem);

@@ -1,7 +1,13 @@
 // The chart output: a buffered writer over a file, the print spooler (`lp`
-// on a pipe, started without a shell), the null device, or memory (tests and
-// fuzzers). Every end of the program leaves in the file what was written.
-// A failed write or close ends the program with run-time error 101.
+// on a pipe, started without a shell, and only once the chart's first bytes
+// go out), the null device, or memory (tests and fuzzers). A regular file's
+// chart is written to a temporary file in the same folder, which takes the
+// file's place once the chart ends: a chart whose own output fails (no room,
+// a write error) leaves the old file as it was, and a run that writes no
+// chart leaves no file. Every other end (a signal, an unfinished chart)
+// leaves in the file what was written. A failed write or close ends the
+// program with run-time error 101; a pipe whose reader has gone ends it
+// silently, as SIGPIPE would.
 #pragma once
 
 #include <sys/types.h>
@@ -15,9 +21,28 @@
 
 #include "platform/background_writer.h"
 
+// A file as the system knows it, whatever name it goes by.
+struct FileIdentity {
+  uint64_t device = 0;
+  uint64_t inode = 0;
+};
+
 struct OutputFile {
   enum class Kind { kClosed, kFile, kSpooler, kDiscard, kMemory } kind = Kind::kClosed;
-  int fd = -1;
+  int fd = -1;                 // where the bytes go (for a file, maybe the temporary one)
+  // A regular file written by way of a temporary file (`fd`): the folder
+  // both lie in, the file's own name there (links followed), and the
+  // existing file it replaces, held open from the start (or -1 for a new
+  // file). The temporary file has a name only where the file system has no
+  // nameless ones.
+  bool temporary = false;
+  int folder_fd = -1;
+  std::string file_name;
+  int replaced_fd = -1;
+  std::string temporary_name;
+  // The output itself failed (a write or the close): the chart is given up.
+  bool failed = false;
+  std::vector<std::string> spooler_arguments;  // the spooler, until it is started
   pid_t spooler_pid = -1;
   int spooler_errors = -1;     // what the spooler writes on its standard error
   // Convert CP437 to UTF-8 on the way out (the spooler, a UTF-8 chart):
@@ -39,10 +64,33 @@ constexpr size_t kOutputChunkSize = 256 * 1024;
 
 // Makes `out` write to `fd`, which it then owns.
 void AttachOutputFile(OutputFile& out, int fd);
-// Starts the print spooler: `arguments` (the program name first, found on
-// PATH) run without a shell, the chart on its standard input, its own output
-// to the null device; its errors are kept, and shown when it fails. False
-// when it cannot be started (errno then says why).
+// Opens the file at the Linux path `path` for a chart, links followed to the
+// file they name: an existing regular file is opened for writing and held,
+// its contents untouched, and the chart goes to a temporary file beside it
+// (written in place, emptied when the first bytes go out, only where its
+// folder takes no new file); a missing file gets a temporary file in its
+// folder, named when the chart ends; a device or a named pipe is written as
+// it is (a pipe without a reader is refused rather than waited for). False,
+// errno saying why, when it cannot be.
+bool OpenChartFile(OutputFile& out, const std::string& path);
+// The file the chart would change, once open: the existing file or the
+// device; none for a new file, the spooler, memory or the null device.
+std::optional<FileIdentity> OutputTargetIdentity(const OutputFile& out);
+// A descriptor that reads the existing file the chart would replace (the
+// very file held open), or -1 when there is none or it cannot be read. The
+// caller closes it.
+int ReadReplacedFile(const OutputFile& out);
+// Gives up an output nothing is to be written to: a temporary file goes,
+// the spooler is never started, and every file stays as it was.
+void DiscardOutput(OutputFile& out) noexcept;
+// The chart goes to the print spooler: `arguments` (the program name first,
+// found on PATH) run without a shell once the chart's first bytes go out,
+// the chart on its standard input, its own output to the null device; its
+// errors are kept, and shown when it fails. False when the program is not
+// found on PATH (errno then says why).
+bool OpenSpooler(OutputFile& out, const std::vector<std::string>& arguments, bool to_utf8);
+// Starts the print spooler at once, as OpenSpooler describes. False when it
+// cannot be started (errno then says why).
 bool StartSpooler(OutputFile& out, const std::vector<std::string>& arguments, bool to_utf8);
 // Everything written is dropped (the NUL device).
 void OpenDiscard(OutputFile& out);
@@ -70,7 +118,11 @@ void WriteOutputLine(OutputFile& out, std::string_view bytes);
 // Passes the buffer on (error 101 on failure).
 void FlushOutput(OutputFile& out);
 // Flushes, closes, and waits for the spooler (error 101 when it fails, with
-// the spooler's own message).
+// the spooler's own message); a file's chart takes the place of the file.
+// Nothing written at all: as DiscardOutput.
 void CloseOutput(OutputFile& out);
-// At an abnormal end: passes on what it can, without reporting errors.
+// At an abnormal end: passes on what it can, without reporting errors; a
+// file's chart takes the file's place as far as it was written, unless the
+// output itself failed or nothing was written, which leave the file as it
+// was.
 void SalvageOutput(OutputFile& out) noexcept;

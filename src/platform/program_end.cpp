@@ -7,3 +7,5 @@ void EndProgram(int status, std::string message) {
 void RuntimeError(int status, const std::string& words) {
   EndProgram(status, "Runtime error " + std::to_string(status) + ": " + words);
 }
+
+void EndByClosedPipe() { throw ProgramEnd{kStatusClosedPipe, {}, SIGPIPE}; }

@@ -15,7 +15,6 @@
 
 namespace {
 
-constexpr char kInstallationFileName[] = "KORVA.INS";
 constexpr char kGraphicsTooShortMessage[] = "GRAPHICS must have five characters: ";
 constexpr char kCharsetLineMessage[] = "CHARSET must be followed by =437 or =UTF8: ";
 constexpr char kCtrlZ = 26;

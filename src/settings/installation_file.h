@@ -9,6 +9,9 @@
 
 #include "settings/settings.h"
 
+// The installation file's name, in the current directory.
+constexpr char kInstallationFileName[] = "KORVA.INS";
+
 // The message of a line without an equals sign: the only one the line does
 // not follow on the screen.
 constexpr char kNoEqualsSignMessage[] = "unrecoginzable; no equals sign.";

@@ -22,6 +22,8 @@ constexpr std::array<std::string_view, 4> kPrinterDevices = {"PRN", "LPT1", "LPT
 constexpr std::array<std::string_view, 6> kOtherDevices = {"CON",  "AUX",  "COM1",
                                                            "COM2", "COM3", "COM4"};
 constexpr std::string_view kNullDevice = "NUL";
+// Standard output, as Linux programs name it.
+constexpr std::string_view kStandardOutput = "-";
 
 // The name as a device name: upper-cased, one trailing colon dropped.
 std::string DeviceNameOf(std::string_view name) {
@@ -40,21 +42,55 @@ void SetReason(std::string* reason, std::string text) {
   if (reason != nullptr) *reason = std::move(text);
 }
 
-bool OpenSpooler(const Settings& settings, OutputFile& out, std::string* reason) {
+bool OpenPrinter(const Settings& settings, OutputFile& out, std::string* reason) {
   // Today's spoolers print text as UTF-8. An initialisation string means a
   // printer that takes its own control codes: then the bytes go unchanged.
-  const bool started = settings.PrinterInit.empty()
-                           ? StartSpooler(out, {"lp"}, /*to_utf8=*/true)
-                           : StartSpooler(out, {"lp", "-o", "raw"}, /*to_utf8=*/false);
-  if (!started)
-    SetReason(reason, std::string("lp cannot be started: ") + std::strerror(errno));
-  return started;
+  const bool found = settings.PrinterInit.empty()
+                         ? OpenSpooler(out, {"lp"}, /*to_utf8=*/true)
+                         : OpenSpooler(out, {"lp", "-o", "raw"}, /*to_utf8=*/false);
+  if (!found) SetReason(reason, std::string("lp cannot be started: ") + std::strerror(errno));
+  return found;
 }
 
-// Opens the file for writing without emptying it, so that nothing is lost
-// before the chart is written; a pipe without a reader is refused rather
-// than waited for.
-bool OpenFile(std::string_view name, FileIdentity refused, OutputFile& out, std::string* reason) {
+// Standard output, for a chart sent down a pipe: the chart gets a
+// descriptor of its own, and standard output becomes standard error, so
+// that the screen that ends the run goes there instead of into the chart.
+bool OpenStandardOutput(OutputFile& out, std::string* reason) {
+  const int fd = fcntl(STDOUT_FILENO, F_DUPFD_CLOEXEC, 3);
+  if (fd < 0) {
+    SetReason(reason, std::strerror(errno));
+    return false;
+  }
+  AttachOutputFile(out, fd);
+  if (dup2(STDERR_FILENO, STDOUT_FILENO) < 0) {}
+  return true;
+}
+
+// Why the opened file may not take the chart; empty when it may.
+std::string RefusalOf(const OutputFile& out, const std::vector<RefusedFile>& refused,
+                      FileKindTest kind_test) {
+  if (kind_test != nullptr) {
+    const int read_fd = ReadReplacedFile(out);
+    if (read_fd >= 0) {
+      std::string kind = kind_test(read_fd, out.file_name);
+      close(read_fd);
+      if (!kind.empty()) return "it is " + kind;
+    } else if (out.temporary && out.replaced_fd >= 0) {
+      // A file that cannot be read is known by its name alone.
+      std::string kind = kind_test(-1, out.file_name);
+      if (!kind.empty()) return "it is " + kind;
+    }
+  }
+  if (const std::optional<FileIdentity> target = OutputTargetIdentity(out)) {
+    for (const RefusedFile& file : refused)
+      if (file.identity.device == target->device && file.identity.inode == target->inode)
+        return file.reason;
+  }
+  return {};
+}
+
+bool OpenFile(std::string_view name, const std::vector<RefusedFile>& refused,
+              FileKindTest kind_test, OutputFile& out, std::string* reason) {
   const FoundPath found = FindPathForWriting(name);
   const std::optional<std::string>& path = found.path;
   if (!path) {
@@ -62,49 +98,28 @@ bool OpenFile(std::string_view name, FileIdentity refused, OutputFile& out, std:
     return false;
   }
   CheckInterrupt();
-  int fd = open(path->c_str(), O_WRONLY | O_CREAT | O_NOCTTY | O_NONBLOCK | O_CLOEXEC, 0666);
-  if (fd < 0) {
+  if (!OpenChartFile(out, *path)) {
     SetReason(reason, std::strerror(errno));
     return false;
   }
-  struct stat info;
-  std::string why;
-  if (fstat(fd, &info) != 0) {
-    why = std::strerror(errno);
-  } else if (static_cast<uint64_t>(info.st_dev) == refused.device &&
-             static_cast<uint64_t>(info.st_ino) == refused.inode) {
-    // The database itself, under any name, would be destroyed.
-    why = "it is the database being read";
-  } else if (!S_ISREG(info.st_mode) && !S_ISCHR(info.st_mode) && !S_ISFIFO(info.st_mode)) {
-    why = "it is no file that a chart can be written to";
-  }
-  if (why.empty() && PendingInterrupt() != 0) {
-    close(fd);
-    CheckInterrupt();
-  }
-  if (why.empty()) {
-    int flags = fcntl(fd, F_GETFL);
-    if (flags < 0 || fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0) why = std::strerror(errno);
-  }
+  std::string why = RefusalOf(out, refused, kind_test);
   if (!why.empty()) {
-    close(fd);
+    DiscardOutput(out);
     SetReason(reason, std::move(why));
     return false;
   }
-  AttachOutputFile(out, fd);
-  // Emptied only when the chart's first bytes go out, so that a chart that
-  // is never written (too large, or the run ended before) leaves the file
-  // as it was. A file that is empty already is left alone: emptying it
-  // anyway changes nothing in it, but makes ext4 write the whole chart out
-  // when the file is closed, as it does for a file replaced by truncating it.
-  out.empty_first = S_ISREG(info.st_mode) && info.st_size != 0;
+  if (PendingInterrupt() != 0) {
+    DiscardOutput(out);
+    CheckInterrupt();
+  }
   return true;
 }
 
 }  // namespace
 
-bool OpenDestination(std::string_view name, const Settings& settings, FileIdentity refused,
-                     OutputFile& out, std::string* reason) {
+bool OpenDestination(std::string_view name, const Settings& settings,
+                     const std::vector<RefusedFile>& refused, OutputFile& out,
+                     std::string* reason, FileKindTest kind_test) {
   CheckInterrupt();
   if (name.empty()) {
     SetReason(reason, std::strerror(ENOENT));
@@ -114,8 +129,9 @@ bool OpenDestination(std::string_view name, const Settings& settings, FileIdenti
     SetReason(reason, "the name holds a NUL character");
     return false;
   }
+  if (name == kStandardOutput) return OpenStandardOutput(out, reason);
   const std::string device = DeviceNameOf(name);
-  if (IsOneOf(device, kPrinterDevices)) return OpenSpooler(settings, out, reason);
+  if (IsOneOf(device, kPrinterDevices)) return OpenPrinter(settings, out, reason);
   if (device == kNullDevice) {
     OpenDiscard(out);
     return true;
@@ -124,21 +140,16 @@ bool OpenDestination(std::string_view name, const Settings& settings, FileIdenti
     SetReason(reason, "it is a device that takes no chart");
     return false;
   }
-  if (!OpenFile(name, refused, out, reason)) return false;
+  if (!OpenFile(name, refused, kind_test, out, reason)) return false;
   out.name = std::string(name);
   return true;
 }
 
-std::optional<std::string> ExistingDestinationFile(std::string_view name) {
-  if (name.empty() || name.find('\0') != std::string_view::npos) return std::nullopt;
-  const std::string device = DeviceNameOf(name);
-  if (IsOneOf(device, kPrinterDevices) || IsOneOf(device, kOtherDevices) || device == kNullDevice)
-    return std::nullopt;
-  // The file that would be written, under the name as typed.
-  std::optional<std::string> path = ResolvePathForWriting(name);
+std::optional<FileIdentity> ExistingFileIdentity(std::string_view name) {
+  const std::optional<std::string> path = ResolveExistingPath(name);
   struct stat info;
-  if (!path || lstat(path->c_str(), &info) != 0) return std::nullopt;
-  return path;
+  if (!path || stat(path->c_str(), &info) != 0) return std::nullopt;
+  return FileIdentity{static_cast<uint64_t>(info.st_dev), static_cast<uint64_t>(info.st_ino)};
 }
 
 bool IsPictureDestination(const OutputFile& out) {

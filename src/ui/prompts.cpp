@@ -13,6 +13,7 @@
 #include "database/records.h"
 #include "platform/cp437.h"
 #include "platform/program_end.h"
+#include "settings/installation_file.h"
 #include "settings/output_destination.h"
 #include "settings/parse_integer.h"
 #include "settings/setting_values.h"
@@ -170,15 +171,13 @@ void OpenOutput(Console& console, const Database& db, const Settings& settings,
       destination = Cp437ToUtf8Text(ReadLine(console));
     }
     // A family-history file is never overwritten by a chart, whatever its
-    // name: it is looked at before anything is opened for writing.
+    // name or the names of the links to it, nor is the database being read
+    // or the installation file.
+    std::vector<RefusedFile> refused = {{{db.device, db.inode}, "it is the database being read"}};
+    if (const std::optional<FileIdentity> installation = ExistingFileIdentity(kInstallationFileName))
+      refused.push_back({*installation, "it is the installation file"});
     std::string reason;
-    if (std::optional<std::string> existing = ExistingDestinationFile(destination)) {
-      const std::string kind = FamilyFileKind(*existing);
-      if (!kind.empty()) reason = "it is " + kind;
-    }
-    if (reason.empty() &&
-        OpenDestination(destination, settings, FileIdentity{db.device, db.inode}, out, &reason))
-      break;
+    if (OpenDestination(destination, settings, refused, out, &reason, FamilyFileKind)) break;
     ShowPromptMessage(console, "Cannot write to " + NameAsCp437(destination) + " as called for.");
     GotoXY(screen, kPromptColumn, kSecondMessageRow);
     ClearToEndOfLine(screen);

@@ -27,6 +27,7 @@
 #include <thread>
 #include <vector>
 
+#include "support/chart_in_progress.h"
 #include "support/chart_lines.h"
 #include "support/collapse_family.h"
 #include "support/edb_writer.h"
@@ -712,10 +713,11 @@ TEST(FullDeviceTest, ChartOnDevFullIsRuntimeError101) {
 }
 
 // A chart file that outgrows the file size limit the program was started
-// with: the file keeps every byte that fitted, in order, and the program
-// ends with run-time error 101, whether a write in the chart loop fails or
-// the last one, at the close.
-TEST(FileSizeLimitTest, ChartBeyondTheLimitIsRuntimeError101AndKeepsWhatFitted) {
+// with: the program ends with run-time error 101, whether a write in the
+// chart loop fails or the last one, at the close, and the chart that could
+// not be finished leaves the file as it was: none where there was none, an
+// old chart whole.
+TEST(FileSizeLimitTest, ChartBeyondTheLimitIsRuntimeError101AndLeavesTheFileAsItWas) {
   const ScopedDir whole_dir("size-limit-whole");
   WriteEdb(whole_dir + "/DB.EDB", CollapseFamily(12));  // 700 kB of chart
   ASSERT_EQ(RunIn(whole_dir, kChartArgs).exit_status, 0);
@@ -723,26 +725,34 @@ TEST(FileSizeLimitTest, ChartBeyondTheLimitIsRuntimeError101AndKeepsWhatFitted) 
   ASSERT_GT(whole.size(), 600'000u);
 
   for (const size_t limit : {size_t{300'000}, whole.size() - 1000}) {
-    SCOPED_TRACE("limit " + std::to_string(limit));
-    const ScopedDir dir("size-limit");
-    WriteEdb(dir + "/DB.EDB", CollapseFamily(12));
-    // The limit is inherited by korva; the test itself writes nothing while
-    // it is set.
-    rlimit saved{};
-    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
-    rlimit limited = saved;
-    limited.rlim_cur = limit;
-    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limited), 0);
-    const KorvaRun run = RunIn(dir, kChartArgs);
-    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &saved), 0);
+    for (const bool old_chart : {false, true}) {
+      SCOPED_TRACE("limit " + std::to_string(limit) + (old_chart ? ", an old chart" : ", no file"));
+      const ScopedDir dir("size-limit");
+      WriteEdb(dir + "/DB.EDB", CollapseFamily(12));
+      if (old_chart) WriteFile(dir + "/CHART.TXT", whole.substr(0, 5000));
+      const FileState before = StateOf(dir + "/CHART.TXT");
+      // The limit is inherited by korva; the test itself writes nothing while
+      // it is set.
+      rlimit saved{};
+      ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
+      rlimit limited = saved;
+      limited.rlim_cur = limit;
+      ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limited), 0);
+      const KorvaRun run = RunIn(dir, kChartArgs);
+      ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &saved), 0);
 
-    EXPECT_EQ(run.exit_status, 101) << Shown(run);
-    EXPECT_EQ(run.signal, 0) << "not killed by SIGXFSZ";
-    EXPECT_EQ(Row(run, 24), "Runtime error 101: cannot write the chart output: File too large")
-        << Shown(run);
-    const std::string chart = ReadFile(dir + "/CHART.TXT");
-    EXPECT_EQ(chart.size(), limit);
-    EXPECT_TRUE(chart == whole.substr(0, chart.size())) << "the chart as far as it fitted";
+      EXPECT_EQ(run.exit_status, 101) << Shown(run);
+      EXPECT_EQ(run.signal, 0) << "not killed by SIGXFSZ";
+      EXPECT_EQ(Row(run, 24), "Runtime error 101: cannot write the chart output: File too large")
+          << Shown(run);
+      if (old_chart) {
+        ExpectUnchanged(before, dir + "/CHART.TXT");
+      } else {
+        struct stat info;
+        EXPECT_NE(lstat((dir + "/CHART.TXT").c_str(), &info), 0) << "a new file was left";
+      }
+      EXPECT_FALSE(HasNamedTemporaryFile(dir));
+    }
   }
 }
 
@@ -816,13 +826,13 @@ TEST(InterruptTest, EndingSignalDuringALongChartEndsByTheSignalAndKeepsTheChart)
     WriteEdb(dir + "/DB.EDB", CollapseFamily(21));  // 2^21 lines: seconds of work
     const FileState before = StateOf(dir + "/DB.EDB");
     const KorvaProcess process = StartKorva(dir, {"d=DB", "o=CHART.TXT", "f=1", "s=2000"});
-    // Once the first part of the chart has reached the file, the chart runs.
-    struct stat info {};
+    // Once the first part of the chart has reached its temporary file, the
+    // chart runs.
+    off_t size_when_interrupted = 0;
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-    while ((stat((dir + "/CHART.TXT").c_str(), &info) != 0 || info.st_size == 0) &&
+    while ((size_when_interrupted = static_cast<off_t>(TemporaryChartSize(dir))) == 0 &&
            std::chrono::steady_clock::now() < deadline)
       std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    const off_t size_when_interrupted = info.st_size;
     kill(process.pid, signal_number);
     const KorvaEnd end = WaitForKorva(process, 30);
     ASSERT_GT(size_when_interrupted, 0) << "the chart never reached its file";

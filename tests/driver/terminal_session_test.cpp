@@ -17,6 +17,7 @@
 #include <thread>
 #include <vector>
 
+#include "support/chart_in_progress.h"
 #include "support/collapse_family.h"
 #include "support/edb_writer.h"
 #include "support/expected_screen.h"
@@ -282,12 +283,12 @@ TEST_F(TerminalSessionTest, CtrlCAtEachLaterPromptAndAtAKeyWait) {
 TEST_F(TerminalSessionTest, CtrlCDuringALongChart) {
   WriteEdb(dir_ + "/DB.EDB", CollapseFamily(21));  // 2^21 chart lines: seconds of work
   TmuxSession pane(dir_, 80, 25, Korva("d=DB o=CHART.TXT f=1 s=2000"));
-  // Once the first part of the chart is in its file, the chart is running.
+  // Once the first part of the chart is in its temporary file, the chart is
+  // running.
   const std::string chart_path = dir_ + "/CHART.TXT";
-  struct stat info {};
-  ASSERT_TRUE(TmuxSession::WaitUntil(
-      [&] { return stat(chart_path.c_str(), &info) == 0 && info.st_size > 0; },
-      std::chrono::milliseconds(1)))
+  uint64_t written = 0;
+  ASSERT_TRUE(TmuxSession::WaitUntil([&] { return (written = TemporaryChartSize(dir_)) > 0; },
+                                     std::chrono::milliseconds(1)))
       << PaneText(pane.Capture());
   pane.SendKeys("C-c");
   EXPECT_EQ(pane.WaitForExit(), 130) << PaneText(pane.Capture());
@@ -304,7 +305,7 @@ TEST_F(TerminalSessionTest, CtrlCDuringALongChart) {
   // What was written stays: whole lines from the heading on, not the whole
   // chart, no bottom scale.
   const std::string chart = ReadFile(chart_path);
-  EXPECT_GE(chart.size(), static_cast<size_t>(info.st_size));
+  EXPECT_GE(chart.size(), written);
   EXPECT_LT(chart.size(), (size_t{1} << 21) * 172);
   EXPECT_EQ(chart.rfind("  KORVA 1.2    DB.EDB    Starting with Root COLLAPSE\r\n", 0), 0u);
   ASSERT_GE(chart.size(), 2u);

@@ -331,7 +331,8 @@ TEST(OpenDestinationTest, RefusedIdentityUnderAnyNameIsLeftWhole) {
   WriteFile(dir + "/other.txt", "old chart");
   struct stat info;
   ASSERT_EQ(stat((dir + "/Kept.Txt").c_str(), &info), 0);
-  const FileIdentity kept{static_cast<uint64_t>(info.st_dev), static_cast<uint64_t>(info.st_ino)};
+  const std::vector<RefusedFile> kept = {
+      {{static_cast<uint64_t>(info.st_dev), static_cast<uint64_t>(info.st_ino)}, "kept"}};
   Settings settings;
   LoadDefaults(settings);
   ASSERT_EQ(symlink("Kept.Txt", (dir + "/link.txt").c_str()), 0);

@@ -1,0 +1,53 @@
+#include "database/gedcom_signature.h"
+
+#include <cstdint>
+#include <string>
+
+namespace {
+
+constexpr std::string_view kUtf8ByteOrderMark = "\xEF\xBB\xBF";
+constexpr std::string_view kHeadTag = "HEAD";
+
+// The characters of `start` below 128 as they stand, anything else as 0x7F:
+// UTF-16 is told by its byte-order mark or, without one, by the zero byte
+// beside the first character (a digit, a blank or a line end in every
+// GEDCOM file), in the order the two bytes stand.
+std::string AsciiOf(std::string_view start) {
+  if (start.substr(0, kUtf8ByteOrderMark.size()) == kUtf8ByteOrderMark)
+    return std::string(start.substr(kUtf8ByteOrderMark.size()));
+  if (start.size() < 2) return std::string(start);
+  const auto a = static_cast<uint8_t>(start[0]), b = static_cast<uint8_t>(start[1]);
+  const bool little = (a == 0xFF && b == 0xFE) || (a != 0 && b == 0);
+  const bool big = (a == 0xFE && b == 0xFF) || (a == 0 && b != 0);
+  if (!little && !big) return std::string(start);
+  if (a >= 0xFE) start.remove_prefix(2);
+  std::string ascii;
+  for (size_t at = 0; at + 1 < start.size(); at += 2) {
+    const auto low = static_cast<uint8_t>(little ? start[at] : start[at + 1]);
+    const auto high = static_cast<uint8_t>(little ? start[at + 1] : start[at]);
+    ascii += high == 0 && low < 0x80 ? static_cast<char>(low) : '\x7F';
+  }
+  return ascii;
+}
+
+bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+bool IsLineEnd(char c) { return c == '\r' || c == '\n'; }
+bool IsSpace(char c) { return IsBlank(c) || IsLineEnd(c); }
+
+char Upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
+
+}  // namespace
+
+bool LooksLikeGedcom(std::string_view start) {
+  const std::string text = AsciiOf(start);
+  size_t at = 0;
+  while (at < text.size() && IsSpace(text[at])) ++at;
+  const size_t level = at;
+  while (at < text.size() && text[at] == '0') ++at;
+  if (at == level || at == text.size() || !IsBlank(text[at])) return false;
+  while (at < text.size() && IsBlank(text[at])) ++at;
+  if (text.size() - at < kHeadTag.size()) return false;
+  for (char c : kHeadTag)
+    if (Upper(text[at++]) != c) return false;
+  return at == text.size() || IsSpace(text[at]);
+}

@@ -1,0 +1,15 @@
+// Telling a GEDCOM file by its first bytes, whatever its name: the one test
+// that both the database reader and the chart output's guard use, so that
+// every file the reader would take as GEDCOM is also one that no chart is
+// ever written over.
+#pragma once
+
+#include <string_view>
+
+// True when `start` (the first bytes of a file, a kilobyte is plenty) begins
+// as a GEDCOM file: after any blank lines, and blanks, a level of zero
+// (written 0 or 00 ...), blanks or tabs, and the tag HEAD in any case, ended
+// by a blank or the line's end. The text may be UTF-8 (with or without its
+// byte-order mark), any character set that writes ASCII as ASCII, or UTF-16
+// of either byte order, with or without its byte-order mark.
+bool LooksLikeGedcom(std::string_view start);
