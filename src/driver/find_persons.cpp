@@ -13,6 +13,7 @@
 #include "platform/cp437.h"
 #include "platform/program_end.h"
 #include "platform/search_fold.h"
+#include "platform/write_all.h"
 #include "settings/command_line.h"
 #include "settings/installation_file.h"
 #include "settings/settings.h"
@@ -131,6 +132,8 @@ int FindPersons(int argc, char** argv, std::FILE* out, std::FILE* err) {
     return kStatusOutOfMemory;
   }
   if (std::fflush(out) != 0 || std::ferror(out)) {
+    // Read by a program that has taken what it wanted (head): a quiet end.
+    if (ReaderHasGone(fileno(out))) return kStatusClosedPipe;
     WriteLines(err, {"Runtime error 101: standard output cannot be written"});
     return kStatusWriteError;
   }

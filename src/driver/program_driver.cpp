@@ -1,5 +1,8 @@
 #include "driver/program_driver.h"
 
+#include <unistd.h>
+
+#include <csignal>
 #include <cstdio>
 #include <memory>
 #include <new>
@@ -30,6 +33,7 @@
 #include "platform/memory_pages.h"
 #include "platform/output_file.h"
 #include "platform/terminal.h"
+#include "platform/write_all.h"
 #include "settings/command_line.h"
 #include "settings/setting_values.h"
 #include "settings/output_destination.h"
@@ -69,6 +73,7 @@ std::optional<int> AnswerLinuxOption(int argc, char** argv) {
     return std::nullopt;
   }
   const bool written = std::fflush(stdout) == 0 && !std::ferror(stdout);
+  if (!written && ReaderHasGone(STDOUT_FILENO)) return kStatusClosedPipe;
   return written ? 0 : kStatusWriteError;
 }
 
@@ -250,9 +255,11 @@ ProgramEnd RunProgram(int argc, char** argv) {
   if (argc >= 2 && std::string_view(argv[1]) == kFindOption) {
     ProgramEnd found;
     found.status = FindPersons(argc, argv, stdout, stderr);
+    if (found.status == kStatusClosedPipe) found.signal = SIGPIPE;
     return found;
   }
-  if (std::optional<int> status = AnswerLinuxOption(argc, argv)) return ProgramEnd{*status, {}, 0};
+  if (std::optional<int> status = AnswerLinuxOption(argc, argv))
+    return ProgramEnd{*status, {}, *status == kStatusClosedPipe ? SIGPIPE : 0};
 
   auto p = std::make_unique<ProgramState>();
   TerminalGuard guard(p->console, p->out);

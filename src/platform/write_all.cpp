@@ -1,6 +1,7 @@
 #include "platform/write_all.h"
 
 #include <poll.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -28,4 +29,11 @@ bool WriteAll(int fd, std::string_view data, size_t& written, WriteAllRules rule
     }
   }
   return true;
+}
+
+bool ReaderHasGone(int fd) {
+  struct stat info;
+  if (fstat(fd, &info) != 0 || !S_ISFIFO(info.st_mode)) return errno == EPIPE;
+  pollfd p{fd, POLLOUT, 0};
+  return poll(&p, 1, 0) == 1 && (p.revents & POLLERR) != 0;
 }

@@ -22,3 +22,7 @@ struct WriteAllRules {
 // Writes all of `data`. `written` tells how much went out, also on failure
 // (errno then tells why).
 bool WriteAll(int fd, std::string_view data, size_t& written, WriteAllRules rules);
+
+// Whether `fd` is a pipe whose reader has gone: what was written to it
+// failed with EPIPE, whatever errno says by now.
+bool ReaderHasGone(int fd);

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <string>
 #include <vector>
@@ -129,6 +130,108 @@ TEST(FamilyFileOutputTest, GedcomFilesAndDatabasesAreRefusedAsTheOutputUnderAnyN
               "  KORVA 1.2    DB.EDB    Starting with John SMITH");
     ExpectUnchanged(before, path);
   }
+}
+
+// Every first line a GEDCOM file may begin with, in a file whose name says
+// nothing of GEDCOM, reached by a symbolic link and by a hard link named
+// like a chart: refused, the file untouched. The same files are read as
+// the GEDCOM files they are, by their content alone.
+TEST(FamilyFileOutputTest, EveryGedcomFirstLineBehindALinkIsRefusedAndRead) {
+  const std::string body = kGedcom.substr(std::string("0 HEAD").size());
+  struct Form {
+    const char* what;
+    std::string contents;
+  };
+  const std::vector<Form> forms = {
+      {"0 HEAD", kGedcom},
+      {"a byte-order mark", "\xEF\xBB\xBF" + kGedcom},
+      {"UTF-16 with its mark", Utf16(kGedcom, true, true)},
+      {"a blank first line", "\r\n" + kGedcom},
+      {"a byte-order mark and a blank line", "\xEF\xBB\xBF\r\n" + kGedcom},
+      {"blanks before the 0", "  0 HEAD" + body},
+      {"0 head", "0 head" + body},
+      {"two blanks", "0  HEAD" + body},
+      {"a tab", "0\tHEAD" + body},
+      {"00 HEAD", "00 HEAD" + body},
+      {"UTF-16 without a mark after a blank line", Utf16("\r\n" + kGedcom, true, false)},
+  };
+  for (const Form& form : forms) {
+    for (const bool hard : {false, true}) {
+      SCOPED_TRACE(std::string(form.what) + (hard ? ", hard link" : ", symbolic link"));
+      const std::string dir = MakeTempDir("linked-gedcom");
+      WriteEdb(dir + "/DB.EDB", Family());
+      const std::string target = dir + "/tree.txt";
+      WriteFile(target, form.contents);
+      const std::string link_path = dir + "/chart.txt";
+      ASSERT_EQ(hard ? link(target.c_str(), link_path.c_str())
+                     : symlink("tree.txt", link_path.c_str()), 0);
+      const FileState before = StateOf(target);
+      const KorvaRun run = RunIn(dir, {"d=DB", "f=1", "s=2000"}, "chart.txt\n");
+      EXPECT_EQ(run.exit_status, 1) << Shown(run);
+      EXPECT_EQ(ScreenText(run, kPromptRow, kPromptColumn), "Cannot write to chart.txt as called for.")
+          << Shown(run);
+      EXPECT_EQ(ScreenText(run, kPromptRow + 1, kPromptColumn), "it is a GEDCOM file") << Shown(run);
+      ExpectUnchanged(before, target);
+    }
+  }
+  // Read as GEDCOM by its first line alone. (UTF-16 without a mark is not
+  // read past its blank first line; it is kept from being written over all
+  // the same.)
+  for (size_t k = 0; k + 1 < forms.size(); ++k) {
+    SCOPED_TRACE(std::string(forms[k].what) + ", read");
+    const std::string dir = MakeTempDir("read-gedcom");
+    WriteFile(dir + "/tree.txt", forms[k].contents);
+    const KorvaRun run = RunIn(dir, {"d=tree.txt", "o=OUT.TXT", "f=1", "s=2000"});
+    EXPECT_EQ(run.exit_status, 0) << Shown(run);
+    EXPECT_NE(ReadFile(dir + "/OUT.TXT").find("Starting with John Kennedy"), std::string::npos)
+        << Shown(run);
+  }
+}
+
+// A link to a file named as a GEDCOM file or a database, whatever it holds,
+// is refused by the name of the file it leads to; so is the installation
+// file, which the next run would fail to read.
+TEST(FamilyFileOutputTest, TheTargetsOwnNameAndTheInstallationFileAreRefused) {
+  struct Case {
+    const char* what;
+    std::string target;  // in the run's directory
+    std::string contents;
+    std::string reason;
+  };
+  const std::vector<Case> cases = {
+      {"a .GED name", "TREE.GED", "some notes\r\n", "it is a GEDCOM file"},
+      {"a .EDB name", "OLD.EDB", "x", "it is a database"},
+      {"the installation file", "KORVA.INS", "STARTYEAR=2000\r\n", "it is the installation file"},
+  };
+  for (const Case& c : cases) {
+    for (const bool linked : {false, true}) {
+      SCOPED_TRACE(std::string(c.what) + (linked ? ", by a link" : ""));
+      const std::string dir = MakeTempDir("target-name");
+      WriteEdb(dir + "/DB.EDB", Family());
+      WriteFile(dir + "/" + c.target, c.contents);
+      std::string given = c.target;
+      if (linked) {
+        ASSERT_EQ(symlink(c.target.c_str(), (dir + "/chart.txt").c_str()), 0);
+        given = "chart.txt";
+      }
+      const FileState before = StateOf(dir + "/" + c.target);
+      const KorvaRun run = RunIn(dir, {"d=DB", "f=1", "s=2000"}, given + "\n");
+      EXPECT_EQ(run.exit_status, 1) << Shown(run);
+      EXPECT_EQ(ScreenText(run, kPromptRow, kPromptColumn), "Cannot write to " + given + " as called for.")
+          << Shown(run);
+      EXPECT_EQ(ScreenText(run, kPromptRow + 1, kPromptColumn), c.reason) << Shown(run);
+      ExpectUnchanged(before, dir + "/" + c.target);
+    }
+  }
+  // Configured in the installation file itself.
+  const std::string dir = MakeTempDir("installation-output");
+  WriteEdb(dir + "/DB.EDB", Family());
+  WriteFile(dir + "/KORVA.INS", "OUTFILENAME=KORVA.INS\r\n");
+  const FileState before = StateOf(dir + "/KORVA.INS");
+  const KorvaRun run = RunIn(dir, {"d=DB", "f=1", "s=2000"});
+  EXPECT_EQ(run.exit_status, 1) << Shown(run);
+  EXPECT_EQ(ScreenText(run, kPromptRow + 1, kPromptColumn), "it is the installation file") << Shown(run);
+  ExpectUnchanged(before, dir + "/KORVA.INS");
 }
 
 // The names swapped: the chart given as the database, the GEDCOM file as the
