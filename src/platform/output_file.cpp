@@ -131,12 +131,12 @@ std::string FollowLinks(std::string path) {
 // them, else one with a name of its own, made for this run. -1 when the
 // folder takes no new file (errno says why).
 int MakeTemporaryFile(OutputFile& out) {
-  int fd = openat(out.folder_fd, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
+  int fd = openat(out.folder_fd, ".", O_TMPFILE | O_RDWR | O_CLOEXEC, 0666);
   if (fd >= 0 || (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL)) return fd;
   for (int attempt = 0; attempt < 100; ++attempt) {
     const std::string name = ".korva-" + std::to_string(getpid()) + "-" +
                              std::to_string(attempt) + ".tmp";
-    fd = openat(out.folder_fd, name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    fd = openat(out.folder_fd, name.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (fd >= 0) {
       out.temporary_name = name;
       return fd;

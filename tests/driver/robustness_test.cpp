@@ -935,20 +935,20 @@ TEST(InterruptTest, SignalDuringTheGedcomImportEndsBeforeTheOutputIsOpened) {
   }
 }
 
-// SIGPIPE is ignored from the start: a standard output whose reader has gone
-// is a failed write with its status, never a silent kill. The screen is
-// then lost, but the chart is drawn; the help text ends with status 101.
-TEST(BrokenPipeTest, StandardOutputWithoutAReaderIsNoSilentEnd) {
+// A standard output whose reader has gone ends the help text and the
+// version quietly by SIGPIPE (status 141), as any program in a pipeline.
+// A chart run draws its chart all the same: only the screen is then lost.
+TEST(BrokenPipeTest, StandardOutputWithoutAReaderEndsTheTextsBySigpipe) {
   const ScopedDir dir("broken-pipe");
   WriteEdb(dir + "/DB.EDB", Family());
   ASSERT_EQ(RunIn(dir, {"d=DB", "o=REFERENCE.TXT", "f=1", "s=2000"}).exit_status, 0);
   struct Case {
     std::vector<std::string> args;
-    int status;
+    int signal;  // that ends it, or 0 for status 0
   };
   const std::vector<Case> cases = {
-      {{"--help"}, 101},
-      {{"--version"}, 101},
+      {{"--help"}, SIGPIPE},
+      {{"--version"}, SIGPIPE},
       {{"d=DB", "o=CHART.TXT", "f=1", "s=2000"}, 0},
   };
   for (const Case& c : cases) {
@@ -976,8 +976,13 @@ TEST(BrokenPipeTest, StandardOutputWithoutAReaderIsNoSilentEnd) {
     close(fds[1]);
     int status = 0;
     ASSERT_EQ(waitpid(pid, &status, 0), pid);
+    if (c.signal != 0) {
+      ASSERT_TRUE(WIFSIGNALED(status)) << "exit status " << WEXITSTATUS(status);
+      EXPECT_EQ(WTERMSIG(status), c.signal);
+      continue;
+    }
     ASSERT_FALSE(WIFSIGNALED(status)) << "ended by signal " << WTERMSIG(status);
-    EXPECT_EQ(WEXITSTATUS(status), c.status);
+    EXPECT_EQ(WEXITSTATUS(status), 0);
   }
   EXPECT_TRUE(ReadFile(dir + "/CHART.TXT") == ReadFile(dir + "/REFERENCE.TXT"));
 }

@@ -1,0 +1,247 @@
+// Nothing of the user's is lost to a chart: a run that writes no chart
+// leaves no new file and an existing one as it was; a chart reaches the
+// file a link names, the link and the file's other names kept; a picture
+// that does not fit its file system leaves the old picture whole; no
+// temporary file outlives a run. And the chart on standard output, down a
+// pipe: the screen then goes to standard error, and a reader that goes away
+// ends the program quietly, as SIGPIPE ends any program in a pipeline.
+#include <gtest/gtest.h>
+
+#include <signal.h>
+#include <sys/mount.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "support/chart_in_progress.h"
+#include "support/chart_lines.h"
+#include "support/collapse_family.h"
+#include "support/edb_writer.h"
+#include "support/file_state.h"
+#include "support/pedigree_databases.h"
+#include "support/run_korva.h"
+#include "support/run_screen.h"
+
+namespace {
+
+const std::string kHeading = "  KORVA 1.2    DB.EDB    Starting with Root COLLAPSE";
+
+KorvaRun RunIn(const std::string& dir, std::vector<std::string> args, std::string input = {}) {
+  KorvaOptions options;
+  options.directory = dir;
+  options.args = std::move(args);
+  options.input = std::move(input);
+  options.timeout_seconds = 30;
+  return RunKorva(options);
+}
+
+std::string Shown(const KorvaRun& run) {
+  return "exit " + std::to_string(run.exit_status) + "\n" + run.screen + run.errors;
+}
+
+bool Exists(const std::string& path) {
+  struct stat info;
+  return lstat(path.c_str(), &info) == 0;
+}
+
+// The output of a shell command line run in `dir` (korva is $KORVA there),
+// and the status it wrote to the file `status`.
+struct ShellRun {
+  std::string status;
+};
+
+ShellRun RunShell(const std::string& dir, const std::string& command) {
+  const std::string line = "cd '" + dir + "' && KORVA='" KORVA_BINARY "' && " + command;
+  const int result = std::system(("/bin/sh -c \"" + line + "\" </dev/null").c_str());
+  EXPECT_NE(result, -1);
+  std::string status = ReadFile(dir + "/status");
+  while (!status.empty() && (status.back() == '\n' || status.back() == ' ')) status.pop_back();
+  return {status};
+}
+
+TEST(NothingLeftBehindTest, ARunThatWritesNoChartLeavesNoNewFileAndAnOldOneAsItWas) {
+  struct Case {
+    const char* what;
+    std::vector<std::string> args;
+    int status;
+  };
+  const std::vector<Case> cases = {
+      {"a chart beyond l=", {"d=DB", "o=chart.txt", "f=1", "s=2000", "l=100"}, 1},
+      {"input ended at the record number", {"d=DB", "o=chart.txt", "s=2000"}, 1},
+      {"a wrong f=", {"d=DB", "o=chart.txt", "f=77", "s=2000"}, 1},
+      {"input ended at the start year", {"d=DB", "o=chart.txt", "f=1"}, 1},
+      {"a picture beyond l=", {"d=DB", "o=chart.svg", "f=1", "s=2000", "l=100"}, 1},
+  };
+  for (const Case& c : cases) {
+    for (const bool old_file : {false, true}) {
+      SCOPED_TRACE(std::string(c.what) + (old_file ? ", an old file" : ", no file"));
+      const std::string dir = MakeTempDir("left-behind");
+      WriteEdb(dir + "/DB.EDB", CollapseFamily(10));
+      const std::string name = c.args[1].substr(2);
+      // Whichever case the file is created in, it is looked for in both.
+      std::string upper = name;
+      for (char& ch : upper) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
+      if (old_file) WriteFile(dir + "/" + name, "the old chart\r\n");
+      const FileState before = StateOf(dir + "/" + name);
+      const KorvaRun run = RunIn(dir, c.args);
+      EXPECT_EQ(run.exit_status, c.status) << Shown(run);
+      if (old_file) {
+        ExpectUnchanged(before, dir + "/" + name);
+      } else {
+        EXPECT_FALSE(Exists(dir + "/" + name)) << Shown(run);
+      }
+      if (upper != name || !old_file) {
+        EXPECT_FALSE(Exists(dir + "/" + upper)) << Shown(run);
+      }
+      EXPECT_FALSE(HasNamedTemporaryFile(dir));
+    }
+  }
+}
+
+// Drawn through a symbolic link, to a file that exists or not, and into a
+// file with a second name: the chart is in the file, the link is still a
+// link, both names still share one file, and its permissions are kept.
+TEST(ChartThroughLinksTest, TheChartReachesTheFileTheLinkNamesAndTheLinksStay) {
+  struct Case {
+    const char* what;
+    bool hard;
+    bool target_exists;
+  };
+  const std::vector<Case> cases = {
+      {"a symbolic link to a file", false, true},
+      {"a symbolic link to no file yet", false, false},
+      {"a hard link", true, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string dir = MakeTempDir("through-link");
+    WriteEdb(dir + "/DB.EDB", CollapseFamily(3));
+    ASSERT_EQ(mkdir((dir + "/charts").c_str(), 0755), 0);
+    const std::string target = dir + "/charts/kept.txt";
+    if (c.target_exists) {
+      WriteFile(target, std::string(100000, 'x'));
+      ASSERT_EQ(chmod(target.c_str(), 0640), 0);
+    }
+    const std::string link_path = dir + "/LINK.TXT";
+    ASSERT_EQ(c.hard ? link(target.c_str(), link_path.c_str())
+                     : symlink("charts/kept.txt", link_path.c_str()), 0);
+    const KorvaRun run = RunIn(dir, {"d=DB", "o=LINK.TXT", "f=1", "s=2000"});
+    ASSERT_EQ(run.exit_status, 0) << Shown(run);
+    const std::string chart = ReadFile(target);
+    EXPECT_EQ(ChartLines(chart).at(0), kHeading);
+    EXPECT_EQ(chart.find('x'), std::string::npos);
+    struct stat link_info, target_info;
+    ASSERT_EQ(lstat(link_path.c_str(), &link_info), 0);
+    ASSERT_EQ(stat(target.c_str(), &target_info), 0);
+    if (c.hard) {
+      EXPECT_EQ(link_info.st_ino, target_info.st_ino);
+      EXPECT_EQ(target_info.st_nlink, 2u);
+    } else {
+      EXPECT_TRUE(S_ISLNK(link_info.st_mode));
+    }
+    if (c.target_exists) {
+      EXPECT_EQ(target_info.st_mode & 0777, 0640u);
+    }
+    EXPECT_FALSE(HasNamedTemporaryFile(dir));
+    EXPECT_FALSE(HasNamedTemporaryFile(dir + "/charts"));
+  }
+}
+
+// A picture larger than what its file system has free, over an old
+// picture: the old picture stays whole, and the room is free again.
+TEST(FullFileSystemTest, APictureThatDoesNotFitLeavesTheOldPictureWhole) {
+  const std::string dir = MakeTempDir("full-picture");
+  WriteEdb(dir + "/DB.EDB", CollapseFamily(12));
+  ASSERT_EQ(RunIn(dir, {"d=DB", "o=whole.svg", "f=1", "s=2000"}).exit_status, 0);
+  ASSERT_EQ(RunIn(dir, {"d=DB", "o=whole.txt", "f=1", "s=2000"}).exit_status, 0);
+  const size_t picture = ReadFile(dir + "/WHOLE.SVG").size();
+  const size_t text = ReadFile(dir + "/WHOLE.TXT").size();
+  ASSERT_GT(picture, 2 * text) << "the picture must be larger than the text chart";
+
+  const std::string small = dir + "/small";
+  ASSERT_EQ(mkdir(small.c_str(), 0755), 0);
+  // Room for the old picture and for more than the text chart, not for the
+  // new picture.
+  const size_t size = 100'000 + (text + picture) / 2;
+  const std::string options = "size=" + std::to_string(size);
+  if (mount("tmpfs", small.c_str(), "tmpfs", 0, options.c_str()) != 0)
+    GTEST_SKIP() << "a tmpfs cannot be mounted here: " << std::strerror(errno);
+  std::string old_picture = "<?xml version=\"1.0\"?><svg>the old picture</svg>\n";
+  old_picture += std::string(50'000, ' ');
+  WriteFile(small + "/chart.svg", old_picture);
+  const FileState before = StateOf(small + "/chart.svg");
+
+  const KorvaRun run = RunIn(dir, {"d=DB", "o=small/chart.svg", "f=1", "s=2000"});
+  EXPECT_TRUE(run.exit_status == 101 || run.exit_status == 1) << Shown(run);
+  ExpectUnchanged(before, small + "/chart.svg");
+  EXPECT_FALSE(HasNamedTemporaryFile(small));
+  const std::string left = ReadFile(small + "/chart.svg");
+  umount2(small.c_str(), MNT_DETACH);
+  EXPECT_EQ(left, old_picture);
+}
+
+// o=- sends the text chart down the pipe, in the characters c= chooses,
+// and the screen that ends the run to standard error.
+TEST(StandardOutputTest, TheChartGoesDownThePipeAndTheScreenToStandardError) {
+  const std::string dir = MakeTempDir("stdout-chart");
+  WriteEdb(dir + "/DB.EDB", CollapseFamily(3));
+  ASSERT_EQ(RunIn(dir, {"d=DB", "o=file.txt", "f=1", "s=2000"}).exit_status, 0);
+  const std::string file_chart = ReadFile(dir + "/FILE.TXT");
+  struct Case {
+    const char* charset;
+    bool utf8;
+  };
+  for (const Case& c : {Case{"c=437", false}, Case{"c=UTF8", true}}) {
+    SCOPED_TRACE(c.charset);
+    const ShellRun run = RunShell(
+        dir, std::string("{ \\$KORVA d=DB o=- f=1 s=2000 ") + c.charset +
+                 " 2>screen; echo \\$? >status; } | cat >piped");
+    EXPECT_EQ(run.status, "0");
+    const std::string piped = ReadFile(dir + "/piped");
+    if (c.utf8) {
+      EXPECT_EQ(piped.rfind(kHeading + "\n", 0), 0u) << piped;
+      EXPECT_EQ(piped.find('\r'), std::string::npos);
+    } else {
+      EXPECT_EQ(piped, file_chart);
+    }
+    const std::string screen = ReadFile(dir + "/screen");
+    EXPECT_NE(screen.find("Output to -"), std::string::npos) << screen;
+    EXPECT_EQ(screen.find("Starting with"), std::string::npos) << "no chart on standard error";
+    EXPECT_FALSE(Exists(dir + "/-"));
+  }
+}
+
+// A reader that goes away (head) ends the chart on standard output and
+// the list of --find with status 141, as SIGPIPE would, and without a
+// run-time error.
+TEST(StandardOutputTest, AReaderThatGoesAwayEndsTheRunQuietly) {
+  const std::string dir = MakeTempDir("closed-pipe");
+  WriteEdb(dir + "/DB.EDB", CollapseFamily(12));  // 700 kB of chart: more than a pipe holds
+  WriteEdb(dir + "/MANY.EDB", FullPedigree(13));  // 8,191 persons: more than a pipe holds
+  struct Case {
+    const char* what;
+    std::string command;
+  };
+  const std::vector<Case> cases = {
+      {"the chart", "\\$KORVA d=DB o=- f=1 s=2000"},
+      {"--find", "\\$KORVA --find '' d=MANY"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const ShellRun run =
+        RunShell(dir, "{ " + c.command + " 2>errors; echo \\$? >status; } | head -c 100 >/dev/null");
+    EXPECT_EQ(run.status, "141");
+    const std::string errors = ReadFile(dir + "/errors");
+    EXPECT_EQ(errors.find("Runtime error"), std::string::npos) << errors;
+    if (std::string(c.what) == "--find") {
+      EXPECT_EQ(errors, "");
+    }
+  }
+}
+
+}  // namespace
