@@ -272,6 +272,18 @@ TEST(OutputDestinationTest, SpoolerThatCannotBeStartedIsADestinationThatCannotBe
                 "lp cannot be started: No such file or directory");
 }
 
+// A chart too large for the printer is refused before the spooler is
+// started: no empty job reaches it.
+TEST(OutputDestinationTest, SpoolerIsNotStartedForAChartThatIsNotWritten) {
+  if (access("/bin/sh", X_OK) != 0) GTEST_SKIP() << "no /bin/sh for the stand-in lp";
+  const std::string dir = DirectoryWithDatabase("prn-too-large");
+  const std::string bin = MakeStandInSpooler(dir);
+  KorvaRun run = RunIn(dir, With({"o=prn", "l=3"}), "", SpoolerEnv(dir, bin));
+  EXPECT_EQ(run.exit_status, 1) << Shown(run);
+  EXPECT_FALSE(Exists(dir + "/args")) << "the spooler was started";
+  EXPECT_FALSE(Exists(dir + "/stdin"));
+}
+
 // A spooler that fails shows its own message (the first line it wrote on
 // its standard error) after the run-time error.
 TEST(OutputDestinationTest, SpoolerThatFailsIsAFailedCloseWithItsMessage) {
