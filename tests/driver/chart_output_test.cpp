@@ -157,8 +157,8 @@ TEST(ChartThroughLinksTest, TheChartReachesTheFileTheLinkNamesAndTheLinksStay) {
 TEST(FullFileSystemTest, APictureThatDoesNotFitLeavesTheOldPictureWhole) {
   const std::string dir = MakeTempDir("full-picture");
   WriteEdb(dir + "/DB.EDB", CollapseFamily(12));
-  ASSERT_EQ(RunIn(dir, {"d=DB", "o=whole.svg", "f=1", "s=2000"}).exit_status, 0);
-  ASSERT_EQ(RunIn(dir, {"d=DB", "o=whole.txt", "f=1", "s=2000"}).exit_status, 0);
+  ASSERT_EQ(RunIn(dir, {"d=DB", "o=WHOLE.SVG", "f=1", "s=2000"}).exit_status, 0);
+  ASSERT_EQ(RunIn(dir, {"d=DB", "o=WHOLE.TXT", "f=1", "s=2000"}).exit_status, 0);
   const size_t picture = ReadFile(dir + "/WHOLE.SVG").size();
   const size_t text = ReadFile(dir + "/WHOLE.TXT").size();
   ASSERT_GT(picture, 2 * text) << "the picture must be larger than the text chart";
@@ -190,7 +190,7 @@ TEST(FullFileSystemTest, APictureThatDoesNotFitLeavesTheOldPictureWhole) {
 TEST(StandardOutputTest, TheChartGoesDownThePipeAndTheScreenToStandardError) {
   const std::string dir = MakeTempDir("stdout-chart");
   WriteEdb(dir + "/DB.EDB", CollapseFamily(3));
-  ASSERT_EQ(RunIn(dir, {"d=DB", "o=file.txt", "f=1", "s=2000"}).exit_status, 0);
+  ASSERT_EQ(RunIn(dir, {"d=DB", "o=FILE.TXT", "f=1", "s=2000"}).exit_status, 0);
   const std::string file_chart = ReadFile(dir + "/FILE.TXT");
   struct Case {
     const char* charset;
