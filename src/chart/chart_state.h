@@ -33,6 +33,21 @@ struct ConnectorTable {
   int scan_end = kSlots;
 };
 
+// A letter of a name in a chart written in UTF-8 that its position's code
+// page 437 character does not show (ł, Иван, 刘, a letter with a mark no
+// precomposed letter has): its UTF-8 text, and the character the line holds
+// for it, its plain form, which the line's rules see as any letter. It shows
+// only while the line still holds that character there: a mark, run or
+// blank drawn over the letter replaces it. A wide letter takes two
+// positions, its left and its right half; the two show only together.
+enum class LetterKind : uint8_t { kNone, kNarrow, kWideLeft, kWideRight };
+struct LetterCell {
+  LetterKind kind;
+  uint8_t shown;  // the character the line holds for it
+  uint8_t size;   // bytes of utf8
+  char utf8[13];  // the letter and the marks that join it
+};
+
 // One chart line being composed, positions 1 to 255 (index 0 unused). The
 // two places after position 255 take the line end, so that a line goes out
 // in one write straight from the buffer.
@@ -40,6 +55,11 @@ struct ChartLine {
   static constexpr int kMaxLength = 255;
   std::array<uint8_t, kMaxLength + 3> chars{};
   int length = 0;
+  // Beside the characters, by position: letters they do not show. Only a
+  // line with names in UTF-8 has any; every entry is kNone while
+  // `has_letters` is false.
+  bool has_letters = false;
+  std::array<LetterCell, kMaxLength + 3> letters{};
 };
 
 // One person placed on a chart line, as a writer gets him.

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "chart/covered_persons.h"
+#include "chart/name_cells.h"
 #include "chart/short_math.h"
 #include "chart/years_columns.h"
 #include "database/names.h"
@@ -17,12 +18,11 @@ constexpr uint8_t kBlank = ' ';
 constexpr uint8_t kNoGivenName = '?';
 
 // The text shown for a person: YearMark and the first given name.
-struct PersonText {
-  uint8_t chars[ChartLine::kMaxLength];
-  int length = 0;
+using PersonText = NameCells;
 
-  bool IsOffChartMark() const { return length == 1 && chars[0] == OffChartMark; }
-};
+bool IsOffChartMark(const PersonText& text) {
+  return text.length == 1 && text.chars[0] == OffChartMark;
+}
 
 void FillNumberField(int32_t n, uint8_t* field) {
   std::memset(field, kBlank, kNumberFieldWidth);
@@ -40,6 +40,11 @@ void Append(ChartLine& line, const uint8_t* bytes, int count) {
   std::memcpy(line.chars.data() + line.length + 1, bytes, static_cast<size_t>(count));
   line.length += count;
 }
+void Append(ChartLine& line, const NameCells& cells) {
+  const int count = std::min(cells.length, ChartLine::kMaxLength - line.length);
+  CopyCellsToLine(line, line.length + 1, cells, 0, count);
+  line.length += std::max(count, 0);
+}
 
 bool InArea(const Settings& settings, int column) {
   return settings.LabelWidth < column && column <= settings.MaxCols;
@@ -48,16 +53,18 @@ bool InArea(const Settings& settings, int column) {
 // The first given name behind YearMark; "?" or "*" alone without one.
 void MakePersonText(ChartState& state, const Database& db, const PersonDrawn& person,
                     PersonText& text) {
-  uint8_t buffer[kMaxJoinedLength];
-  const NameChars first = FirstGivenName(state.memo, db, state.subject, person.subject, buffer);
   text.length = 0;
+  text.has_letters = false;
   const uint8_t mark = person.dating.YearMark;
   if (mark != kBlank) text.chars[text.length++] = mark;
-  const int count = std::min(first.length, ChartLine::kMaxLength - text.length);
-  std::memcpy(text.chars + text.length, first.chars, static_cast<size_t>(count));
-  text.length += count;
+  uint8_t buffer[kMaxJoinedLength];
+  const NameChars first = FirstGivenName(state.memo, db, state.subject, person.subject, buffer);
+  AppendCp437Cells(text, first.chars, first.length);
   if (text.length == 0) text.chars[text.length++] = kNoGivenName;
+  const int before = text.length;
   AppendRepeatMark(person.repeat, text.chars, text.length, ChartLine::kMaxLength);
+  if (text.has_letters)
+    for (int i = before; i < text.length; ++i) text.letters[i].kind = LetterKind::kNone;
 }
 
 // The Normal clearing right of a text: everything but a line mark becomes a
@@ -76,7 +83,7 @@ void ClearRightOfText(const ChartLayout& layout, uint8_t* chars, int from, int t
 // The content of a new line: its label. Out of line, so that the chart
 // loop of a text chart stays as small as it was.
 [[gnu::noinline]] void StartContent(ChartLineContent& content, const PersonDrawn& person,
-                                    const NameChars& surname) {
+                                    const NameCells& surname) {
   content.persons.clear();
   content.connectors.clear();
   content.label_number = person.ahnentafel;
@@ -174,6 +181,7 @@ bool StartLineWith(const ChartLayout& layout, ChartState& state, const Database&
   // The label is not cut to LabelWidth: a longer one runs on into the chart
   // area, where later marks and texts overwrite it.
   line.length = 0;
+  ClearLetters(line);
   if (settings.Ahnentafel) {
     uint8_t number[kNumberLabelWidth];
     if (person.ahnentafel > 0) {
@@ -185,8 +193,10 @@ bool StartLineWith(const ChartLayout& layout, ChartState& state, const Database&
     Append(line, number, kNumberLabelWidth);
   }
   uint8_t buffer[kMaxJoinedLength];
-  const NameChars surname = SubjectSurname(state.memo, db, state.subject, subject, buffer);
-  Append(line, surname.chars, surname.length);
+  NameCells surname;
+  const NameChars coded = SubjectSurname(state.memo, db, state.subject, subject, buffer);
+  AppendCp437Cells(surname, coded.chars, coded.length);
+  Append(line, surname);
   // The line's content is kept only for a writer that draws from it (the
   // text writer needs only the characters): a chart may have a million
   // lines with dozens of marks each.
@@ -238,12 +248,16 @@ int ClipAtLeftEdge(int first_column, int16_t col, PersonText& text) {
   if (Add16(col, text.length) <= first_column) {
     text.chars[0] = OffChartMark;
     text.length = 1;
+    text.has_letters = false;
     return first_column;
   }
   if (col < first_column) {
     const int dropped = first_column - col;
     text.length -= dropped;
     std::memmove(text.chars, text.chars + dropped, static_cast<size_t>(text.length));
+    if (text.has_letters)
+      std::memmove(text.letters, text.letters + dropped,
+                   static_cast<size_t>(text.length) * sizeof(LetterCell));
     return first_column;
   }
   return col;
@@ -285,7 +299,7 @@ void PlaceText(ChartLine& line, int col, const PersonText& text) {
   const int at = std::min(col, line.length + 1);
   const int placed = std::min(text.length, ChartLine::kMaxLength - (at - 1));
   if (placed <= 0) return;
-  std::memcpy(line.chars.data() + at, text.chars, static_cast<size_t>(placed));
+  CopyCellsToLine(line, at, text, 0, placed);
   line.length = std::max(line.length, at - 1 + placed);
 }
 
@@ -416,10 +430,10 @@ void ComposeLineWith(const ChartLayout& layout, ChartState& state, const Databas
     return;
   }
 
-  const int wanted = text.IsOffChartMark() ? 0 : text.length;
+  const int wanted = IsOffChartMark(text) ? 0 : text.length;
   MakeRoomForText(layout, state, settings, col, text);
   const int len = text.length;
-  const int run_start = text.IsOffChartMark() ? col : col + len;
+  const int run_start = IsOffChartMark(text) ? col : col + len;
   PlaceText(state.line, col, text);
 
   if (female && reverse) DrawMothersRunReverse(state.line, settings.Chars, run_start);
@@ -434,7 +448,7 @@ void ComposeLineWith(const ChartLayout& layout, ChartState& state, const Databas
     DrawFathersRunReverse(layout, state.line, settings, run_start);
 
   CutToMaxCols(state.line, settings);
-  const int shown = text.IsOffChartMark() ? 0 : std::max(std::min(len, max_cols - col + 1), 0);
+  const int shown = IsOffChartMark(text) ? 0 : std::max(std::min(len, max_cols - col + 1), 0);
   NotePlaced(state, db, person, col, shown);
   NoteShownText(state, settings, person.subject, col, wanted, shown);
 }

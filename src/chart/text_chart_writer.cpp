@@ -1,6 +1,9 @@
 #include "chart/text_chart_writer.h"
 
 #include <cstring>
+#include <string>
+
+#include "chart/name_cells.h"
 
 TextChartWriter::TextChartWriter(OutputFile& out, std::string_view line_end)
     : out_(out), line_end_(line_end) {}
@@ -26,6 +29,14 @@ void TextChartWriter::YearScale(const ChartLayout& layout) {
 }
 
 void TextChartWriter::Line(const ChartLayout& layout, ChartLineContent& line) {
+  if (line.line->has_letters && line_end_ == kUnixLineEnd) {
+    // Letters beyond the code page: the line goes out in UTF-8 as it is.
+    std::string text;
+    AppendLineUtf8(text, *line.line, 1, layout.MaxCols);
+    text += line_end_;
+    WriteOutputRaw(out_, text);
+    return;
+  }
   // The buffer has room for the line end right after MaxCols; the line is
   // dead after this, so nothing needs the characters it overwrites.
   uint8_t* chars = line.line->chars.data();

@@ -176,7 +176,7 @@ void AppendCp437Letter(std::string& out, char32_t c) {
     return;
   }
   if (c == U'\u00A0') {
-    out += ' ';
+    out += '\xFF';  // the code page's own no-break space
     return;
   }
   const auto letters = Cp437LetterCodes();

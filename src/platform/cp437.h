@@ -51,9 +51,10 @@ void AppendChartTextUtf8(std::string& out, std::string_view cp437);
 // A character of a name in any script, appended as the code page 437 chart
 // shows it: a letter the code page has as that letter (ü, Ö, ß, É), another
 // as its plain form (ł as l, œ as oe), '?' when it has none. Printable
-// ASCII is itself, a blank of another kind a blank, a control code '?',
-// and a mark left over after composition (it joins the letter before it)
-// nothing.
+// ASCII is itself, a tab a blank, the no-break space (which keeps the
+// words of one name together) the code page's own, 255, a control code
+// '?', and a mark left over after composition (it joins the letter before
+// it) nothing.
 void AppendCp437Letter(std::string& out, char32_t c);
 
 // A name in UTF-8 as such letters, composed (NFC) first, so that a letter

@@ -123,7 +123,7 @@ TEST(Cp437LettersTest, LettersOfTheCodePageAndPlainOnes) {
       {"\u0418\u0432\u0430\u043D", "????"},
       {"\u5218\u79C0", "??"},
       {"Nguy\u1EC5n", "Nguyen"},
-      {"a\tb\u00A0c", "a b c"},
+      {"a\tb\u00A0c", "a b\xFF" "c"},
       {"x\x1B[0m", "x?[0m"},                        // no control code goes out
       {"\u01B5", "Z"},                              // a letter of the plain runs
   };

@@ -1,0 +1,42 @@
+// A name as the positions of a chart line take it: for a chart in code page
+// 437 its CP437 letters, one position each (ü as ü, ł as l); for a chart in
+// UTF-8 its letters as written, composed (NFC), a wide letter (刘) taking
+// two positions and a mark no position, so that the columns line up in a
+// terminal. A letter the position's CP437 character cannot show is kept
+// beside it (LetterCell).
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+#include "chart/chart_state.h"
+
+struct NameCells {
+  uint8_t chars[ChartLine::kMaxLength];
+  // Beside chars, up to length, only when has_letters is set.
+  LetterCell letters[ChartLine::kMaxLength];
+  int length = 0;
+  bool has_letters = false;
+};
+
+// Appends the name `utf8`, cut at ChartLine::kMaxLength positions.
+void AppendNameCells(NameCells& cells, std::string_view utf8, bool utf8_chart);
+
+// Appends CP437 characters as they are (a name of the database's records).
+void AppendCp437Cells(NameCells& cells, const uint8_t* chars, int count);
+
+// The first of given names: up to the first blank (a no-break space keeps
+// two words one name).
+std::string_view FirstGivenWord(std::string_view given);
+
+// The line's characters from `at` on become those of `cells`, `count` of
+// them, and its letters with them; letters of an earlier text there go.
+void CopyCellsToLine(ChartLine& line, int at, const NameCells& cells, int from, int count);
+
+// Forgets the line's letters (a new line).
+void ClearLetters(ChartLine& line);
+
+// Positions `first` to `first + count - 1` of a line in UTF-8: each letter
+// where it still shows, every other character as its glyph. Half a wide
+// letter, the other half drawn over, is a blank.
+void AppendLineUtf8(std::string& out, const ChartLine& line, int first, int count);
