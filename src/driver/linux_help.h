@@ -7,7 +7,7 @@
 
 #include "settings/command_line.h"
 
-constexpr std::array<const char*, 13> kLinuxHelpLines = {
+constexpr std::array<const char*, 16> kLinuxHelpLines = {
     " Also:",
     "",
     "     f=@<xref>@ or f=<xref>  the first person by his GEDCOM cross-reference,",
@@ -19,7 +19,10 @@ constexpr std::array<const char*, 13> kLinuxHelpLines = {
     "          and year, separated by tabs; exit status 0 when anybody was",
     "          found, 1 when nobody was",
     "",
-    "     korva --help  this text;  korva --version  the version",
+    "     korva FILE  the database FILE, as d=FILE",
+    "",
+    "     korva --help (or -h)  this text;  korva --version  the version;",
+    "          man korva  the manual page",
     "",
 };
 

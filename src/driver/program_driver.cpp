@@ -59,7 +59,7 @@ struct ProgramState {
   SubjectIndex RootIndex;
 };
 
-// `--help` and `--version` alone follow the Linux convention: they answer on
+// `--help` (or `-h`) and `--version` alone follow the Linux convention: they answer on
 // standard output before the console starts. Returns the exit status when it
 // answered: 0, or 101 when standard output could not take the answer.
 std::optional<int> AnswerLinuxOption(int argc, char** argv) {
@@ -67,7 +67,7 @@ std::optional<int> AnswerLinuxOption(int argc, char** argv) {
   std::string_view option = argv[1];
   if (option == "--version") {
     std::printf("%s %s\n", ProgramName, ProgramVersion);
-  } else if (option == "--help") {
+  } else if (option == "--help" || option == "-h") {
     for (const char* line : LinuxHelpText()) std::printf("%s\n", line);
   } else {
     return std::nullopt;

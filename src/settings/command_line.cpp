@@ -1,8 +1,12 @@
 #include "settings/command_line.h"
 
+#include <sys/stat.h>
+
 #include <cstring>
+#include <optional>
 
 #include "platform/ascii_case.h"
+#include "platform/dos_files.h"
 #include "settings/setting_values.h"
 
 namespace {
@@ -30,13 +34,24 @@ std::string FirstPersonMessage(std::string_view value, Settings& settings) {
   return message == nullptr ? "" : message;
 }
 
+// A database named alone, as Linux programs take the file they work on.
+bool NamesExistingFile(const std::string& name) {
+  struct stat info;
+  const std::optional<std::string> path = ResolveExistingPath(name);
+  return path && stat(path->c_str(), &info) == 0 && S_ISREG(info.st_mode);
+}
+
 // Applies one parameter, upper-cased and `given`; returns the message when
 // it is faulty, else an empty text. File names keep the case they were
 // given in: on Linux that is part of the name.
 std::string ApplyParameter(Settings& settings, const std::string& parameter,
                            const std::string& given) {
   size_t equals = parameter.find('=');
-  if (equals == std::string::npos) return "unrecognizable parameter; no equals sign: ";
+  if (equals == std::string::npos) {
+    if (!NamesExistingFile(given)) return "unrecognizable parameter; no equals sign: ";
+    settings.DatabaseName = given;
+    return "";
+  }
   const std::string key = parameter.substr(0, equals);
   const std::string value = parameter.substr(equals + 1);
   const std::string name = given.substr(equals + 1);

@@ -26,6 +26,9 @@ constexpr std::array<const char*, 12> HelpText = {
     " Please read the documentation in file KORVA.DOC",
 };
 
+// After the help text that a faulty parameter brings: where the rest is.
+constexpr char kMoreHelpLine[] = " Every parameter and what else KORVA takes: korva --help";
+
 // What `--help` adds to the help text, after its parameter lines: the
 // settings that keep a chart to a size the user chose.
 constexpr std::array<const char*, 5> SizeHelpText = {
@@ -60,6 +63,7 @@ struct CommandLineOutcome {
 };
 
 // Applies the parameters in turn, up to the first faulty one or `/?`;
-// those before it stay applied.
+// those before it stay applied. A parameter without `=` that names an
+// existing file is the database: `korva family.ged`.
 CommandLineOutcome ParseCommandLine(Settings& settings,
                                     const std::vector<std::string>& parameters);

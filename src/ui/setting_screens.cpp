@@ -17,9 +17,17 @@ void ApplyCommandLine(Console& console, Settings& settings,
   }
 }
 
-void ShowHelp(Console& console, int status) {
+namespace {
+
+void WriteHelpText(Console& console) {
   GotoXY(console.screen, 1, 25);
   for (const char* line : HelpText) WriteLine(console.screen, line);
+}
+
+}  // namespace
+
+void ShowHelp(Console& console, int status) {
+  WriteHelpText(console);
   EndProgram(status);
 }
 
@@ -31,7 +39,9 @@ void ShowCommandLineError(Console& console, const CommandLineOutcome& fault) {
   WriteLine(screen, fault.parameter);
   WriteLine(screen, fault.message + fault.parameter);
   WriteLine(screen, "Reenter.");
-  ShowHelp(console, kStatusBadSetting);
+  WriteHelpText(console);
+  WriteLine(screen, kMoreHelpLine);
+  EndProgram(kStatusBadSetting);
 }
 
 void ShowInstallationFileError(Console& console, const InstallationFault& fault) {

@@ -23,7 +23,8 @@ void ApplyCommandLine(Console& console, Settings& settings,
 // The help text from row 25 on, scrolling the screen; ends with `status`.
 [[noreturn]] void ShowHelp(Console& console, int status);
 
-// The parameter, its message, "Reenter." and the help text.
+// The parameter, its message, "Reenter.", the help text and where the rest
+// of it is.
 [[noreturn]] void ShowCommandLineError(Console& console, const CommandLineOutcome& fault);
 
 // The line, its message and what to do, from row 15 on.

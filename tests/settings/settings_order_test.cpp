@@ -132,11 +132,12 @@ TEST(SettingsErrorScreenTest, FaultyParameter) {
   const std::string dir = MakeTempDir("bad-parameter");
   KorvaRun run = RunIn(dir, {"m=r", "p=wide", "/?"});
   EXPECT_EQ(run.exit_status, 2) << Shown(run);
-  EXPECT_EQ(ScreenText(run, 9), "Invalid Parameter in command line:") << Shown(run);
-  EXPECT_EQ(ScreenText(run, 10), "P=WIDE");
-  EXPECT_EQ(ScreenText(run, 11), "Non-numeric Max Cols: P=WIDE");
-  EXPECT_EQ(ScreenText(run, 12), "Reenter.");
-  for (int i = 0; i < 12; ++i) EXPECT_EQ(ScreenText(run, 13 + i), HelpText[i]) << i;
+  EXPECT_EQ(ScreenText(run, 8), "Invalid Parameter in command line:") << Shown(run);
+  EXPECT_EQ(ScreenText(run, 9), "P=WIDE");
+  EXPECT_EQ(ScreenText(run, 10), "Non-numeric Max Cols: P=WIDE");
+  EXPECT_EQ(ScreenText(run, 11), "Reenter.");
+  for (int i = 0; i < 12; ++i) EXPECT_EQ(ScreenText(run, 12 + i), HelpText[i]) << i;
+  EXPECT_EQ(ScreenText(run, 24), kMoreHelpLine);
   EXPECT_EQ(ScreenText(run, 25), "");
 }
 

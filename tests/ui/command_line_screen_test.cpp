@@ -136,11 +136,12 @@ TEST(ParseCommandLineTest, FaultyParametersGiveTheirMessage) {
     Parsed parsed = Parse(c.parameters);
     EXPECT_TRUE(parsed.ended);
     EXPECT_EQ(parsed.status, kStatusBadSetting);
-    // Rows 9 to 12 hold the report, scrolled up by the twelve help lines.
-    EXPECT_EQ(Row(parsed.console, 9), "Invalid Parameter in command line:");
-    EXPECT_EQ(Row(parsed.console, 10), c.parameter_line);
-    EXPECT_EQ(Row(parsed.console, 11), c.message_line);
-    EXPECT_EQ(Row(parsed.console, 12), "Reenter.");
+    // Rows 8 to 11 hold the report, scrolled up by the twelve help lines
+    // and the line after them.
+    EXPECT_EQ(Row(parsed.console, 8), "Invalid Parameter in command line:");
+    EXPECT_EQ(Row(parsed.console, 9), c.parameter_line);
+    EXPECT_EQ(Row(parsed.console, 10), c.message_line);
+    EXPECT_EQ(Row(parsed.console, 11), "Reenter.");
   }
 }
 
@@ -154,12 +155,14 @@ TEST(ParseCommandLineTest, ParametersBeforeAFaultyOneAreAppliedLaterOnesNot) {
 TEST(ParseCommandLineTest, ErrorScreenScrollsTheReportAboveTheHelpText) {
   Parsed parsed = Parse({"p=wide"});
   ASSERT_TRUE(parsed.ended);
-  EXPECT_EQ(Row(parsed.console, 8), "");
-  EXPECT_EQ(Row(parsed.console, 9), "Invalid Parameter in command line:");
-  EXPECT_EQ(Row(parsed.console, 10), "P=WIDE");
-  EXPECT_EQ(Row(parsed.console, 11), "Non-numeric Max Cols: P=WIDE");
-  EXPECT_EQ(Row(parsed.console, 12), "Reenter.");
-  for (int i = 0; i < 12; ++i) EXPECT_EQ(Row(parsed.console, 13 + i), HelpText[i]) << i;
+  EXPECT_EQ(Row(parsed.console, 7), "");
+  EXPECT_EQ(Row(parsed.console, 8), "Invalid Parameter in command line:");
+  EXPECT_EQ(Row(parsed.console, 9), "P=WIDE");
+  EXPECT_EQ(Row(parsed.console, 10), "Non-numeric Max Cols: P=WIDE");
+  EXPECT_EQ(Row(parsed.console, 11), "Reenter.");
+  for (int i = 0; i < 12; ++i) EXPECT_EQ(Row(parsed.console, 12 + i), HelpText[i]) << i;
+  // The help text ends with where the rest of it is.
+  EXPECT_EQ(Row(parsed.console, 24), kMoreHelpLine);
   EXPECT_EQ(Row(parsed.console, 25), "");
 }
 
