@@ -82,7 +82,7 @@ NameChars FirstGivenName(ChartMemo& memo, const Database& db, const SubjectRecor
 }
 
 int16_t SubjectDatedYear(ChartMemo& memo, EventSlotCache& cache, const SubjectRecord& record,
-                         SubjectNumber subject, uint16_t double_date_year) {
+                         SubjectNumber subject, uint16_t double_date_year, bool gedcom) {
   RememberedSubject* remembered = Remembered(memo, subject.value);
   // What BuildEventSlots does, and from whom the table then comes. A table
   // built from the same record before is the same table, so a remembered
@@ -103,7 +103,7 @@ int16_t SubjectDatedYear(ChartMemo& memo, EventSlotCache& cache, const SubjectRe
   }
   if (IsNobody(subject) || memo.subject_table_of != subject) remembered = nullptr;
   if (remembered != nullptr && remembered->has_year) return remembered->dated_year;
-  const int16_t year = DatedYear(cache, record, double_date_year);
+  const int16_t year = DatedYear(cache, record, double_date_year, gedcom);
   if (remembered != nullptr) {
     remembered->dated_year = year;
     remembered->has_year = true;
@@ -112,7 +112,7 @@ int16_t SubjectDatedYear(ChartMemo& memo, EventSlotCache& cache, const SubjectRe
 }
 
 bool MarriageDatedYear(ChartMemo& memo, EventSlotCache& cache, const MarriageRecord& record,
-                       uint16_t m, uint16_t double_date_year, int16_t& year) {
+                       uint16_t m, uint16_t double_date_year, int16_t& year, bool gedcom) {
   RememberedMarriage* remembered = NoteUse(memo.marriage_index, memo.marriages, m);
   // As for subjects: what BuildMarriageSlots does, with a table built before.
   const uint16_t key = MarriageKeyOf(record);
@@ -137,7 +137,7 @@ bool MarriageDatedYear(ChartMemo& memo, EventSlotCache& cache, const MarriageRec
   year = 0;
   const uint8_t* date = MarriageDateBytes(cache, record, kWeddingEvent);
   const bool dated = date != nullptr;
-  if (dated) DateTextYear(date[0], date[1], date[2], double_date_year, year);
+  if (dated) DateTextYear(date[0], date[1], date[2], double_date_year, year, gedcom);
   if (remembered != nullptr) {
     remembered->state = dated ? RememberedMarriage::kDated : RememberedMarriage::kUndated;
     remembered->year = year;

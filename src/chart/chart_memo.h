@@ -78,8 +78,9 @@ NameChars FirstGivenName(ChartMemo& memo, const Database& db, const SubjectRecor
                          SubjectNumber subject, uint8_t* buffer);
 
 // DatedYear of `subject` (the slot table built as BuildEventSlots builds it).
+// `gedcom`: a GEDCOM file's dates, which give every year they hold.
 int16_t SubjectDatedYear(ChartMemo& memo, EventSlotCache& cache, const SubjectRecord& record,
-                         SubjectNumber subject, uint16_t double_date_year);
+                         SubjectNumber subject, uint16_t double_date_year, bool gedcom = false);
 
 // The event type of the wedding itself among a marriage's events.
 constexpr int kWeddingEvent = 25;
@@ -87,4 +88,5 @@ constexpr int kWeddingEvent = 25;
 // The year of the wedding of marriage number `m`, whose record is `record`:
 // false when it has no wedding date; `year` is 0 when its text gives none.
 bool MarriageDatedYear(ChartMemo& memo, EventSlotCache& cache, const MarriageRecord& record,
-                       uint16_t m, uint16_t double_date_year, int16_t& year);
+                       uint16_t m, uint16_t double_date_year, int16_t& year,
+                       bool gedcom = false);

@@ -186,6 +186,9 @@ struct ChartState {
   SubjectRecord subject;
   MarriageRecord marriage;
   ChartLayout layout;  // what the settings fix for every line
+  // The database is a GEDCOM file's, whose dates give every year they hold
+  // (DateTextYear); set by whoever opened it.
+  bool gedcom_dates = false;
   YearsPlaced placed;  // the years of the persons drawn so far
   // Lines the chart loop has written; the pending one is number + 1.
   uint64_t lines_written = 0;

@@ -41,10 +41,11 @@ namespace {
 // christening's when the birth has none (or an empty one), `year` set to
 // its year; null when neither gives one.
 const uint8_t* DatingDate(EventSlotCache& cache, const SubjectRecord& record,
-                          uint16_t double_date_year, int16_t& year) {
+                          uint16_t double_date_year, bool gedcom, int16_t& year) {
   for (int event_type : {kBirthEvent, kChristeningEvent}) {
     const uint8_t* date = EventDateBytes(cache, record, event_type);
-    if (date != nullptr && DateTextYear(date[0], date[1], date[2], double_date_year, year))
+    if (date != nullptr &&
+        DateTextYear(date[0], date[1], date[2], double_date_year, year, gedcom))
       return date;
   }
   return nullptr;
@@ -53,15 +54,16 @@ const uint8_t* DatingDate(EventSlotCache& cache, const SubjectRecord& record,
 }  // namespace
 
 int16_t DatedYear(EventSlotCache& cache, const SubjectRecord& record,
-                  uint16_t double_date_year) {
+                  uint16_t double_date_year, bool gedcom) {
   int16_t year = 0;
-  return DatingDate(cache, record, double_date_year, year) != nullptr ? year : 0;
+  return DatingDate(cache, record, double_date_year, gedcom, year) != nullptr ? year : 0;
 }
 
-DateQualifier DatedYearQualifier(const SubjectRecord& record, uint16_t double_date_year) {
+DateQualifier DatedYearQualifier(const SubjectRecord& record, uint16_t double_date_year,
+                                 bool gedcom) {
   EventSlotCache own = OwnEventSlots(record);
   int16_t year = 0;
-  const uint8_t* date = DatingDate(own, record, double_date_year, year);
+  const uint8_t* date = DatingDate(own, record, double_date_year, gedcom, year);
   return date != nullptr ? QualifierOfDate(date[0], date[1], date[2]) : DateQualifier::kNone;
 }
 
@@ -81,15 +83,15 @@ void SetPersonYear(const SubjectRecord& record, int16_t dated_year, int16_t chil
 }
 
 void DeriveYear(EventSlotCache& cache, const SubjectRecord& record, int16_t child_year,
-                uint16_t double_date_year, PersonDating& dating) {
+                uint16_t double_date_year, PersonDating& dating, bool gedcom) {
   BuildEventSlots(cache, record);
-  SetPersonYear(record, DatedYear(cache, record, double_date_year), child_year, dating);
+  SetPersonYear(record, DatedYear(cache, record, double_date_year, gedcom), child_year, dating);
 }
 
-int16_t FirstPersonYear(const SubjectRecord& record, uint16_t double_date_year) {
+int16_t FirstPersonYear(const SubjectRecord& record, uint16_t double_date_year, bool gedcom) {
   EventSlotCache cache;
   PersonDating dating;
-  DeriveYear(cache, record, 0, double_date_year, dating);
+  DeriveYear(cache, record, 0, double_date_year, dating, gedcom);
   // The chart draws a negative year as none.
   return dating.PersonYear < 0 ? int16_t{0} : dating.PersonYear;
 }

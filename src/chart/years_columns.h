@@ -27,15 +27,18 @@ struct PersonDating {
 // Sets PersonYear and YearMark for the subject in `record`, reached through a
 // child of `child_year` (0 for the root).
 void DeriveYear(EventSlotCache& cache, const SubjectRecord& record, int16_t child_year,
-                uint16_t double_date_year, PersonDating& dating);
+                uint16_t double_date_year, PersonDating& dating, bool gedcom = false);
 
 // The two halves of DeriveYear. The year of the subject's own dates (birth,
 // else christening) through the slot table in the cache, as it stands; 0
 // when they give none.
-int16_t DatedYear(EventSlotCache& cache, const SubjectRecord& record, uint16_t double_date_year);
+// A GEDCOM file's dates (`gedcom`) give every year they hold (DateTextYear).
+int16_t DatedYear(EventSlotCache& cache, const SubjectRecord& record, uint16_t double_date_year,
+                  bool gedcom = false);
 // What the date DatedYear takes its year from says of that year, read
 // through the subject's own slot table.
-DateQualifier DatedYearQualifier(const SubjectRecord& record, uint16_t double_date_year);
+DateQualifier DatedYearQualifier(const SubjectRecord& record, uint16_t double_date_year,
+                                 bool gedcom = false);
 // PersonYear and YearMark from that year, or estimated from the child's.
 void SetPersonYear(const SubjectRecord& record, int16_t dated_year, int16_t child_year,
                    PersonDating& dating);
@@ -43,7 +46,8 @@ void SetPersonYear(const SubjectRecord& record, int16_t dated_year, int16_t chil
 // The year the chart places `record` at as its first person (no child to
 // estimate from): his own dates, read through a slot table built afresh as
 // at the start of a chart; 0 when they give none.
-int16_t FirstPersonYear(const SubjectRecord& record, uint16_t double_date_year);
+int16_t FirstPersonYear(const SubjectRecord& record, uint16_t double_date_year,
+                        bool gedcom = false);
 
 // The start year offered for a first person of `person_year` (0: none, and
 // nothing is offered): in Normal mode his year rounded up to a whole decade,

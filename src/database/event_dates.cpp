@@ -218,7 +218,7 @@ void FormatDate(uint8_t b0, uint8_t b1, uint8_t b2, uint16_t double_date_year, D
 // behind a qualifier or month comes with that word's last letter ("n 950")
 // and is no number.
 bool DateTextYear(uint8_t b0, uint8_t b1, uint8_t b2, uint16_t double_date_year,
-                  int16_t& year) {
+                  int16_t& year, bool gedcom) {
   year = 0;
   int m7 = b1 >> 1;
   int full_year = b0 * 10 + m7 / 12;
@@ -233,7 +233,7 @@ bool DateTextYear(uint8_t b0, uint8_t b1, uint8_t b2, uint16_t double_date_year,
   bool double_dated = month_day > 100 && month_day < 325 && full_year <= double_date_year &&
                       full_year > 0;
   const int written = double_dated ? full_year - 1 : full_year;
-  if (written >= 1000) year = static_cast<int16_t>(written);
+  if (written >= 1000 || gedcom) year = static_cast<int16_t>(written);
   return true;
 }
 

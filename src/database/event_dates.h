@@ -70,7 +70,9 @@ std::string DateText(uint8_t b0, uint8_t b1, uint8_t b2, uint16_t double_date_ye
 // The year the chart reads from DateText (the number in its last five
 // characters before any "/"), worked out without writing the text: the
 // chart needs it for every person and marriage it draws. False, and year 0,
-// when the text is empty.
+// when the text is empty. A date of a GEDCOM file (`gedcom`) gives its year
+// also when that has fewer than four digits after a day, a month or a
+// qualifier ("2 Apr 742", "circa 900"), which the text alone does not.
 bool DateTextYear(uint8_t b0, uint8_t b1, uint8_t b2, uint16_t double_date_year,
-                  int16_t& year);
+                  int16_t& year, bool gedcom = false);
 void FormatDate(uint8_t b0, uint8_t b1, uint8_t b2, uint16_t double_date_year, DateChars& text);

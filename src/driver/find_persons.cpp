@@ -81,7 +81,8 @@ std::string PersonLine(const PersonSeen& person) {
   for (char c : SubjectName(person.db, person.record))
     AppendGlyphUtf8(line, static_cast<uint8_t>(c));
   line += '\t';
-  const int16_t year = FirstPersonYear(person.record, person.db.header.DoubleDateYear);
+  const int16_t year = FirstPersonYear(person.record, person.db.header.DoubleDateYear,
+                                       person.source.gedcom);
   if (year != 0) line += std::to_string(year);
   return line;
 }

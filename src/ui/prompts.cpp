@@ -243,9 +243,9 @@ void AskFirstPerson(Console& console, Database& db, GedcomSource& source, Settin
 }
 
 int16_t ShowFirstPersonTaken(Console& console, const Database& db, SubjectRecord& buffer,
-                             SubjectIndex root_index) {
+                             SubjectIndex root_index, bool gedcom) {
   ReadSubject(db, buffer, root_index);
-  const int16_t year = FirstPersonYear(buffer, db.header.DoubleDateYear);
+  const int16_t year = FirstPersonYear(buffer, db.header.DoubleDateYear, gedcom);
   TextScreen& screen = console.screen;
   SetWindow(screen, kResultBoxLeft, kPersonTopRow, kResultBoxRight, kPersonBottomRow);
   ClearWindow(screen);

@@ -33,9 +33,10 @@ void AskFirstPerson(Console& console, Database& db, GedcomSource& source, Settin
 
 // Shows the first person's whole name and the year the chart places him at
 // below the result boxes; returns that year (0: none). `buffer` is left
-// holding his record.
+// holding his record. `gedcom`: the database is a GEDCOM file's, whose
+// dates give every year they hold.
 int16_t ShowFirstPersonTaken(Console& console, const Database& db, SubjectRecord& buffer,
-                             SubjectIndex root_index);
+                             SubjectIndex root_index, bool gedcom = false);
 
 // Asks for the start year when it is 0, shows it, then rounds it toward zero
 // to a multiple of YearsPerCol. An `offered` year stands in the answer's
