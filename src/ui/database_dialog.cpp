@@ -1,19 +1,24 @@
 #include "ui/database_dialog.h"
 
+#include <iterator>
+
 #include "database/open_database.h"
 #include "platform/cp437.h"
 
 namespace {
 
+// The last line names a GEDCOM file, which is read as well.
 constexpr const char* kPrompt80[] = {
     " Please enter path\\filename of your Roots",
     " data base.  Example: ",
     "        C:\\ROOTS3\\JONES\\JONES ",
+    "   or a GEDCOM file:  family/jones.ged ",
 };
 constexpr const char* kPrompt40[] = {
     " Please enter path\\filename of your",
     " ROOTS data base.  Example: ",
     "        C:\\ROOTS3\\JONES\\JONES ",
+    "   or a GEDCOM file:  jones.ged ",
 };
 
 // The prompt window spans rows 13 to 23 over the whole width; the answer is
@@ -25,7 +30,7 @@ std::string AskDatabaseName(Console& console, bool first_pass) {
   if (first_pass) ClearWindow(screen);
   const bool wide = console.ScreenCols >= 80;
   const auto& lines = wide ? kPrompt80 : kPrompt40;
-  for (int line = 0; line < 3; ++line) {
+  for (int line = 0; line < static_cast<int>(std::size(kPrompt80)); ++line) {
     GotoXY(screen, wide ? 21 : 1, line + 1);
     WriteText(screen, lines[line]);
   }

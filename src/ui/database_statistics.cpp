@@ -10,6 +10,9 @@ namespace {
 
 // The first row below the statistics box (rows 9 to 19).
 constexpr int kBelowStatisticsRow = 20;
+// The box's text window is 32 columns wide: a line stops short of its
+// last column, where the window would wrap and scroll.
+constexpr size_t kLongestLine = 31;
 
 // The room to the 16-bit limit of a count.
 constexpr uint16_t kMaxCount = 0xFFFF;
@@ -35,9 +38,6 @@ constexpr uint16_t DatabaseHeader::*kSpareCounts[] = {
     &DatabaseHeader::TextCount,    &DatabaseHeader::FootnoteCount,
 };
 
-// A count that does not fit the field is said in the line below the box.
-constexpr char kTooLargeForField[] = "*****";
-constexpr char kUnknownCount[] = "     ";
 // The line below the box ends before the column of the first person's name.
 constexpr int kBelowStatisticsLastColumn = 59;
 
@@ -69,6 +69,59 @@ void WriteTitle(TextScreen& screen, std::string title) {
   WriteText(screen, ":");
 }
 
+// The counts of the header and, highlighted, the room each area has left.
+void WriteEdbStatistics(TextScreen& screen, const Palette& palette, const DatabaseHeader& header) {
+  SetTextColor(screen, palette.NormalColor);
+  int line = 2;
+  for (const StatisticsLine& statistic : kStatistics) {
+    GotoXY(screen, 1, line++);
+    WriteText(screen, statistic.label);
+    WriteText(screen, RightAligned5(header.*statistic.count));
+  }
+  SetTextColor(screen, palette.HighlightColor);
+  GotoXY(screen, 26, 3);
+  WriteText(screen, "Spares");
+  line = 4;
+  for (uint16_t DatabaseHeader::*count : kSpareCounts) {
+    GotoXY(screen, 26, line++);
+    WriteText(screen, RightAligned5(static_cast<unsigned>(kMaxCount - header.*count)));
+  }
+}
+
+// What the file says of itself, and what it holds: its own counts, those
+// of a file too large for one image too.
+void WriteGedcomStatistics(TextScreen& screen, const GedcomSource& source) {
+  const auto count = [](size_t value) {
+    char text[24];
+    std::snprintf(text, sizeof text, "%7zu", value);
+    return std::string(text);
+  };
+  // The names are counted in the image: a large file's are not known yet.
+  std::string names;
+  if (!source.index) {
+    size_t named = 0;
+    for (const WholeName& name : source.names)
+      named += !(name.given.empty() && name.surname.empty() && name.suffix.empty());
+    names = count(named);
+  }
+  const std::string lines[] = {
+      "Written by       : " + Utf8ToCp437(source.header.source),
+      "Its version      : " + Utf8ToCp437(source.header.source_version),
+      "GEDCOM version   : " + Utf8ToCp437(source.header.gedcom_version),
+      "Character set    : " + Utf8ToCp437(source.header.charset),
+      "Individuals      : " + count(source.individuals),
+      "Families         : " + count(source.families),
+      "Names            : " + names,
+      "Lines passed over: " + count(source.lines_passed_over),
+  };
+  int line = 2;
+  for (std::string text : lines) {
+    if (text.size() > kLongestLine) text.resize(kLongestLine);
+    GotoXY(screen, 1, line++);
+    WriteText(screen, text);
+  }
+}
+
 }  // namespace
 
 void ShowDatabaseInfo(Console& console, const Database& db, const GedcomSource& source,
@@ -76,8 +129,7 @@ void ShowDatabaseInfo(Console& console, const Database& db, const GedcomSource& 
   TextScreen& screen = console.screen;
   const Palette& palette = console.palette;
 
-  // The counts of the header read when the database was opened: for a
-  // GEDCOM file, those of the database converted from it.
+  // The counts of the header read when the database was opened.
   const DatabaseHeader& header = db.header;
   FullScreenWindow(console);
   SetBackground(screen, 0);
@@ -94,40 +146,12 @@ void ShowDatabaseInfo(Console& console, const Database& db, const GedcomSource& 
 
   SetTextColor(screen, palette.HighlightColor);
   WriteTitle(screen, NameAsCp437(TitleOf(database_name)));
-
-  // A GEDCOM file too large for one image: its own counts where they fit;
-  // its names are counted only in the image of the first person's ancestors.
-  const bool indexed = source.index != nullptr;
-  const auto count_text = [&](uint16_t DatabaseHeader::*count, bool spare) -> std::string {
-    size_t value = header.*count;
-    if (indexed) {
-      if (count == &DatabaseHeader::SubjectCount) {
-        value = source.individuals;
-      } else if (count == &DatabaseHeader::MarriageCount) {
-        value = source.families;
-      } else if (count == &DatabaseHeader::NameCount) {
-        return kUnknownCount;
-      }
-    }
-    if (value > kMaxCount) return spare ? RightAligned5(0) : kTooLargeForField;
-    return RightAligned5(static_cast<unsigned>(spare ? kMaxCount - value : value));
-  };
-
   SetTextColor(screen, palette.NormalColor);
-  int line = 2;
-  for (const StatisticsLine& statistic : kStatistics) {
-    GotoXY(screen, 1, line++);
-    WriteText(screen, statistic.label);
-    WriteText(screen, count_text(statistic.count, false));
-  }
 
-  SetTextColor(screen, palette.HighlightColor);
-  GotoXY(screen, 26, 3);
-  WriteText(screen, "Spares");
-  line = 4;
-  for (uint16_t DatabaseHeader::*count : kSpareCounts) {
-    GotoXY(screen, 26, line++);
-    WriteText(screen, count_text(count, true));
+  if (source.gedcom) {
+    WriteGedcomStatistics(screen, source);
+  } else {
+    WriteEdbStatistics(screen, palette, header);
   }
 
   // The program box is 50 columns wide; a 40-column screen gets it over its
@@ -148,32 +172,14 @@ void ShowDatabaseInfo(Console& console, const Database& db, const GedcomSource& 
 }
 
 void ShowBelowStatistics(Console& console, const GedcomSource& source) {
-  // A GEDCOM file that was not read whole, counts too large for their
-  // fields and generations left out are said on the row below the box,
-  // which stays as it is.
-  // The counts of the file in short words when the whole does not fit.
-  const auto note_of = [&](bool short_counts) {
-    std::string note;
-    const auto add = [&](size_t count, const char* one, const char* many) {
-      if (!note.empty()) note += "; ";
-      note += std::to_string(count) + (count == 1 ? one : many);
-    };
-    if (source.lines_passed_over > 0)
-      add(source.lines_passed_over, " line passed over", " lines passed over");
-    if (source.individuals > kMaxCount)
-      add(source.individuals, "", short_counts ? " indiv." : " individuals");
-    if (source.families > kMaxCount)
-      add(source.families, "", short_counts ? " fam." : " families");
-    if (source.generations_left_out > 0)
-      add(source.generations_left_out, " generation left out", " generations left out");
-    return note;
-  };
-  std::string note = note_of(false);
-  if (static_cast<int>(note.size()) > kBelowStatisticsLastColumn) note = note_of(true);
-  if (note.empty()) return;
+  // The generations of the first person's ancestors that found no room in
+  // the image of a large file are said on the row below the box, which
+  // stays as it is.
+  if (source.generations_left_out == 0) return;
+  const size_t left_out = source.generations_left_out;
+  const std::string note = "at least " + std::to_string(left_out) +
+                           (left_out == 1 ? " generation left out" : " generations left out");
   TextScreen& screen = console.screen;
-  if (static_cast<int>(note.size()) > kBelowStatisticsLastColumn)
-    note.resize(kBelowStatisticsLastColumn);
   const int cols = console.ScreenCols;
   const int size = static_cast<int>(note.size());
   int column = std::max(1, (cols - size) / 2 + 1);

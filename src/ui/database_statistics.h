@@ -1,5 +1,7 @@
-// The statistics screen shown once the database is open: the counts of its
-// header and the room left to each, under the program's name and version.
+// The statistics screen shown once the database is open, under the
+// program's name and version: for an .EDB file the counts of its header and
+// the room left to each; for a GEDCOM file what it says of itself and what
+// it holds.
 #pragma once
 
 #include <string>
@@ -12,7 +14,7 @@
 void ShowDatabaseInfo(Console& console, const Database& db, const GedcomSource& source,
                       const std::string& database_name);
 
-// The row below the box: the lines of a GEDCOM file passed over, the counts
-// of a large one that do not fit their fields, and the generations of the
-// first person's ancestors left out; nothing when there is nothing to say.
+// The row below the box: the generations of the first person's ancestors
+// that a large GEDCOM file's image had no room for; nothing when there are
+// none.
 void ShowBelowStatistics(Console& console, const GedcomSource& source);

@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <utility>
 #include <vector>
@@ -45,16 +46,6 @@ std::string At(const KorvaRun& run, int row, int column, size_t length) {
 }
 
 // A statistics row: the label, the count and, when asked, the spare room.
-std::string StatisticsRow(const char* label, unsigned count, bool with_spare = true) {
-  char row[64];
-  if (with_spare) {
-    std::snprintf(row, sizeof row, "%s%5u  %5u", label, count, 65535 - count);
-  } else {
-    std::snprintf(row, sizeof row, "%s%5u", label, count);
-  }
-  return row;
-}
-
 // The chart of `edb_name` with its heading naming `gedcom_name` instead.
 std::string WithNameInHeading(std::string chart, const std::string& edb_name,
                               const std::string& gedcom_name) {
@@ -157,30 +148,46 @@ TEST(GedcomChart, SampleFamilyChartsAsItsDatabase) {
                         });
 }
 
-TEST(GedcomChart, StatisticsAreThoseOfTheConvertedDatabase) {
+// The box of a GEDCOM file says what the file says of itself and what it
+// holds, in the frame of an .EDB file's.
+TEST(GedcomChart, StatisticsAreThoseOfTheFile) {
   const std::string dir = MakeTempDir("gedcom-stats");
   const std::string file = ReadFile(std::string(KORVA_SOURCE_DIR) + "/examples/FAMILY.GED");
   WriteFile(dir + "/FAMILY.GED", file);
-  const Database converted = GedcomDatabase(file);
-  KorvaOptions options;
-  options.directory = dir;
-  options.args = {"d=FAMILY.GED"};
-  KorvaRun run = RunKorva(options);
-  EXPECT_EQ(At(run, 10, 25, 32), std::string(10, ' ') + "FAMILY.GED:" + std::string(11, ' '));
-  EXPECT_GT(converted.header.NameCount, 0);
-  const std::vector<std::string> rows = {
-      StatisticsRow("Data version    : ", 0, false),
-      StatisticsRow("Double date year: ", 0, false) + "  Spares",
-      StatisticsRow("Subject count   : ", 19),
-      StatisticsRow("Name count      : ", converted.header.NameCount),
-      StatisticsRow("Place count     : ", 0),
-      StatisticsRow("Marriage count  : ", 10),
-      StatisticsRow("Text count      : ", 0),
-      StatisticsRow("Footnote count  : ", 0),
+  // The same file written by another program, with lines that cannot be read.
+  std::string other = file;
+  other.replace(other.find("1 SOUR KORVA\n"), 13,
+                "1 SOUR Family_Historian_With_A_Long_Name\n2 VERS 7.0.3\n");
+  other.replace(other.find("1 CHAR UTF-8"), 12, "1 CHAR ANSEL");
+  other.insert(other.find("0 TRLR"), "not a line\n");
+  WriteFile(dir + "/OTHER.GED", other);
+  struct Case {
+    const char* name;
+    std::vector<std::string> rows;  // rows 11 to 18 from column 25
   };
-  for (size_t i = 0; i < rows.size(); ++i) {
-    SCOPED_TRACE(rows[i]);
-    EXPECT_EQ(At(run, 11 + static_cast<int>(i), 25, rows[i].size()), rows[i]);
+  const Case cases[] = {
+      {"FAMILY.GED",
+       {"Written by       : KORVA", "Its version      : ", "GEDCOM version   : 5.5.1",
+        "Character set    : UTF-8", "Individuals      :      19", "Families         :      10",
+        "Names            :      19", "Lines passed over:       0"}},
+      {"OTHER.GED",
+       {"Written by       : Family_Histo", "Its version      : 7.0.3",
+        "GEDCOM version   : 5.5.1", "Character set    : ANSEL", "Individuals      :      19",
+        "Families         :      10", "Names            :      19",
+        "Lines passed over:       1"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    KorvaOptions options;
+    options.directory = dir;
+    options.args = {std::string("d=") + c.name};
+    KorvaRun run = RunKorva(options);
+    const std::string title = std::string(15 - strlen(c.name) / 2, ' ') + c.name + ":";
+    EXPECT_EQ(At(run, 10, 25, 32), title + std::string(32 - title.size(), ' '));
+    for (size_t i = 0; i < c.rows.size(); ++i) {
+      const std::string row = c.rows[i] + std::string(32 - c.rows[i].size(), ' ');
+      EXPECT_EQ(At(run, 11 + static_cast<int>(i), 25, 32), row);
+    }
   }
 }
 

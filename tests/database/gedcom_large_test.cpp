@@ -255,15 +255,17 @@ TEST(LargeGedcom, ChartsOfAPersonEqualTheChartsOfHisAncestorsAlone) {
   }
 }
 
-TEST(LargeGedcom, StatisticsSayTheFileCountsThatDoNotFit) {
+TEST(LargeGedcom, StatisticsSayTheFileCounts) {
   const std::string& dir = LargeDir();
   const Charted big = Chart(dir, "BIG.GED", {"f=@I100001@", "s=2000"});
   ASSERT_EQ(big.run.exit_status, 0) << big.run.screen;
   const std::string screen = big.run.screen;
-  EXPECT_NE(screen.find("Subject count   : *****"), std::string::npos) << screen;
   // 70,000 individuals: 59 ancestors, the two of the cycle, the root's
-  // double and the others.
-  EXPECT_NE(screen.find("70000 individuals"), std::string::npos) << screen;
+  // double and the others. Their names are counted only in an image.
+  EXPECT_NE(screen.find("Individuals      :   70000"), std::string::npos) << screen;
+  const size_t names = screen.find("Names            : ");
+  ASSERT_NE(names, std::string::npos) << screen;
+  EXPECT_EQ(screen.substr(names + 19, 7), std::string(7, ' ')) << screen;
   EXPECT_EQ(screen.find("generation"), std::string::npos) << screen;
   EXPECT_NE(screen.find("BIG.GED"), std::string::npos);
 }
@@ -276,7 +278,7 @@ TEST(LargeGedcom, AncestorsBeyondTheLimitLeaveOutTheFarthestGenerations) {
   ASSERT_EQ(full17.run.exit_status, 0) << full17.run.screen << full17.run.errors;
   EXPECT_EQ(full17.chart, NamedInHeading(full16.chart, "FULL16.GED", "FULL17.GED"));
   const std::string row = ScreenLine(full17.run, 20);
-  EXPECT_NE(row.find("131071 individuals; 1 generation left out"), std::string::npos) << row;
+  EXPECT_NE(row.find("at least 1 generation left out"), std::string::npos) << row;
 }
 
 TEST(LargeGedcom, CrossReferencesBeyondTheNumbersAtThePrompt) {

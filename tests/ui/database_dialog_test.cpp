@@ -76,11 +76,11 @@ TEST(OpenDatabaseTest, PromptTextsForBothScreenWidths) {
   const std::vector<Case> cases = {
       {3, 21,
        {" Please enter path\\filename of your Roots", " data base.  Example: ",
-        "        C:\\ROOTS3\\JONES\\JONES "},
+        "        C:\\ROOTS3\\JONES\\JONES ", "   or a GEDCOM file:  family/jones.ged "},
        14},
       {1, 1,
        {" Please enter path\\filename of your", " ROOTS data base.  Example: ",
-        "        C:\\ROOTS3\\JONES\\JONES "},
+        "        C:\\ROOTS3\\JONES\\JONES ", "   or a GEDCOM file:  jones.ged "},
        -1},
   };
   for (const Case& c : cases) {
@@ -91,10 +91,11 @@ TEST(OpenDatabaseTest, PromptTextsForBothScreenWidths) {
     std::string name;
     ProgramEnd end = EndOf([&] { OpenDatabase(in.console, db, source, name); });
     EXPECT_EQ(end.status, 1);  // the input ended at the prompt
-    for (int line = 0; line < 3; ++line) {
+    const size_t indents[] = {1, 1, 8, 3};
+    for (int line = 0; line < 4; ++line) {
       std::string row = Row(in.console, 13 + line);
       EXPECT_EQ(row.substr(c.column - 1, c.lines[line].size()), c.lines[line]);
-      EXPECT_EQ(row.find_first_not_of(' '), static_cast<size_t>(c.column - 1 + (line == 2 ? 8 : 1)));
+      EXPECT_EQ(row.find_first_not_of(' '), c.column - 1 + indents[line]);
     }
     EXPECT_EQ(in.console.screen.cursor_y, 18);  // line 6 of the prompt window
     const int expected_color = c.answer_color_80 >= 0 ? c.answer_color_80
@@ -157,9 +158,9 @@ TEST(ShowDatabaseInfoTest, CountsComeFromTheHeaderHeldNotTheFileAgain) {
   EXPECT_EQ(Row(in.console, 15).substr(24, 30), "Place count     :     2  65533");
 }
 
-// A GEDCOM file not read whole says how many lines were passed over, on the
-// row below the box, which stays as it is; one read whole says nothing there.
-TEST(ShowDatabaseInfoTest, LinesPassedOverAreCountedBelowTheBox) {
+// A GEDCOM file not read whole says how many lines were passed over in its
+// box; the row below the box says nothing.
+TEST(ShowDatabaseInfoTest, LinesPassedOverAreCountedInTheBox) {
   const std::string dir = MakeTempDir("passed-over");
   WriteFile(dir + "/whole.ged", "0 HEAD\n0 @I1@ INDI\n1 NAME Ann /Berg/\n0 TRLR\n");
   WriteFile(dir + "/torn.ged",
@@ -167,11 +168,9 @@ TEST(ShowDatabaseInfoTest, LinesPassedOverAreCountedBelowTheBox) {
             "0 @I2@ INDI\n1 NAME Bo /Berg/\n0 TRLR\n");
   struct Case {
     std::string file;
-    std::string row20;
+    std::string individuals, passed_over;
   };
-  for (const Case& c : {Case{"whole.ged", std::string(80, ' ')},
-                        Case{"torn.ged", std::string(30, ' ') + "2 lines passed over" +
-                                             std::string(31, ' ')}}) {
+  for (const Case& c : {Case{"whole.ged", "      1", "      0"}, Case{"torn.ged", "      2", "      2"}}) {
     SCOPED_TRACE(c.file);
     ConsoleWithInput in("");
     Database db;
@@ -179,10 +178,9 @@ TEST(ShowDatabaseInfoTest, LinesPassedOverAreCountedBelowTheBox) {
     std::string name = dir + "/" + c.file;
     OpenDatabase(in.console, db, source, name);
     ShowDatabaseInfo(in.console, db, source, name);
-    EXPECT_EQ(Row(in.console, 20), c.row20);
-    EXPECT_EQ(Row(in.console, 13).substr(24, 30), c.file == "torn.ged"
-                                                      ? "Subject count   :     2  65533"
-                                                      : "Subject count   :     1  65534");
+    EXPECT_EQ(Row(in.console, 20), std::string(80, ' '));
+    EXPECT_EQ(Row(in.console, 15).substr(24, 26), "Individuals      : " + c.individuals);
+    EXPECT_EQ(Row(in.console, 18).substr(24, 26), "Lines passed over: " + c.passed_over);
   }
 }
 
