@@ -81,6 +81,10 @@ struct PersonPlaced {
   // The drawing of the person on the same line whose text took the place of
   // his, so that nothing of his shows in the text chart; 0 when his shows.
   uint32_t covered_by = 0;
+  uint32_t first_line = 0;  // and the chart line his repeat mark names
+  // His text lies wholly left of the chart: the line shows the mark of that
+  // at the first chart column instead.
+  bool off_chart = false;
 };
 
 // A mark of a connection to a mother's line: crossing a line on its way,

@@ -371,7 +371,8 @@ void CutToMaxCols(ChartLine& line, const Settings& settings) {
 // characters of it on the line (0 when he shows nowhere); `col` 0 when he
 // was not placed at all (no year, or beyond the far end of the chart).
 [[gnu::noinline]] void KeepPlaced(ChartState& state, const Database& db,
-                                  const PersonDrawn& person, int col, int length) {
+                                  const PersonDrawn& person, int col, int length,
+                                  bool off_chart) {
   PersonPlaced placed;
   placed.subject = person.subject;
   placed.ahnentafel = person.ahnentafel;
@@ -383,13 +384,15 @@ void CutToMaxCols(ChartLine& line, const Settings& settings) {
   placed.length = static_cast<int16_t>(std::max(length, 0));
   placed.drawing = state.drawings;
   placed.first_drawing = person.repeat.drawing;
+  placed.first_line = person.repeat.line;
+  placed.off_chart = off_chart;
   state.content.persons.push_back(placed);
 }
 
 void NotePlaced(ChartState& state, const Database& db, const PersonDrawn& person, int col,
-                int length) {
+                int length, bool off_chart = false) {
   ++state.drawings;
-  if (state.details) KeepPlaced(state, db, person, col, length);
+  if (state.details) KeepPlaced(state, db, person, col, length, off_chart);
 }
 
 }  // namespace
@@ -450,6 +453,6 @@ void ComposeLineWith(const ChartLayout& layout, ChartState& state, const Databas
 
   CutToMaxCols(state.line, settings);
   const int shown = IsOffChartMark(text) ? 0 : std::max(std::min(len, max_cols - col + 1), 0);
-  NotePlaced(state, db, person, col, shown);
+  NotePlaced(state, db, person, col, shown, IsOffChartMark(text));
   NoteShownText(state, settings, person.subject, col, wanted, shown);
 }

@@ -14,7 +14,7 @@
 
 namespace {
 
-constexpr int kScaleRows = 4;
+constexpr int kScaleRows = kSvgScaleRows;
 // Decade lines are drawn ahead for so many rows at a time, behind the lines
 // they cross; what passes the chart's end lies under the bottom scale, the
 // legend, or outside the picture.
@@ -45,7 +45,16 @@ constexpr std::string_view kStyle =
     ".lines{stroke:#555;stroke-width:1.5;fill:none}"
     ".m{fill:#1c4f9c;stroke:#1c4f9c;stroke-width:1.2}"
     ".estimated .m{fill:#fff;stroke-dasharray:2,1}"
-    ".repeat text{fill:#1c4f9c;text-decoration:underline}";
+    ".repeat text{text-decoration:underline}"
+    // Each paternal line in a colour of its own, in turn; all of them dark
+    // enough to read as black on white when printed in grey.
+    ".c0 text,.c0 .person text{fill:#16365f}.c0 .lines{stroke:#16365f}"
+    ".c1 text,.c1 .person text{fill:#7a1f1f}.c1 .lines{stroke:#7a1f1f}"
+    ".c2 text,.c2 .person text{fill:#1e5a32}.c2 .lines{stroke:#1e5a32}"
+    ".c3 text,.c3 .person text{fill:#5b2a78}.c3 .lines{stroke:#5b2a78}"
+    ".c4 text,.c4 .person text{fill:#7a4a00}.c4 .lines{stroke:#7a4a00}"
+    ".c5 text,.c5 .person text{fill:#0f5c66}.c5 .lines{stroke:#0f5c66}"
+    ".key text{fill:#000}";
 
 // "00" to "99", for writing numbers two digits at a time.
 constexpr std::array<char, 200> kTwoDigits = [] {
@@ -56,6 +65,8 @@ constexpr std::array<char, 200> kTwoDigits = [] {
   }
   return pairs;
 }();
+
+}  // namespace
 
 // Millions of coordinates go into a large picture: their digits are made
 // two at a time, from the last, and go in as one copy of fixed size.
@@ -85,6 +96,8 @@ void AppendInt(SvgText& out, int64_t value) {
   out.Wrote(static_cast<size_t>(digits + kMost - at));
 }
 
+namespace {
+
 // The UTF-8 form of the glyph of CP437 code `ch`.
 void AppendGlyph(SvgText& out, uint8_t ch) {
   char bytes[4];
@@ -103,9 +116,15 @@ uint64_t PictureHeight(uint64_t rows) {
   return 2 * kSvgMarginY + rows * kSvgRowHeight;
 }
 
-// Rows besides the chart lines: the heading, the two scales, a blank row
-// and the legend.
-constexpr int kRowsBesideLines = 1 + 2 * kScaleRows + 2;
+// Rows besides the chart lines and the scales between them: the heading,
+// the two scales, a blank row and the two rows of the legend.
+constexpr int kRowsBesideLines = 1 + 2 * kScaleRows + 3;
+
+// The rows of a picture of `lines` chart lines.
+uint64_t PictureRows(uint64_t lines) {
+  const uint64_t between = lines == 0 ? 0 : (lines - 1) / kSvgLinesBetweenScales;
+  return lines + kScaleRows * between + kRowsBesideLines;
+}
 
 // The marker of a person: its shape tells what the date says of the year
 // (a circle for the year itself, a diamond for circa, a triangle pointing
@@ -124,6 +143,25 @@ std::string_view MarkerPath(DateQualifier qualifier, bool later_to_the_right) {
   return "";
 }
 
+// The second row of the legend: what the strokes and marks of the chart
+// mean, each beside a sample drawn round (0, 0).
+struct LegendStroke {
+  const char* sample;
+  int words_at;
+  const char* words;
+};
+constexpr LegendStroke kLegendStrokes[] = {
+    {"<path class=\"lines\" d=\"M0 0H12M6 0V8\"/>", 16,
+     "a mother's line joins at her parents' marriage year"},
+    {"<path class=\"lines\" d=\"M0 0H14\"/>", 18, "a man's father follows on his line"},
+    {"<text class=\"repeat\" x=\"0\" y=\"4\" text-decoration=\"underline\">=14</text>", 26,
+     "drawn before on line 14 (a link)"},
+    {"", 0, "a mother's line without a join: her marriage has no date (u=C joins it)"},
+    {"", 0, "each paternal line in a colour of its own"},
+};
+
+}  // namespace
+
 // The marker element: a circle, or the path of another shape.
 void AppendMarker(SvgText& out, DateQualifier qualifier, bool later_to_the_right) {
   const std::string_view path = MarkerPath(qualifier, later_to_the_right);
@@ -135,8 +173,6 @@ void AppendMarker(SvgText& out, DateQualifier qualifier, bool later_to_the_right
   out += path;
   out += "\"/>";
 }
-
-}  // namespace
 
 // The CP437 codes that stand for themselves in XML text and attributes.
 constexpr std::array<bool, 256> kPlainInXml = [] {
@@ -165,6 +201,57 @@ void AppendXmlText(SvgText& out, std::string_view cp437) {
   out += cp437.substr(plain_from);
 }
 
+void ShowPersons(const ChartLayout& layout,
+                 const ChartLineContent& line, const std::vector<std::string>& given,
+                 std::vector<PersonShown>& shown) {
+  shown.clear();
+  if (!layout.has_chart_area) return;
+  for (size_t i = 0; i < line.persons.size(); ++i) {
+    const PersonPlaced& person = line.persons[i];
+    if (person.column < layout.first_column || person.column > layout.MaxCols ||
+        person.off_chart)
+      continue;
+    PersonShown one;
+    one.index = i;
+    one.x = SvgColumnX(person.column);
+    one.under = person.length == 0;
+    shown.push_back(one);
+  }
+  // Of two in one column, the one drawn later, whose text the chart shows,
+  // keeps the place; the other stands beside him.
+  std::stable_sort(shown.begin(), shown.end(), [&](const PersonShown& a, const PersonShown& b) {
+    const PersonPlaced& pa = line.persons[a.index];
+    const PersonPlaced& pb = line.persons[b.index];
+    return pa.column != pb.column ? pa.column < pb.column : pa.drawing > pb.drawing;
+  });
+  int least = 0;
+  for (PersonShown& one : shown) {
+    if (one.x < least) {
+      one.x = least;
+      one.under = true;
+    }
+    least = one.x + kSvgColumnWidth;
+  }
+  const int right_edge = SvgColumnX(layout.MaxCols + 1);
+  constexpr int kBeforeMarker = 5;  // room kept free left of the next marker
+  for (size_t k = 0; k < shown.size(); ++k) {
+    PersonShown& one = shown[k];
+    const PersonPlaced& person = line.persons[one.index];
+    const int end = k + 1 < shown.size() ? shown[k + 1].x - kBeforeMarker : right_edge;
+    const int fits = std::max(end - one.x - kSvgTextOffset, 0) * 100 / kSvgCharWidth;
+    one.name.clear();
+    if (person.estimated) one.name += '*';
+    one.name += given[one.index];
+    if (one.name.empty()) one.name += '?';
+    int mark = 0;  // the repeat's "=" and line
+    for (uint32_t n = person.first_line; n != 0; n /= 10) ++mark;
+    if (mark > 0) ++mark;
+    one.shortened = static_cast<int>(one.name.size()) + mark > fits;
+    if (one.shortened) one.name.resize(static_cast<size_t>(std::clamp(
+                           fits - mark - 1, 0, static_cast<int>(one.name.size()))));
+  }
+}
+
 SvgChartWriter::SvgChartWriter(OutputFile& out, const Database& db, const Settings& settings,
                                uint32_t known_lines)
     : out_(out), db_(db), settings_(settings), known_lines_(known_lines) {
@@ -181,7 +268,7 @@ void SvgChartWriter::Heading(const ChartHeading& heading) {
   began_ = true;
   const int width = SvgColumnX(settings_.MaxCols + 1) + kSvgMarginX;
   const uint64_t lines = known_lines_ != 0 ? known_lines_ : kUnknownLines;
-  const std::string height = FixedDigits(PictureHeight(lines + kRowsBesideLines));
+  const std::string height = FixedDigits(PictureHeight(PictureRows(lines)));
   text_ += "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
   text_ +=
       "<svg xmlns=\"http://www.w3.org/2000/svg\" xmlns:xlink=\"http://www.w3.org/1999/xlink\""
@@ -213,6 +300,11 @@ void SvgChartWriter::Heading(const ChartHeading& heading) {
 
 void SvgChartWriter::YearScale(const ChartLayout& layout) {
   CloseVerticals(SvgRowTop(row_));
+  ScaleRows(layout);
+  Flush();
+}
+
+void SvgChartWriter::ScaleRows(const ChartLayout& layout) {
   const int top = SvgRowTop(row_);
   const int bottom = SvgRowTop(row_ + kScaleRows);
   // A white ground hides the decade lines drawn ahead past the chart's end.
@@ -236,7 +328,6 @@ void SvgChartWriter::YearScale(const ChartLayout& layout) {
   text_ += "</g>\n";
   row_ += kScaleRows;
   decade_rows_left_ = 0;
-  Flush();
 }
 
 void SvgChartWriter::DecadeLines(const ChartLayout& layout) {
@@ -403,8 +494,9 @@ void SvgChartWriter::Strokes(const ChartLayout& layout, const ChartLineContent& 
   text_ += "\"/>";
 }
 
-// The strokes still open end at `y` (a scale or the end comes).
-void SvgChartWriter::CloseVerticals(int y) {
+// The strokes still open end at `y` (a scale or the end comes); with
+// `resume_at`, they go on from there (below a scale between lines).
+void SvgChartWriter::CloseVerticals(int y, int resume_at) {
   if (open_.empty()) return;
   text_ += "<path class=\"lines\" d=\"";
   for (int16_t p : open_) {
@@ -416,11 +508,15 @@ void SvgChartWriter::CloseVerticals(int y) {
     AppendInt(text_, y);
   }
   text_ += "\"/>\n";
-  open_.clear();
+  if (resume_at == 0) {
+    open_.clear();
+    return;
+  }
+  for (int16_t p : open_) open_from_[static_cast<size_t>(p)] = resume_at;
 }
 
-void SvgChartWriter::Person(const PersonPlaced& person, std::string_view shown) {
-  ReadSubject(db_, record_, IndexOf(person.subject));
+void SvgChartWriter::Person(const PersonPlaced& person, const PersonTexts& texts,
+                            const PersonShown& shown, bool reverse) {
   const bool repeat = person.first_drawing != 0;
   if (repeat) {
     text_ += "<a href=\"#d";
@@ -432,22 +528,22 @@ void SvgChartWriter::Person(const PersonPlaced& person, std::string_view shown) 
   text_ += "<g class=\"person ";
   text_ += person.estimated ? "estimated" : "dated";
   if (repeat) text_ += " repeat";
+  if (shown.under) text_ += " under";
   text_ += "\" id=\"d";
   AppendInt(text_, person.drawing);
   text_ += "\" transform=\"translate(";
-  AppendInt(text_, SvgColumnX(person.column));
+  AppendInt(text_, shown.x);
   text_ += ' ';
   AppendInt(text_, SvgRowY(row_));
   text_ += ")\"><title>";
-  AppendXmlText(text_, SubjectName(db_, record_));
-  EventSlotCache own = OwnEventSlots(record_);
-  for (const DatedEvent& event : kTooltipEvents) {
-    DateChars date;
-    EventDate(own, record_, event.type, db_.header.DoubleDateYear, date);
-    if (date.length == 0) continue;
+  AppendXmlText(text_, texts.whole_name);
+  const std::pair<const char*, const PersonEventText*> events[] = {
+      {"born ", &texts.born}, {"christened ", &texts.christened}, {"died ", &texts.died}};
+  for (const auto& [word, event] : events) {
+    if (event->date.empty()) continue;
     text_ += '\n';
-    text_ += event.word;
-    AppendXmlText(text_, date.view());
+    text_ += word;
+    AppendXmlText(text_, event->date);
   }
   text_ += "\nyear ";
   AppendInt(text_, person.year);
@@ -456,32 +552,48 @@ void SvgChartWriter::Person(const PersonPlaced& person, std::string_view shown) 
     text_ += "\nAhnentafel number ";
     AppendInt(text_, person.ahnentafel);
   }
-  if (repeat) {
-    text_ += "\ndrawn before: drawing ";
-    AppendInt(text_, person.first_drawing);
+  if (repeat && person.first_line != 0) {
+    text_ += "\ndrawn before on line ";
+    AppendInt(text_, person.first_line);
   }
   text_ += "</title>";
-  AppendMarker(text_, person.qualifier, settings_.Mode == kReverse);
+  AppendMarker(text_, person.qualifier, reverse);
   text_ += "<text x=\"6\" y=\"4\">";
-  AppendXmlText(text_, shown);
+  AppendXmlText(text_, shown.name);
+  if (shown.shortened) text_ += "\xE2\x80\xA6";
+  if (person.first_line != 0) {
+    text_ += '=';
+    AppendInt(text_, person.first_line);
+  }
   text_ += "</text></g>";
   if (repeat) text_ += "</a>";
 }
 
 void SvgChartWriter::Line(const ChartLayout& layout, ChartLineContent& line) {
+  if (lines_ > 0 && lines_ % kSvgLinesBetweenScales == 0) {
+    // The scale again: the connections that cross it go on below it.
+    CloseVerticals(SvgRowTop(row_), SvgRowTop(row_ + kScaleRows));
+    ScaleRows(layout);
+  }
+  ++lines_;
   if (decade_rows_left_ == 0) DecadeLines(layout);
   --decade_rows_left_;
-  text_ += "<g>";
+  text_ += "<g class=\"c";
+  AppendInt(text_, (lines_ - 1) % kSvgLineColours);
+  text_ += "\">";
   Label(line);
   Strokes(layout, line);
-  for (const PersonPlaced& person : line.persons) {
-    if (person.length <= 0) continue;
-    // His text is the line's own characters at his column, as the text
-    // chart shows them.
-    Person(person, std::string_view(
-                       reinterpret_cast<const char*>(line.line->chars.data() + person.column),
-                       static_cast<size_t>(person.length)));
+  texts_.resize(line.persons.size());
+  given_.resize(line.persons.size());
+  for (size_t i = 0; i < line.persons.size(); ++i) {
+    const PersonPlaced& person = line.persons[i];
+    if (person.column == 0) continue;
+    ReadPersonTexts(db_, person.subject, record_, texts_[i]);
+    given_[i] = texts_[i].first_given;
   }
+  ShowPersons(layout, line, given_, shown_);
+  for (const PersonShown& shown : shown_)
+    Person(line.persons[shown.index], texts_[shown.index], shown, settings_.Mode == kReverse);
   text_ += "</g>\n";
   ++row_;
   if (text_.size() >= kPassOnAt) Flush();
@@ -506,7 +618,7 @@ void SvgChartWriter::Legend() {
   text_ += "<g><rect class=\"scale\" x=\"0\" y=\"";
   AppendInt(text_, SvgRowTop(row_ - 1));
   text_ += "\" width=\"100%\" height=\"";
-  AppendInt(text_, 2 * kSvgRowHeight + kSvgMarginY);
+  AppendInt(text_, 3 * kSvgRowHeight + kSvgMarginY);
   text_ += "\"/>";
   int x = kSvgMarginX + 6;
   for (const Item& item : items) {
@@ -522,6 +634,24 @@ void SvgChartWriter::Legend() {
     text_ += item.words;
     text_ += "</text></g>";
     x += 8 + 7 * static_cast<int>(std::string_view(item.words).size()) + 24;
+  }
+  ++row_;
+  // The joins, the repeats and the colours, each with a sample of itself.
+  const int y2 = SvgRowY(row_);
+  x = kSvgMarginX;
+  for (const LegendStroke& item : kLegendStrokes) {
+    text_ += "<g class=\"key\" transform=\"translate(";
+    AppendInt(text_, x);
+    text_ += ' ';
+    AppendInt(text_, y2);
+    text_ += ")\">";
+    text_ += item.sample;
+    text_ += "<text x=\"";
+    AppendInt(text_, item.words_at);
+    text_ += "\" y=\"4\">";
+    text_ += item.words;
+    text_ += "</text></g>";
+    x += item.words_at + 7 * static_cast<int>(std::string_view(item.words).size()) + 24;
   }
   text_ += "</g>\n";
   ++row_;

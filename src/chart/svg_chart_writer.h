@@ -15,7 +15,9 @@
 #include <vector>
 
 #include "chart/chart_writer.h"
+#include "chart/person_texts.h"
 #include "chart/svg_text.h"
+#include "database/event_dates.h"
 #include "database/database_file.h"
 #include "platform/output_file.h"
 #include "settings/settings.h"
@@ -32,6 +34,48 @@ constexpr int SvgColumnX(int p) { return kSvgMarginX + (p - 1) * kSvgColumnWidth
 // the scale, the chart lines follow as in the text chart.
 constexpr int SvgRowTop(int row) { return kSvgMarginY + row * kSvgRowHeight; }
 constexpr int SvgRowY(int row) { return SvgRowTop(row) + kSvgRowHeight / 2; }
+
+// The year scale is drawn again above every so many chart lines, so that
+// the years stay in sight down a long picture.
+constexpr int kSvgScaleRows = 4;
+constexpr int kSvgLinesBetweenScales = 40;
+// The row of chart line `n` (1 for the first below the top scale).
+constexpr int SvgLineRow(int n) {
+  return 1 + kSvgScaleRows + (n - 1) + kSvgScaleRows * ((n - 1) / kSvgLinesBetweenScales);
+}
+// The names are drawn in a monospaced font whose characters are narrower
+// than a column: this is the width of one, in hundredths of a pixel.
+constexpr int kSvgCharWidth = 723;
+// A person's text starts so far right of his marker's x.
+constexpr int kSvgTextOffset = 6;
+// Paternal lines take colours in turn, so many of them.
+constexpr int kSvgLineColours = 6;
+
+// What the picture shows of one person of a line: where his marker stands,
+// and his text: the year mark and his first given name, whole where the room
+// up to the next person's marker allows, otherwise its first letters and an
+// ellipsis; then a repeat's mark.
+struct PersonShown {
+  size_t index = 0;  // into the line's persons
+  int x = 0;         // his marker's x
+  // The text chart shows another's text at his place (or his marker had to
+  // stand beside another's): he is drawn all the same.
+  bool under = false;
+  std::string name;  // code page 437: the year mark and the (first letters of the) name
+  bool shortened = false;
+};
+
+// The persons of `line` the picture shows: every one placed within the
+// chart's columns, also where a later text covers his; in the order of
+// their x. `given[i]` is the first given name of person i, whole.
+void ShowPersons(const ChartLayout& layout,
+                 const ChartLineContent& line, const std::vector<std::string>& given,
+                 std::vector<PersonShown>& shown);
+
+// The marker of a date's qualifier as an SVG element drawn round (0, 0).
+void AppendMarker(SvgText& out, DateQualifier qualifier, bool later_to_the_right);
+// A whole number in decimal.
+void AppendInt(SvgText& out, int64_t value);
 
 class SvgChartWriter : public ChartWriter {
  public:
@@ -53,8 +97,10 @@ class SvgChartWriter : public ChartWriter {
   void DecadeLines(const ChartLayout& layout);
   void Label(const ChartLineContent& line);
   void Strokes(const ChartLayout& layout, const ChartLineContent& line);
-  void CloseVerticals(int y);
-  void Person(const PersonPlaced& person, std::string_view shown);
+  void CloseVerticals(int y, int resume_at = 0);
+  void ScaleRows(const ChartLayout& layout);
+  void Person(const PersonPlaced& person, const PersonTexts& texts, const PersonShown& shown,
+              bool reverse);
   void Legend();
   void Flush();
 
@@ -69,12 +115,16 @@ class SvgChartWriter : public ChartWriter {
   std::vector<int16_t> open_;
   std::array<int, ChartLine::kMaxLength + 2> open_from_{};
   int row_ = 0;       // the row the next part goes to
+  uint32_t lines_ = 0;  // chart lines drawn so far
   int decade_rows_left_ = 0;  // rows the decade lines drawn last still cover
   uint64_t height_at_ = 0;    // where the picture's height stands in the output
   uint64_t view_height_at_ = 0;
   bool ended_ = false;
   bool began_ = false;
   SubjectRecord record_;
+  std::vector<PersonTexts> texts_;  // of the line at hand's persons
+  std::vector<std::string> given_;
+  std::vector<PersonShown> shown_;
 };
 
 // Appends CP437 text to `out` as XML character data in UTF-8: every code as

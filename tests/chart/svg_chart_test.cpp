@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -21,6 +22,7 @@
 #include "database/gedcom_fixture.h"
 #include "driver/program_driver.h"
 #include "platform/cp437.h"
+#include "support/pedigree_databases.h"
 #include "support/sample_family.h"
 #include "support/svg_document.h"
 
@@ -73,9 +75,28 @@ std::string Utf8(std::string_view cp437) {
   return out;
 }
 
+constexpr std::string_view kEllipsis = "\xE2\x80\xA6";
+
+// The name the text chart shows at `column` of `line`: its characters up to
+// a blank, a dot or a line mark, or up to column `next`.
+std::string ChartTextAt(const std::string& line, int column, int next) {
+  size_t end = static_cast<size_t>(column - 1);
+  while (end < line.size() && end < static_cast<size_t>(next - 1)) {
+    const auto ch = static_cast<uint8_t>(line[end]);
+    if (ch == ' ' || ch == '.' || (ch >= 0xB0 && ch <= 0xDF)) break;
+    ++end;
+  }
+  return Utf8(line.substr(static_cast<size_t>(column - 1), end - (column - 1)));
+}
+
 // Each person element stands where the text chart has his text: at the
-// column it starts in, on the line it is in; and the text chart draws no
-// one else (`drawn` persons in all).
+// column it starts in, on the line it is in (the rows of the picture are
+// the lines of the text chart but for the scales drawn between them); and
+// it shows at least what the text chart shows of his name (more where the
+// text chart cut it at the next text or at the left edge), or the first
+// letters of it and an ellipsis. One whose place the text chart gives to
+// another's text ("under") is drawn all the same, at or beside his column.
+// The text chart draws no one else (`drawn` persons in all).
 void ExpectSameGrid(const PictureRun& chart, size_t drawn) {
   ASSERT_TRUE(chart.doc.parsed) << chart.doc.error;
   EXPECT_EQ(chart.run.exit_status, 0) << chart.run.screen;
@@ -86,17 +107,28 @@ void ExpectSameGrid(const PictureRun& chart, size_t drawn) {
     ASSERT_FALSE(person.text.empty());
     const int row = static_cast<int>((person.y - kSvgMarginY) / kSvgRowHeight);
     EXPECT_EQ(person.y, SvgRowY(row));
+    int line_number = 1;
+    while (SvgLineRow(line_number) < row) ++line_number;
+    ASSERT_EQ(SvgLineRow(line_number), row) << "a person on a scale row";
+    const size_t at = static_cast<size_t>(line_number) + 4;  // the heading and the scale above
+    ASSERT_LT(at, lines.size());
+    const std::string& line = lines[at];
+    if (person.classes.find("under") != std::string::npos) continue;
     const int column = static_cast<int>((person.x - kSvgMarginX) / kSvgColumnWidth) + 1;
     EXPECT_EQ(person.x, SvgColumnX(column));
-    ASSERT_LT(static_cast<size_t>(row), lines.size());
-    const std::string& line = lines[static_cast<size_t>(row)];
     ASSERT_LE(static_cast<size_t>(column - 1), line.size());
-    // The same characters at that place, through the same conversion.
-    size_t length = 0;
-    while (length < line.size() - (column - 1) &&
-           Utf8(line.substr(column - 1, length)).size() < person.text.size())
-      ++length;
-    EXPECT_EQ(Utf8(line.substr(column - 1, length)), person.text) << line;
+    int next = INT32_MAX;  // the column of the next person on the line
+    for (const SvgPerson& other : chart.doc.persons)
+      if (other.y == person.y && other.x > person.x)
+        next = std::min(next, static_cast<int>((other.x - kSvgMarginX) / kSvgColumnWidth) + 1);
+    const std::string shown = ChartTextAt(line, column, next);
+    const size_t ellipsis = person.text.find(kEllipsis);
+    if (ellipsis == std::string::npos) {
+      EXPECT_NE(person.text.find(shown), std::string::npos) << line;
+    } else {
+      const std::string head = person.text.substr(0, ellipsis);
+      EXPECT_TRUE(shown.starts_with(head) || head.starts_with(shown)) << line;
+    }
   }
 }
 
@@ -131,8 +163,8 @@ TEST(SvgChart, WorkedFamilyOnTheGridOfTheTextChart) {
     EXPECT_EQ(chart.doc.scripts, 0);
     EXPECT_EQ(chart.doc.external_links, 0);
     // The height, written once the end was known: every line of the text
-    // chart a row, then a blank row and the legend.
-    EXPECT_EQ(chart.doc.height, SvgRowTop(static_cast<int>(chart.text.lines.size()) + 2) +
+    // chart a row, then a blank row and the legend's two.
+    EXPECT_EQ(chart.doc.height, SvgRowTop(static_cast<int>(chart.text.lines.size()) + 3) +
                                     kSvgMarginY);
   }
 }
@@ -311,6 +343,121 @@ TEST(SvgChart, ARepeatLinksToTheFirstDrawing) {
   // Per Lindqvist, Brita Håkansson and their six ancestors are met twice.
   EXPECT_EQ(repeats, 8u);
   EXPECT_EQ(doc.persons.size(), 27u);
+}
+
+// Where a later text covers a person's place (his father shares his column,
+// or was born after him), the text chart shows the father alone; the
+// picture draws both, each with his marker and tooltip, the covered one at
+// or beside his column.
+TEST(SvgChart, EveryPersonDrawnIsShown) {
+  if (!CanParseSvg()) GTEST_SKIP() << "built without libxml2 (libxml2-dev): no XML parser";
+  struct Case {
+    const char* what;
+    int father_born;
+  };
+  const Case cases[] = {{"father born after his son", 1955}, {"father in his son's column", 1950}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    EdbDatabase db;
+    db.persons.push_back(Born(Person("John", "SMITH", kMan, 2), 1950));
+    db.persons.push_back(Born(Person("William", "SMITH", kMan), c.father_born));
+    PictureRun chart = ChartEdb(db, kArgs1960);
+    ExpectSameGrid(chart, 2);
+    ASSERT_EQ(chart.doc.persons.size(), 2u);
+    // The text chart shows William alone.
+    ASSERT_GE(chart.text.lines.size(), 6u);
+    EXPECT_EQ(chart.text.lines[5].find("John"), std::string::npos) << chart.text.lines[5];
+    std::vector<std::string> ids = chart.doc.ids;
+    std::sort(ids.begin(), ids.end());
+    EXPECT_EQ(ids, (std::vector<std::string>{"d1", "d2"}));
+    const SvgPerson* john = nullptr;
+    const SvgPerson* william = nullptr;
+    for (const SvgPerson& person : chart.doc.persons)
+      (person.title.starts_with("John SMITH\n") ? john : william) = &person;
+    ASSERT_NE(john, nullptr);
+    ASSERT_NE(william, nullptr);
+    EXPECT_EQ(john->text, "John");
+    EXPECT_TRUE(william->title.starts_with("William SMITH\n")) << william->title;
+    EXPECT_NE(john->classes.find("under"), std::string::npos);
+    EXPECT_NE(john->x, william->x);
+    EXPECT_GE(john->x, SvgColumnX(17));  // his column, or beside the one who took it
+  }
+}
+
+// The first given name is shown whole where the room up to the next
+// person's marker allows, else its first letters and an ellipsis; a text the
+// text chart cuts at the left edge is shown whole from there.
+TEST(SvgChart, FirstGivenNameWholeOrShortenedWithAnEllipsis) {
+  if (!CanParseSvg()) GTEST_SKIP() << "built without libxml2 (libxml2-dev): no XML parser";
+  struct Case {
+    const char* what;
+    int born, father_born;  // father_born 0: no father
+    int start_year;
+    const char* chart_shows;  // what the text chart shows of him
+    const char* picture_shows;
+  };
+  const Case cases[] = {
+      {"room for the whole name", 1950, 1926, 1960, "Christophoru", "Christophorus"},
+      {"too little room", 1950, 1940, 1960, "Chris", "Chr\xE2\x80\xA6"},
+      {"cut at the left edge", 1950, 0, 1946, "orus", "Christophorus"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    EdbDatabase db;
+    db.persons.push_back(Born(Person("Christophorus Maria", "SMITH", kMan, c.father_born ? 2 : 0),
+                              c.born));
+    if (c.father_born != 0) db.persons.push_back(Born(Person("Ed", "SMITH", kMan), c.father_born));
+    PictureRun chart = ChartEdb(db, {"f=1", "s=" + std::to_string(c.start_year), "y=2", "p=60"});
+    ExpectSameGrid(chart, c.father_born ? 2 : 1);
+    ASSERT_GE(chart.text.lines.size(), 6u);
+    EXPECT_NE(chart.text.lines[5].find(std::string(c.chart_shows) + (c.father_born ? "Ed" : " ")),
+              std::string::npos)
+        << chart.text.lines[5];
+    ASSERT_FALSE(chart.doc.persons.empty());
+    EXPECT_EQ(chart.doc.persons[0].text, c.picture_shows);
+  }
+}
+
+// With repeats drawn once, a repeat shows the line its first drawing stands
+// on, names it in its tooltip, and links to that drawing, which stands on
+// that line.
+TEST(SvgChart, ARepeatNamesTheLineOfItsFirstDrawing) {
+  if (!CanParseSvg()) GTEST_SKIP() << "built without libxml2 (libxml2-dev): no XML parser";
+  PictureRun chart = ChartEdb(SampleFamily(), {"f=1", "s=2000", "r=O"});
+  ASSERT_TRUE(chart.doc.parsed) << chart.doc.error;
+  size_t repeats = 0;
+  for (const SvgPerson& person : chart.doc.persons) {
+    if (person.link.empty()) continue;
+    ++repeats;
+    SCOPED_TRACE(person.text);
+    const size_t sign = person.text.find('=');
+    ASSERT_NE(sign, std::string::npos);
+    const std::string line = person.text.substr(sign + 1);
+    EXPECT_NE(person.title.find("\ndrawn before on line " + line), std::string::npos)
+        << person.title;
+    const SvgPerson* first = nullptr;
+    for (const SvgPerson& p : chart.doc.persons)
+      if ("#" + p.id == person.link) first = &p;
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->y, SvgRowY(SvgLineRow(std::stoi(line))));
+  }
+  EXPECT_GT(repeats, 0u);
+}
+
+// A chart of more than 40 lines has the year scale again above every 40th
+// line; the persons below it stay on the rows of their lines.
+TEST(SvgChart, TheYearScaleAgainEveryFortyLines) {
+  if (!CanParseSvg()) GTEST_SKIP() << "built without libxml2 (libxml2-dev): no XML parser";
+  PictureRun chart = ChartEdb(FullPedigree(8), {"f=1", "s=2000", "y=2", "p=100"});
+  const size_t chart_lines = chart.text.lines.size() - 9;  // the heading and two scales
+  ASSERT_EQ(chart_lines, 128u);
+  ExpectSameGrid(chart, 255);
+  size_t scales = 0;
+  for (size_t at = chart.svg.find("<rect class=\"scale\""); at != std::string::npos;
+       at = chart.svg.find("<rect class=\"scale\"", at + 1))
+    ++scales;
+  // The top and bottom scale, three between, and the legend's ground.
+  EXPECT_EQ(scales, 2u + (chart_lines - 1) / 40 + 1);
 }
 
 }  // namespace
