@@ -151,13 +151,12 @@ struct LegendStroke {
   const char* words;
 };
 constexpr LegendStroke kLegendStrokes[] = {
-    {"<path class=\"lines\" d=\"M0 0H12M6 0V8\"/>", 16,
-     "a mother's line joins at her parents' marriage year"},
-    {"<path class=\"lines\" d=\"M0 0H14\"/>", 18, "a man's father follows on his line"},
+    {"<path class=\"lines\" d=\"M0 -3H12M6 -3V5\"/>", 16, "a mother's line joins at her marriage year"},
+    {"<path class=\"lines\" d=\"M0 0H14\"/>", 18, "the father follows on the line"},
     {"<text class=\"repeat\" x=\"0\" y=\"4\" text-decoration=\"underline\">=14</text>", 26,
-     "drawn before on line 14 (a link)"},
-    {"", 0, "a mother's line without a join: her marriage has no date (u=C joins it)"},
-    {"", 0, "each paternal line in a colour of its own"},
+     "drawn before on line 14"},
+    {"", 0, "no join: the marriage has no date (u=C joins it)"},
+    {"", 0, "a colour for each paternal line"},
 };
 
 }  // namespace
@@ -379,68 +378,125 @@ void SvgChartWriter::Label(const ChartLineContent& line) {
   text_ += "</text>";
 }
 
-// The runs and the connection marks of the line, as one path: a run is
-// wherever the line holds HorizontalChar outside the persons' texts; a
-// connection mark shows where the line still holds its character. The
-// marks of a connection on line after line are drawn as one stroke, from
-// where it leaves the child's line (or shows again below a text written
-// over it) to where it arrives or stops showing.
-void SvgChartWriter::Strokes(const ChartLayout& layout, const ChartLineContent& line) {
+namespace {
+
+// What each column's connection does on a line.
+enum : uint8_t { kNoMark, kThrough, kLeaves, kArrives };
+
+// Where a line shows what: 1 where a person's text shows, and what each
+// column's connection mark does there (only where the line still holds its
+// character: a later text may have been written over it).
+struct LineMarks {
+  std::array<uint8_t, ChartLine::kMaxLength + 2> text{};
+  std::array<uint8_t, ChartLine::kMaxLength + 2> here{};
+  const uint8_t* chars = nullptr;
+  int first_column = 0, max_cols = 0;
+  uint8_t horizontal = 0;
+
+  // A run is wherever the line holds HorizontalChar outside the texts.
+  bool IsRun(int p) const {
+    return p >= first_column && p <= max_cols && text[static_cast<size_t>(p)] == 0 &&
+           chars[p] == horizontal;
+  }
+};
+
+void FindLineMarks(const Settings& settings, const ChartLayout& layout,
+                   const ChartLineContent& line, LineMarks& marks) {
   const int max_cols = layout.MaxCols;
+  marks.chars = line.line->chars.data();
+  marks.first_column = layout.first_column;
+  marks.max_cols = max_cols;
+  const LineChars& glyphs = settings.Chars;
+  marks.horizontal = glyphs.HorizontalChar;
+  for (const PersonPlaced& person : line.persons)
+    for (int p = person.column; p < person.column + person.length && p <= max_cols; ++p)
+      marks.text[static_cast<size_t>(p)] = 1;
+  const uint8_t corner =
+      settings.Mode == kReverse ? glyphs.ReverseCornerChar : glyphs.NormalCornerChar;
+  for (const ConnectorPlaced& mark : line.connectors) {
+    const int p = mark.column;
+    if (p < layout.first_column || p > max_cols || marks.text[static_cast<size_t>(p)] == 1)
+      continue;
+    const uint8_t ch = marks.chars[p];
+    uint8_t what = kNoMark;
+    switch (mark.mark) {
+      case ConnectorMark::kVertical: what = ch == glyphs.VerticalChar ? kThrough : kNoMark; break;
+      case ConnectorMark::kBranch: what = ch == glyphs.BranchChar ? kLeaves : kNoMark; break;
+      case ConnectorMark::kCorner: what = ch == corner ? kArrives : kNoMark; break;
+    }
+    uint8_t& here = marks.here[static_cast<size_t>(p)];
+    if (here == kNoMark) here = what;
+  }
+}
+
+void MoveTo(SvgText& d, int x, int y) {
+  d += 'M';
+  AppendInt(d, x);
+  d += ' ';
+  AppendInt(d, y);
+}
+
+// The runs of the line at `middle`, and where a connection mark stands on a
+// run, the run on through its position.
+void AppendRuns(const LineMarks& marks, int middle, SvgText& d) {
+  for (int p = marks.first_column; p <= marks.max_cols; ++p) {
+    const uint8_t what = marks.here[static_cast<size_t>(p)];
+    if (what != kNoMark && (marks.IsRun(p + 1) || (what != kThrough && marks.IsRun(p - 1)))) {
+      MoveTo(d, SvgColumnX(p), middle);
+      d += 'H';
+      AppendInt(d, SvgColumnX(p + 1));
+    }
+  }
+  const uint8_t* chars = marks.chars;
+  for (int p = marks.first_column; p <= marks.max_cols; ++p) {
+    const void* next =
+        std::memchr(chars + p, marks.horizontal, static_cast<size_t>(marks.max_cols - p + 1));
+    if (next == nullptr) break;
+    p = static_cast<int>(static_cast<const uint8_t*>(next) - chars);
+    if (!marks.IsRun(p)) continue;
+    int end = p;
+    while (marks.IsRun(end + 1)) ++end;
+    MoveTo(d, SvgColumnX(p), middle);
+    d += 'H';
+    AppendInt(d, SvgColumnX(end + 1));
+    p = end;
+  }
+}
+
+}  // namespace
+
+void AppendRowStrokes(const Settings& settings, const ChartLayout& layout,
+                      const ChartLineContent& line, SvgText& d) {
+  d.clear();
+  if (!layout.has_chart_area) return;
+  LineMarks marks;
+  FindLineMarks(settings, layout, line, marks);
+  constexpr int kMiddle = kSvgRowHeight / 2;
+  for (int p = layout.first_column; p <= layout.MaxCols; ++p) {
+    const uint8_t what = marks.here[static_cast<size_t>(p)];
+    if (what == kNoMark) continue;
+    MoveTo(d, SvgColumnX(p), what == kLeaves ? kMiddle : 0);
+    d += 'V';
+    AppendInt(d, what == kArrives ? kMiddle : kSvgRowHeight);
+  }
+  AppendRuns(marks, kMiddle, d);
+}
+
+// The runs and the connection marks of the line, as one path. The marks of
+// a connection on line after line are drawn as one stroke, from where it
+// leaves the child's line (or shows again below a text written over it) to
+// where it arrives or stops showing.
+void SvgChartWriter::Strokes(const ChartLayout& layout, const ChartLineContent& line) {
   SvgText& d = path_;
   d.clear();
   if (!layout.has_chart_area) {
     CloseVerticals(SvgRowTop(row_));
     return;
   }
-  const uint8_t* chars = line.line->chars.data();
-  std::array<uint8_t, ChartLine::kMaxLength + 2> text{};  // 1 where a person's text shows
-  for (const PersonPlaced& person : line.persons)
-    for (int p = person.column; p < person.column + person.length && p <= max_cols; ++p)
-      text[static_cast<size_t>(p)] = 1;
-  const LineChars& glyphs = settings_.Chars;
+  LineMarks marks;
+  FindLineMarks(settings_, layout, line, marks);
   const int top = SvgRowTop(row_), middle = SvgRowY(row_);
-  auto move = [&](int x, int y) {
-    d += 'M';
-    AppendInt(d, x);
-    d += ' ';
-    AppendInt(d, y);
-  };
-  auto is_run = [&](int p) {
-    return p >= layout.first_column && p <= max_cols && text[static_cast<size_t>(p)] == 0 &&
-           chars[p] == glyphs.HorizontalChar;
-  };
-
-  // What each column's connection does on this line.
-  enum : uint8_t { kNone, kThrough, kLeaves, kArrives };
-  std::array<uint8_t, ChartLine::kMaxLength + 2> here{};
-  for (const ConnectorPlaced& mark : line.connectors) {
-    const int p = mark.column;
-    if (p < layout.first_column || p > max_cols || text[static_cast<size_t>(p)] == 1) continue;
-    uint8_t what = kNone;
-    switch (mark.mark) {
-      case ConnectorMark::kVertical:
-        if (chars[p] == glyphs.VerticalChar) what = kThrough;
-        break;
-      case ConnectorMark::kBranch:
-        if (chars[p] == glyphs.BranchChar) what = kLeaves;
-        break;
-      case ConnectorMark::kCorner: {
-        const uint8_t corner =
-            settings_.Mode == kReverse ? glyphs.ReverseCornerChar : glyphs.NormalCornerChar;
-        if (chars[p] == corner) what = kArrives;
-        break;
-      }
-    }
-    if (what == kNone || here[static_cast<size_t>(p)] != kNone) continue;
-    here[static_cast<size_t>(p)] = what;
-    // A mark on a run carries it on through its own position.
-    if (is_run(p + 1) || (what != kThrough && is_run(p - 1))) {
-      move(SvgColumnX(p), middle);
-      d += 'H';
-      AppendInt(d, SvgColumnX(p + 1));
-    }
-  }
+  std::array<uint8_t, ChartLine::kMaxLength + 2> here = marks.here;
 
   // The strokes coming down from the lines above go on, end here, or stop.
   size_t kept = 0;
@@ -448,46 +504,30 @@ void SvgChartWriter::Strokes(const ChartLayout& layout, const ChartLineContent& 
     const int p = open_[i];
     uint8_t& what = here[static_cast<size_t>(p)];
     if (what == kThrough) {
-      what = kNone;
+      what = kNoMark;
       open_[kept++] = open_[i];
       continue;
     }
     const int end = what == kArrives ? middle : top;
-    if (what == kArrives) what = kNone;
-    move(SvgColumnX(p), open_from_[static_cast<size_t>(p)]);
+    if (what == kArrives) what = kNoMark;
+    MoveTo(d, SvgColumnX(p), open_from_[static_cast<size_t>(p)]);
     d += 'V';
     AppendInt(d, end);
   }
   open_.resize(kept);
   // And new ones start.
-  for (const ConnectorPlaced& mark : line.connectors) {
-    const int p = mark.column;
-    if (p < layout.first_column || p > max_cols) continue;
-    uint8_t& what = here[static_cast<size_t>(p)];
+  for (int p = layout.first_column; p <= layout.MaxCols; ++p) {
+    const uint8_t what = here[static_cast<size_t>(p)];
     if (what == kThrough || what == kLeaves) {
       open_from_[static_cast<size_t>(p)] = what == kThrough ? top : middle;
       open_.push_back(static_cast<int16_t>(p));
     } else if (what == kArrives) {
-      move(SvgColumnX(p), top);
+      MoveTo(d, SvgColumnX(p), top);
       d += 'V';
       AppendInt(d, middle);
     }
-    what = kNone;
   }
-
-  for (int p = layout.first_column; p <= max_cols; ++p) {
-    const void* next = std::memchr(chars + p, glyphs.HorizontalChar,
-                                   static_cast<size_t>(max_cols - p + 1));
-    if (next == nullptr) break;
-    p = static_cast<int>(static_cast<const uint8_t*>(next) - chars);
-    if (!is_run(p)) continue;
-    int end = p;
-    while (is_run(end + 1)) ++end;
-    move(SvgColumnX(p), middle);
-    d += 'H';
-    AppendInt(d, SvgColumnX(end + 1));
-    p = end;
-  }
+  AppendRuns(marks, middle, d);
   if (d.empty()) return;
   text_ += "<path class=\"lines\" d=\"";
   text_ += d;

@@ -74,6 +74,11 @@ void ShowPersons(const ChartLayout& layout,
 
 // The marker of a date's qualifier as an SVG element drawn round (0, 0).
 void AppendMarker(SvgText& out, DateQualifier qualifier, bool later_to_the_right);
+// The runs and connection marks of one chart line as path data, within its
+// row: y from 0 (the row's top) to kSvgRowHeight, each connection's mark as
+// its own stroke across the row.
+void AppendRowStrokes(const Settings& settings, const ChartLayout& layout,
+                      const ChartLineContent& line, SvgText& d);
 // A whole number in decimal.
 void AppendInt(SvgText& out, int64_t value);
 

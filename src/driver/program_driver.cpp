@@ -16,6 +16,7 @@
 #include "chart/chart_writer.h"
 #include "chart/line_output.h"
 #include "chart/marriage_index.h"
+#include "chart/html_chart_writer.h"
 #include "chart/svg_chart_writer.h"
 #include "chart/text_chart_writer.h"
 #include "chart/traversal.h"
@@ -128,6 +129,7 @@ ChartSize SizeUpChart(ProgramState& p, size_t heading_bytes) {
 // The writer the destination calls for; a picture is told how many lines
 // the chart has, which sizes it from the start.
 std::unique_ptr<ChartWriter> MakeChartWriter(ProgramState& p, const ChartSize& size) {
+  if (IsPageDestination(p.out)) return std::make_unique<HtmlChartWriter>(p.out, p.db, p.settings);
   if (IsPictureDestination(p.out)) {
     const uint32_t lines = size.at_least || size.chart_lines > UINT32_MAX
                                ? 0

@@ -38,10 +38,11 @@ constexpr std::array<const char*, 5> SizeHelpText = {
     "     u=N or C - a mother whose marriage has no date joined to her child's",
     "                line at the child's year: No (default) or Child's year",
 };
-// And after them: the characters of a text chart, and the picture.
-constexpr std::array<const char*, 2> CharsetHelpText = {
+// And after them: the characters of a text chart, the picture and the page.
+constexpr std::array<const char*, 3> CharsetHelpText = {
     "     c=437 or UTF8 - text chart characters: CP437 with CR LF, or UTF-8",
     "     o=<name>.SVG - the chart as an SVG picture instead of text",
+    "     o=<name>.HTML - the chart as a page to explore in a browser",
 };
 // Where `--help` puts them: after the parameter lines, before the empty line.
 constexpr size_t kSizeHelpTextAt = 10;

@@ -152,9 +152,16 @@ std::optional<FileIdentity> ExistingFileIdentity(std::string_view name) {
   return FileIdentity{static_cast<uint64_t>(info.st_dev), static_cast<uint64_t>(info.st_ino)};
 }
 
-bool IsPictureDestination(const OutputFile& out) {
-  constexpr std::string_view kPictureEnding = ".SVG";
+namespace {
+
+bool IsFileEndingIn(const OutputFile& out, std::string_view ending) {
   const std::string_view name = out.name;
-  return out.kind == OutputFile::Kind::kFile && name.size() > kPictureEnding.size() &&
-         EndsWithIgnoringAsciiCase(name, kPictureEnding);
+  return out.kind == OutputFile::Kind::kFile && name.size() > ending.size() &&
+         EndsWithIgnoringAsciiCase(name, ending);
 }
+
+}  // namespace
+
+bool IsPictureDestination(const OutputFile& out) { return IsFileEndingIn(out, ".SVG"); }
+
+bool IsPageDestination(const OutputFile& out) { return IsFileEndingIn(out, ".HTML"); }

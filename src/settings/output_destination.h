@@ -45,3 +45,6 @@ std::optional<FileIdentity> ExistingFileIdentity(std::string_view name);
 // Whether the chart opened as `out` is to be a picture: a file whose name
 // ends in .SVG, in any case (devices and the spooler always take text).
 bool IsPictureDestination(const OutputFile& out);
+// Whether it is to be a page to explore in a browser: a file whose name
+// ends in .HTML, in any case.
+bool IsPageDestination(const OutputFile& out);

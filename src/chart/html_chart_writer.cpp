@@ -1,0 +1,255 @@
+#include "chart/html_chart_writer.h"
+
+#include <array>
+#include <string>
+
+#include "chart/html_page.h"
+#include "chart/years_columns.h"
+#include "database/names.h"
+#include "platform/cp437.h"
+#include "platform/search_fold.h"
+
+namespace {
+
+constexpr size_t kPassOnAt = kOutputChunkSize;
+
+// The qualifiers in the order of the page's table of marker shapes.
+constexpr DateQualifier kQualifiers[] = {DateQualifier::kNone, DateQualifier::kCirca,
+                                         DateQualifier::kBefore, DateQualifier::kAfter,
+                                         DateQualifier::kEstimated};
+
+// The bits of a person's flags in the page's data.
+enum PersonFlag : int {
+  kEstimatedFlag = 1,
+  kRepeatFlag = 2,
+  kUnderFlag = 4,
+  kShortenedFlag = 8,
+  kFemaleFlag = 16,
+  kQualifierShift = 5,  // the qualifier's place in kQualifiers, from this bit
+};
+
+int QualifierIndex(DateQualifier qualifier) {
+  for (size_t i = 0; i < std::size(kQualifiers); ++i)
+    if (kQualifiers[i] == qualifier) return static_cast<int>(i);
+  return 0;
+}
+
+// UTF-8 text as a JSON string, escaped as AppendJsonString does.
+void AppendJsonUtf8(SvgText& out, std::string_view utf8) {
+  out += '"';
+  for (const char c : utf8) {
+    const auto ch = static_cast<uint8_t>(c);
+    switch (ch) {
+      case '"': out += "\\\""; break;
+      case '\\': out += "\\\\"; break;
+      case '<': out += "\\u003c"; break;
+      case '>': out += "\\u003e"; break;
+      case '&': out += "\\u0026"; break;
+      default:
+        if (ch < 0x20) {
+          constexpr char kHex[] = "0123456789abcdef";
+          out += "\\u00";
+          out += kHex[ch >> 4];
+          out += kHex[ch & 15];
+        } else {
+          out += c;
+        }
+    }
+  }
+  out += '"';
+}
+
+std::string Utf8Of(char32_t code_point) {
+  char bytes[4];
+  return std::string(bytes, EncodeUtf8(code_point, bytes));
+}
+
+std::string Utf8Of(const std::u32string& text) {
+  std::string out;
+  for (const char32_t c : text) out += Utf8Of(c);
+  return out;
+}
+
+// The folding of the characters a name may hold, as the search for names
+// folds them, for the page to fold what is typed into its find box the
+// same way: every character of code page 437 and of Latin-1 and Latin
+// Extended-A that folds to something else.
+void AppendFoldTable(SvgText& out) {
+  out += '{';
+  bool first = true;
+  auto add = [&](char32_t c) {
+    const std::string own = Utf8Of(c);
+    const std::string folded = Utf8Of(FoldedUtf8(own));
+    if (folded == own) return;
+    if (!first) out += ',';
+    first = false;
+    AppendJsonUtf8(out, own);
+    out += ':';
+    AppendJsonUtf8(out, folded);
+  };
+  for (char32_t c = 'A'; c <= 'Z'; ++c) add(c);
+  for (char32_t c = 0xC0; c <= 0x17F; ++c) add(c);
+  for (int ch = 128; ch < 256; ++ch) {
+    const char32_t glyph = Cp437Glyph(static_cast<uint8_t>(ch));
+    if (glyph < 0xC0 || glyph > 0x17F) add(glyph);
+  }
+  out += '}';
+}
+
+void AppendEvent(SvgText& out, const PersonEventText& event) {
+  out += ',';
+  AppendJsonString(out, event.date);
+  out += ',';
+  AppendJsonString(out, event.place);
+}
+
+}  // namespace
+
+void AppendJsonString(SvgText& out, std::string_view cp437) {
+  std::string utf8;
+  AppendChartTextUtf8(utf8, cp437);
+  AppendJsonUtf8(out, utf8);
+}
+
+HtmlChartWriter::HtmlChartWriter(OutputFile& out, const Database& db, const Settings& settings)
+    : out_(out), db_(db), settings_(settings) {
+  text_.Reserve(kPassOnAt + kPassOnAt / 4);
+}
+
+void HtmlChartWriter::Flush() {
+  WriteOutputTaking(out_, text_.Finish());
+  text_.Reset();
+}
+
+void HtmlChartWriter::Heading(const ChartHeading& heading) {
+  // The printer's initialisation has no place in a page.
+  began_ = true;
+  CollectWeddings(db_, weddings_);
+  text_ += kPageHead;
+  text_ += "<title>";
+  AppendXmlText(text_, heading.text);
+  text_ += "</title>\n<style>";
+  text_ += kPageStyle;
+  text_ += "</style>\n</head>\n<body>\n";
+  text_ += kPageBody;
+  text_ += "<script id=\"chart-data\" type=\"application/json\">{\"heading\":";
+  AppendJsonString(text_, heading.text);
+  text_ += ",\"reverse\":";
+  text_ += settings_.Mode == kReverse ? "true" : "false";
+  text_ += ",\"startYear\":";
+  AppendInt(text_, settings_.StartYear);
+  text_ += ",\"yearsPerCol\":";
+  AppendInt(text_, settings_.YearsPerCol);
+  text_ += ",\"maxCols\":";
+  AppendInt(text_, settings_.MaxCols);
+  text_ += ",\"labelWidth\":";
+  AppendInt(text_, settings_.LabelWidth);
+  text_ += ",\"ahnentafel\":";
+  text_ += settings_.Ahnentafel ? "true" : "false";
+  text_ += ",\"grid\":[";
+  AppendInt(text_, kSvgColumnWidth);
+  text_ += ',';
+  AppendInt(text_, kSvgRowHeight);
+  text_ += ',';
+  AppendInt(text_, kSvgMarginX);
+  text_ += ',';
+  AppendInt(text_, kSvgLineColours);
+  text_ += "],\"markers\":[";
+  for (size_t i = 0; i < std::size(kQualifiers); ++i) {
+    if (i > 0) text_ += ',';
+    SvgText marker;
+    AppendMarker(marker, kQualifiers[i], settings_.Mode == kReverse);
+    AppendJsonUtf8(text_, marker.view());
+  }
+  text_ += "],\"fold\":";
+  AppendFoldTable(text_);
+  text_ += ",\"lines\":[\n";
+  Flush();
+}
+
+// The scales are the page's own: it keeps one in view at the top.
+void HtmlChartWriter::YearScale(const ChartLayout&) {}
+
+void HtmlChartWriter::Line(const ChartLayout& layout, ChartLineContent& line) {
+  if (lines_ > 0) text_ += ",\n";
+  ++lines_;
+  // A line: the label's number, the surname, the strokes, the persons.
+  text_ += '[';
+  AppendInt(text_, settings_.Ahnentafel ? line.label_number : 0);
+  text_ += ',';
+  AppendJsonString(text_, std::string_view(reinterpret_cast<const char*>(line.surname.data()),
+                                           static_cast<size_t>(line.surname_length)));
+  text_ += ",\"";
+  AppendRowStrokes(settings_, layout, line, path_);
+  text_ += path_;
+  text_ += "\",[";
+  texts_.resize(line.persons.size());
+  given_.resize(line.persons.size());
+  for (size_t i = 0; i < line.persons.size(); ++i) {
+    if (line.persons[i].column == 0) continue;
+    ReadPersonTexts(db_, line.persons[i].subject, record_, texts_[i]);
+    given_[i] = texts_[i].first_given;
+  }
+  ShowPersons(layout, line, given_, shown_);
+  // Then the persons drawn without a place in the chart's columns (no
+  // year, beyond its far end, left of it), so that the page can name them
+  // as a person's parents.
+  const size_t placed = shown_.size();
+  for (size_t i = 0; i < line.persons.size(); ++i) {
+    bool in = false;
+    for (size_t k = 0; k < placed && !in; ++k) in = shown_[k].index == i;
+    if (in) continue;
+    PersonShown hidden;
+    hidden.index = i;
+    hidden.x = -1;
+    if (line.persons[i].column == 0) ReadPersonTexts(db_, line.persons[i].subject, record_, texts_[i]);
+    shown_.push_back(hidden);
+  }
+  bool first = true;
+  for (const PersonShown& shown : shown_) {
+    const PersonPlaced& person = line.persons[shown.index];
+    const PersonTexts& texts = texts_[shown.index];
+    if (!first) text_ += ',';
+    first = false;
+    // A person: his drawing, x, year, flags, Ahnentafel number, the drawing
+    // and line a repeat names, his subject number and his parents', the
+    // text shown, his whole name and its folded form, his events, and his
+    // parents' wedding.
+    int flags = QualifierIndex(person.qualifier) << kQualifierShift;
+    if (person.estimated) flags |= kEstimatedFlag;
+    if (person.first_drawing != 0) flags |= kRepeatFlag;
+    if (shown.under) flags |= kUnderFlag;
+    if (shown.shortened) flags |= kShortenedFlag;
+    if (texts.female) flags |= kFemaleFlag;
+    text_ += '[';
+    for (const int64_t value :
+         {int64_t{person.drawing}, int64_t{shown.x}, int64_t{person.year}, int64_t{flags},
+          int64_t{person.ahnentafel}, int64_t{person.first_drawing}, int64_t{person.first_line},
+          int64_t{person.subject.value}, int64_t{texts.father.value},
+          int64_t{texts.mother.value}}) {
+      AppendInt(text_, value);
+      text_ += ',';
+    }
+    AppendJsonString(text_, shown.name);
+    text_ += ',';
+    AppendJsonString(text_, texts.whole_name);
+    text_ += ',';
+    AppendJsonUtf8(text_, Utf8Of(FoldedCp437(texts.whole_name)));
+    AppendEvent(text_, texts.born);
+    AppendEvent(text_, texts.christened);
+    AppendEvent(text_, texts.died);
+    AppendEvent(text_, WeddingOf(db_, weddings_, texts.father, texts.mother));
+    text_ += ']';
+  }
+  text_ += "]]";
+  if (text_.size() >= kPassOnAt) Flush();
+}
+
+void HtmlChartWriter::End() {
+  if (ended_ || !began_) return;
+  ended_ = true;
+  text_ += "\n]}</script>\n<script>";
+  text_ += kPageScript;
+  text_ += "</script>\n</body>\n</html>\n";
+  Flush();
+}

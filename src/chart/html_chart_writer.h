@@ -1,0 +1,55 @@
+// The chart as one self-contained HTML page to explore in a browser: the
+// chart's lines and persons go into the page as data, as the chart is
+// drawn (nothing of it is held but the line at hand), and the page's own
+// script draws the part in view with the picture's shapes, and lets one
+// zoom, pan, find a person, read his record and print the chart. No
+// script, style or font comes from outside, and the page asks for nothing.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "chart/chart_writer.h"
+#include "chart/person_texts.h"
+#include "chart/svg_chart_writer.h"
+#include "chart/svg_text.h"
+#include "database/database_file.h"
+#include "platform/output_file.h"
+#include "settings/settings.h"
+
+class HtmlChartWriter : public ChartWriter {
+ public:
+  // The records of the persons drawn are read again from `db` for what the
+  // page tells of them.
+  HtmlChartWriter(OutputFile& out, const Database& db, const Settings& settings);
+
+  bool WantsDetails() const override { return true; }
+  void Heading(const ChartHeading& heading) override;
+  void YearScale(const ChartLayout& layout) override;
+  void Line(const ChartLayout& layout, ChartLineContent& line) override;
+  void End() override;
+
+ private:
+  void Flush();
+
+  OutputFile& out_;
+  const Database& db_;
+  const Settings& settings_;
+  SvgText text_;
+  SvgText path_;
+  CoupleWeddings weddings_;
+  SubjectRecord record_;
+  std::vector<PersonTexts> texts_;
+  std::vector<std::string> given_;
+  std::vector<PersonShown> shown_;
+  uint32_t lines_ = 0;
+  bool began_ = false;
+  bool ended_ = false;
+};
+
+// Appends code page 437 text to `out` as a JSON string in UTF-8, quotes
+// included; <, > and & are written as escapes, so that the text can stand
+// inside the page's script element whatever it holds.
+void AppendJsonString(SvgText& out, std::string_view cp437);
