@@ -132,7 +132,9 @@ class PageTest(unittest.TestCase):
     def chart(self, database, page, *args):
         result = run_korva(self.dir, 'd=' + database, 'o=' + page, *args)
         self.assertEqual(result.returncode, 0, result.stdout.decode('utf-8', 'replace'))
-        return os.path.join(self.dir, page.upper())
+        written = [name for name in os.listdir(self.dir) if name.upper() == page.upper()]
+        self.assertEqual(len(written), 1, os.listdir(self.dir))
+        return written[0]
 
     def expect_quiet(self):
         """No error reached the console, and the page asked for nothing but
@@ -173,8 +175,7 @@ class PageTest(unittest.TestCase):
         return self.state()['matches']
 
     def test_sample_family(self):
-        self.chart('FAMILY', 'Family.html', 'f=1', 's=2000', 'r=O')
-        self.open('FAMILY.HTML')
+        self.open(self.chart('FAMILY', 'Family.html', 'f=1', 's=2000', 'r=O'))
         self.assertIn('Lindqvist', self.driver.title)
         self.expect_fitted()
 
@@ -253,8 +254,7 @@ class PageTest(unittest.TestCase):
         self.expect_quiet()
 
     def test_print_to_pdf(self):
-        self.chart('FAMILY.GED', 'PRINT.HTML', 'f=1', 's=2000', 'u=N', 'r=A')
-        self.open('PRINT.HTML')
+        self.open(self.chart('FAMILY.GED', 'PRINT.HTML', 'f=1', 's=2000', 'u=N', 'r=A'))
         # Landscape A4: 842 by 595 points.
         pdf = base64.b64decode(self.driver.execute_cdp_cmd(
             'Page.printToPDF', {'landscape': True, 'paperWidth': 11.69, 'paperHeight': 8.27,
@@ -282,8 +282,7 @@ class PageTest(unittest.TestCase):
     def test_sixteen_generations(self):
         with open(os.path.join(self.dir, 'PED16.GED'), 'w') as f:
             f.write(pedigree_gedcom(16))
-        self.chart('PED16.GED', 'PED16.HTML', 'f=1', 's=2000', 'p=170', 'u=N', 'r=A')
-        self.open('PED16.HTML')
+        self.open(self.chart('PED16.GED', 'PED16.HTML', 'f=1', 's=2000', 'p=170', 'u=N', 'r=A'))
         state = self.state()
         self.assertEqual(state['lines'], 2 ** 15)
         self.expect_fitted()
