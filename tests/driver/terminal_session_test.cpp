@@ -277,6 +277,9 @@ TEST_F(TerminalSessionTest, CtrlCAtEachLaterPromptAndAtAKeyWait) {
     const PaneRows rows = pane.Capture();
     EXPECT_EQ(RowFrom(rows, c.row, 15), c.text + (c.typed.empty() ? "" : " " + c.typed)) << PaneText(rows);
     EXPECT_EQ(PaneRowText(rows, 1).find("Finished"), std::string::npos);
+    // No chart, so no new file, and no temporary file left.
+    EXPECT_FALSE(std::filesystem::exists(dir_ + "/CHART.TXT"));
+    EXPECT_FALSE(HasNamedTemporaryFile(dir_));
   }
 }
 
