@@ -126,22 +126,74 @@ ChartSize SizeUpChart(ProgramState& p, size_t heading_bytes) {
   return once;
 }
 
-// The writer the destination calls for; a picture is told how many lines
-// the chart has, which sizes it from the start.
-std::unique_ptr<ChartWriter> MakeChartWriter(ProgramState& p, const ChartSize& size) {
-  if (IsPageDestination(p.out)) return std::make_unique<HtmlChartWriter>(p.out, p.db, p.settings);
+// The writer the destination calls for, writing to `out`; a picture is told
+// how many lines the chart has, which sizes it from the start.
+std::unique_ptr<ChartWriter> MakeChartWriter(ProgramState& p, OutputFile& out,
+                                             const ChartSize& size) {
+  if (IsPageDestination(p.out)) return std::make_unique<HtmlChartWriter>(out, p.db, p.settings);
   if (IsPictureDestination(p.out)) {
     const uint32_t lines = size.at_least || size.chart_lines > UINT32_MAX
                                ? 0
                                : static_cast<uint32_t>(size.chart_lines);
-    return std::make_unique<SvgChartWriter>(p.out, p.db, p.settings, lines);
+    return std::make_unique<SvgChartWriter>(out, p.db, p.settings, lines);
   }
   if (p.settings.Charset == kCharsetUtf8) {
     // The output converts the characters; the line ends are the writer's.
-    p.out.to_utf8 = true;
-    return std::make_unique<TextChartWriter>(p.out, kUnixLineEnd);
+    out.to_utf8 = true;
+    return std::make_unique<TextChartWriter>(out, kUnixLineEnd);
   }
-  return std::make_unique<TextChartWriter>(p.out);
+  return std::make_unique<TextChartWriter>(out);
+}
+
+// Room beyond which a chart's own bytes need not be counted: a UTF-8 chart
+// takes at most three bytes for each byte of the text chart; a picture's
+// or a page's bytes have no such bound, and this lies far beyond any seen
+// (some four times the text chart's).
+constexpr uint64_t kUtf8BytesPerTextByte = 3;
+constexpr uint64_t kPictureBytesPerTextByte = 32;
+constexpr uint64_t kPictureBytesBeyond = uint64_t{1} << 20;
+
+// A picture, a page or a UTF-8 chart takes other bytes than the text chart
+// that was counted. Where the output's file system has less room than such a
+// chart may take, the chart is drawn once without being written, to count
+// them; one that does not fit is reported as any chart too large, and
+// nothing is written.
+void RefuseChartBeyondRoom(ProgramState& p, const ChartSize& size, const std::string& heading) {
+  const bool picture = IsPictureDestination(p.out) || IsPageDestination(p.out);
+  if (!picture && p.settings.Charset != kCharsetUtf8) return;
+  const std::optional<uint64_t> room = OutputRoom(p.out);
+  if (!room) return;
+  const uint64_t most =
+      picture ? SaturatingAdd(SaturatingMultiply(size.bytes, kPictureBytesPerTextByte),
+                              kPictureBytesBeyond)
+              : SaturatingMultiply(size.bytes, kUtf8BytesPerTextByte);
+  if (*room >= most) return;
+
+  auto chart = std::make_unique<ChartState>();
+  ResetChart(*chart);
+  chart->stack = p.chart.stack;
+  CollectMarriages(*chart, p.db);
+  OutputFile counter;
+  OpenDiscard(counter);
+  std::unique_ptr<ChartWriter> writer = MakeChartWriter(p, counter, size);
+  writer->Heading(ChartHeading{p.settings.PrinterInit, heading});
+  WriteYearScale(*chart, p.settings, *writer);
+  ChartLoopEnd end;
+  while ((end = RunChartLoop(*chart, p.db, p.settings, *writer, kPassesBetweenClockChecks)) ==
+         ChartLoopEnd::kPaused) {
+  }
+  if (end != ChartLoopEnd::kStackFull) {
+    FlushLine(*chart, p.settings, *writer);
+    WriteYearScale(*chart, p.settings, *writer);
+  }
+  writer->End();
+  if (counter.position <= *room) return;
+  ChartSize counted = size;
+  counted.bytes = counter.position;
+  SizeLimits limits;
+  limits.has_room = true;
+  limits.room = *room;
+  ReportChartTooLarge(p.console, counted, limits, SizeVerdict::kTooManyBytes, nullptr);
 }
 
 void RunMainSequence(ProgramState& p, int argc, char** argv) {
@@ -192,8 +244,9 @@ void RunMainSequence(ProgramState& p, int argc, char** argv) {
 
   ShowStatus(console, "Collecting Marriage Info");
   CollectMarriages(p.chart, p.db);
+  RefuseChartBeyondRoom(p, size, heading);
 
-  std::unique_ptr<ChartWriter> writer = MakeChartWriter(p, size);
+  std::unique_ptr<ChartWriter> writer = MakeChartWriter(p, p.out, size);
 
   ShowStatus(console, "Labelling chart");
   writer->Heading(ChartHeading{settings.PrinterInit, heading});

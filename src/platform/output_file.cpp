@@ -535,11 +535,11 @@ std::optional<uint64_t> OutputRoom(const OutputFile& out) {
 
 void WriteOutput(OutputFile& out, std::string_view bytes) {
   if (!out.to_utf8) return WriteOutputRaw(out, bytes);
-  if (out.kind == OutputFile::Kind::kDiscard) return;
   const size_t before = out.buffer.size();
   AppendChartTextUtf8(out.buffer, bytes);
   out.position += out.buffer.size() - before;
-  if (out.buffer.size() >= kOutputChunkSize) FlushOutput(out);
+  if (out.buffer.size() >= kOutputChunkSize || out.kind == OutputFile::Kind::kDiscard)
+    FlushOutput(out);
 }
 
 void WriteOutputTaking(OutputFile& out, std::string& bytes) {
@@ -555,7 +555,10 @@ void WriteOutputTaking(OutputFile& out, std::string& bytes) {
 }
 
 void WriteOutputRaw(OutputFile& out, std::string_view bytes) {
-  if (out.kind == OutputFile::Kind::kDiscard) return;
+  if (out.kind == OutputFile::Kind::kDiscard) {
+    out.position += bytes.size();
+    return;
+  }
   out.buffer += bytes;
   out.position += bytes.size();
   if (out.buffer.size() >= kOutputChunkSize) FlushOutput(out);

@@ -92,7 +92,8 @@ bool OpenSpooler(OutputFile& out, const std::vector<std::string>& arguments, boo
 // Starts the print spooler at once, as OpenSpooler describes. False when it
 // cannot be started (errno then says why).
 bool StartSpooler(OutputFile& out, const std::vector<std::string>& arguments, bool to_utf8);
-// Everything written is dropped (the NUL device).
+// Everything written is dropped (the NUL device), but counted in
+// OutputFile::position.
 void OpenDiscard(OutputFile& out);
 // Everything written is appended to `*memory`.
 void OpenMemoryOutput(OutputFile& out, std::string* memory);

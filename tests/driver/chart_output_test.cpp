@@ -152,37 +152,55 @@ TEST(ChartThroughLinksTest, TheChartReachesTheFileTheLinkNamesAndTheLinksStay) {
   }
 }
 
-// A picture larger than what its file system has free, over an old
-// picture: the old picture stays whole, and the room is free again.
-TEST(FullFileSystemTest, APictureThatDoesNotFitLeavesTheOldPictureWhole) {
+// A picture or a UTF-8 chart larger than what its file system has free,
+// but for which the text chart would have room, over an old file: the
+// chart is reported too large for the room, nothing is written, the old
+// file stays whole, and the room is free again.
+TEST(FullFileSystemTest, AChartThatDoesNotFitInItsOwnBytesLeavesTheOldFileWhole) {
   const std::string dir = MakeTempDir("full-picture");
   WriteEdb(dir + "/DB.EDB", CollapseFamily(12));
-  ASSERT_EQ(RunIn(dir, {"d=DB", "o=WHOLE.SVG", "f=1", "s=2000"}).exit_status, 0);
   ASSERT_EQ(RunIn(dir, {"d=DB", "o=WHOLE.TXT", "f=1", "s=2000"}).exit_status, 0);
-  const size_t picture = ReadFile(dir + "/WHOLE.SVG").size();
   const size_t text = ReadFile(dir + "/WHOLE.TXT").size();
-  ASSERT_GT(picture, 2 * text) << "the picture must be larger than the text chart";
+  struct Case {
+    const char* what;
+    std::string name;
+    std::vector<std::string> more;
+  };
+  const std::vector<Case> cases = {
+      {"a picture", "chart.svg", {}},
+      {"a UTF-8 chart", "chart.txt", {"c=UTF8"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::vector<std::string> args = {"d=DB", "o=WHOLE-" + c.name, "f=1", "s=2000"};
+    args.insert(args.end(), c.more.begin(), c.more.end());
+    ASSERT_EQ(RunIn(dir, args).exit_status, 0);
+    const size_t whole = ReadFile(dir + "/WHOLE-" + c.name).size();
+    ASSERT_GT(whole, text + 40'000) << "the chart must take more bytes than the text chart";
 
-  const std::string small = dir + "/small";
-  ASSERT_EQ(mkdir(small.c_str(), 0755), 0);
-  // Room for the old picture and for more than the text chart, not for the
-  // new picture.
-  const size_t size = 100'000 + (text + picture) / 2;
-  const std::string options = "size=" + std::to_string(size);
-  if (mount("tmpfs", small.c_str(), "tmpfs", 0, options.c_str()) != 0)
-    GTEST_SKIP() << "a tmpfs cannot be mounted here: " << std::strerror(errno);
-  std::string old_picture = "<?xml version=\"1.0\"?><svg>the old picture</svg>\n";
-  old_picture += std::string(50'000, ' ');
-  WriteFile(small + "/chart.svg", old_picture);
-  const FileState before = StateOf(small + "/chart.svg");
+    const std::string small = dir + "/small";
+    ASSERT_EQ(mkdir(small.c_str(), 0755), 0);
+    std::string old_file = "the old chart\n" + std::string(50'000, ' ');
+    // Room for the old file and for more than the text chart, not for this
+    // chart.
+    const std::string options = "size=" + std::to_string(old_file.size() + (text + whole) / 2);
+    if (mount("tmpfs", small.c_str(), "tmpfs", 0, options.c_str()) != 0)
+      GTEST_SKIP() << "a tmpfs cannot be mounted here: " << std::strerror(errno);
+    WriteFile(small + "/" + c.name, old_file);
+    const FileState before = StateOf(small + "/" + c.name);
 
-  const KorvaRun run = RunIn(dir, {"d=DB", "o=small/chart.svg", "f=1", "s=2000"});
-  EXPECT_TRUE(run.exit_status == 101 || run.exit_status == 1) << Shown(run);
-  ExpectUnchanged(before, small + "/chart.svg");
-  EXPECT_FALSE(HasNamedTemporaryFile(small));
-  const std::string left = ReadFile(small + "/chart.svg");
-  umount2(small.c_str(), MNT_DETACH);
-  EXPECT_EQ(left, old_picture);
+    args[1] = "o=small/" + c.name;
+    const KorvaRun run = RunIn(dir, args);
+    EXPECT_EQ(run.exit_status, 1) << Shown(run);
+    EXPECT_NE(run.screen.find("The chart would need"), std::string::npos) << Shown(run);
+    EXPECT_NE(run.screen.find(std::to_string(whole) + " bytes"), std::string::npos) << Shown(run);
+    ExpectUnchanged(before, small + "/" + c.name);
+    EXPECT_FALSE(HasNamedTemporaryFile(small));
+    const std::string left = ReadFile(small + "/" + c.name);
+    umount2(small.c_str(), MNT_DETACH);
+    rmdir(small.c_str());
+    EXPECT_EQ(left, old_file);
+  }
 }
 
 // o=- sends the text chart down the pipe, in the characters c= chooses,
