@@ -152,10 +152,10 @@ TEST(ChartThroughLinksTest, TheChartReachesTheFileTheLinkNamesAndTheLinksStay) {
   }
 }
 
-// A picture or a UTF-8 chart larger than what its file system has free,
-// but for which the text chart would have room, over an old file: the
-// chart is reported too large for the room, nothing is written, the old
-// file stays whole, and the room is free again.
+// A picture, a page or a UTF-8 chart larger than what its file system has
+// free, but for which the text chart would have room, over an old file:
+// the chart is reported too large for the room, nothing is written, the
+// old file stays whole, and the room is free again.
 TEST(FullFileSystemTest, AChartThatDoesNotFitInItsOwnBytesLeavesTheOldFileWhole) {
   const std::string dir = MakeTempDir("full-picture");
   WriteEdb(dir + "/DB.EDB", CollapseFamily(12));
@@ -169,6 +169,7 @@ TEST(FullFileSystemTest, AChartThatDoesNotFitInItsOwnBytesLeavesTheOldFileWhole)
   const std::vector<Case> cases = {
       {"a picture", "chart.svg", {}},
       {"a UTF-8 chart", "chart.txt", {"c=UTF8"}},
+      {"a page", "chart.html", {}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
