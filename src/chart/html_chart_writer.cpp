@@ -8,6 +8,7 @@
 #include "database/names.h"
 #include "platform/cp437.h"
 #include "platform/search_fold.h"
+#include "platform/utf8.h"
 
 namespace {
 
@@ -72,9 +73,9 @@ std::string Utf8Of(const std::u32string& text) {
 
 // The folding of the characters a name may hold, as the search for names
 // folds them, for the page to fold what is typed into its find box the
-// same way: every character of code page 437 and of Latin-1 and Latin
-// Extended-A that folds to something else.
-void AppendFoldTable(SvgText& out) {
+// same way: every character of the names written, of code page 437 and of
+// Latin-1 and Latin Extended-A that folds to something else.
+void AppendFoldTable(SvgText& out, const std::unordered_set<char32_t>& letters) {
   out += '{';
   bool first = true;
   auto add = [&](char32_t c) {
@@ -93,14 +94,16 @@ void AppendFoldTable(SvgText& out) {
     const char32_t glyph = Cp437Glyph(static_cast<uint8_t>(ch));
     if (glyph < 0xC0 || glyph > 0x17F) add(glyph);
   }
+  for (const char32_t c : letters)
+    if (c > 0x7F && (c < 0xC0 || c > 0x17F)) add(c);
   out += '}';
 }
 
 void AppendEvent(SvgText& out, const PersonEventText& event) {
   out += ',';
-  AppendJsonString(out, event.date);
+  AppendJsonUtf8(out, event.date);
   out += ',';
-  AppendJsonString(out, event.place);
+  AppendJsonUtf8(out, event.place);
 }
 
 }  // namespace
@@ -111,8 +114,9 @@ void AppendJsonString(SvgText& out, std::string_view cp437) {
   AppendJsonUtf8(out, utf8);
 }
 
-HtmlChartWriter::HtmlChartWriter(OutputFile& out, const Database& db, const Settings& settings)
-    : out_(out), db_(db), settings_(settings) {
+HtmlChartWriter::HtmlChartWriter(OutputFile& out, const Database& db, const GedcomSource& source,
+                                 const Settings& settings)
+    : out_(out), db_(db), source_(source), settings_(settings) {
   text_.Reserve(kPassOnAt + kPassOnAt / 4);
 }
 
@@ -161,9 +165,7 @@ void HtmlChartWriter::Heading(const ChartHeading& heading) {
     AppendMarker(marker, kQualifiers[i], settings_.Mode == kReverse);
     AppendJsonUtf8(text_, marker.view());
   }
-  text_ += "],\"fold\":";
-  AppendFoldTable(text_);
-  text_ += ",\"lines\":[\n";
+  text_ += "],\"lines\":[\n";
   Flush();
 }
 
@@ -177,8 +179,7 @@ void HtmlChartWriter::Line(const ChartLayout& layout, ChartLineContent& line) {
   text_ += '[';
   AppendInt(text_, settings_.Ahnentafel ? line.label_number : 0);
   text_ += ',';
-  AppendJsonString(text_, std::string_view(reinterpret_cast<const char*>(line.surname.data()),
-                                           static_cast<size_t>(line.surname_length)));
+  AppendJsonUtf8(text_, LabelSurname(source_, line));
   text_ += ",\"";
   AppendRowStrokes(settings_, layout, line, path_);
   text_ += path_;
@@ -187,7 +188,7 @@ void HtmlChartWriter::Line(const ChartLayout& layout, ChartLineContent& line) {
   given_.resize(line.persons.size());
   for (size_t i = 0; i < line.persons.size(); ++i) {
     if (line.persons[i].column == 0) continue;
-    ReadPersonTexts(db_, line.persons[i].subject, record_, texts_[i]);
+    ReadPersonTexts(db_, source_, line.persons[i].subject, record_, texts_[i]);
     given_[i] = texts_[i].first_given;
   }
   ShowPersons(layout, line, given_, shown_);
@@ -202,7 +203,8 @@ void HtmlChartWriter::Line(const ChartLayout& layout, ChartLineContent& line) {
     PersonShown hidden;
     hidden.index = i;
     hidden.x = -1;
-    if (line.persons[i].column == 0) ReadPersonTexts(db_, line.persons[i].subject, record_, texts_[i]);
+    if (line.persons[i].column == 0)
+      ReadPersonTexts(db_, source_, line.persons[i].subject, record_, texts_[i]);
     shown_.push_back(hidden);
   }
   bool first = true;
@@ -230,15 +232,16 @@ void HtmlChartWriter::Line(const ChartLayout& layout, ChartLineContent& line) {
       AppendInt(text_, value);
       text_ += ',';
     }
-    AppendJsonString(text_, shown.name);
+    AppendJsonUtf8(text_, shown.name);
     text_ += ',';
-    AppendJsonString(text_, texts.whole_name);
+    AppendJsonUtf8(text_, texts.whole_name);
     text_ += ',';
-    AppendJsonUtf8(text_, Utf8Of(FoldedCp437(texts.whole_name)));
+    AppendJsonUtf8(text_, Utf8Of(FoldedUtf8(texts.whole_name)));
+    for (const char32_t c : DecodedUtf8(texts.whole_name)) name_letters_.insert(c);
     AppendEvent(text_, texts.born);
     AppendEvent(text_, texts.christened);
     AppendEvent(text_, texts.died);
-    AppendEvent(text_, WeddingOf(db_, weddings_, texts.father, texts.mother));
+    AppendEvent(text_, WeddingOf(db_, source_, weddings_, texts.father, texts.mother));
     text_ += ']';
   }
   text_ += "]]";
@@ -248,7 +251,9 @@ void HtmlChartWriter::Line(const ChartLayout& layout, ChartLineContent& line) {
 void HtmlChartWriter::End() {
   if (ended_ || !began_) return;
   ended_ = true;
-  text_ += "\n]}</script>\n<script>";
+  text_ += "\n],\"fold\":";
+  AppendFoldTable(text_, name_letters_);
+  text_ += "}</script>\n<script>";
   text_ += kPageScript;
   text_ += "</script>\n</body>\n</html>\n";
   Flush();

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <unordered_set>
 #include <vector>
 
 #include "chart/chart_writer.h"
@@ -23,7 +24,8 @@ class HtmlChartWriter : public ChartWriter {
  public:
   // The records of the persons drawn are read again from `db` for what the
   // page tells of them.
-  HtmlChartWriter(OutputFile& out, const Database& db, const Settings& settings);
+  HtmlChartWriter(OutputFile& out, const Database& db, const GedcomSource& source,
+                  const Settings& settings);
 
   bool WantsDetails() const override { return true; }
   void Heading(const ChartHeading& heading) override;
@@ -36,6 +38,7 @@ class HtmlChartWriter : public ChartWriter {
 
   OutputFile& out_;
   const Database& db_;
+  const GedcomSource& source_;
   const Settings& settings_;
   SvgText text_;
   SvgText path_;
@@ -45,6 +48,9 @@ class HtmlChartWriter : public ChartWriter {
   std::vector<std::string> given_;
   std::vector<PersonShown> shown_;
   uint32_t lines_ = 0;
+  // The characters of the names written, for the page's folding of what is
+  // typed into its find box.
+  std::unordered_set<char32_t> name_letters_;
   bool began_ = false;
   bool ended_ = false;
 };

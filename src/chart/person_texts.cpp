@@ -4,34 +4,63 @@
 #include "chart/years_columns.h"
 #include "database/event_dates.h"
 #include "database/names.h"
+#include "platform/cp437.h"
 
 namespace {
+
+std::string Utf8OfCp437(std::string_view cp437) {
+  std::string utf8;
+  AppendChartTextUtf8(utf8, cp437);
+  return utf8;
+}
 
 std::string DateOf(EventSlotCache& slots, const SubjectRecord& record, int type,
                    uint16_t double_date_year) {
   DateChars date;
   EventDate(slots, record, type, double_date_year, date);
-  return std::string(date.view());
+  return Utf8OfCp437(date.view());
+}
+
+PersonEventText EventOf(const EventTexts& event) { return {event.date, event.place}; }
+
+void Join(std::string& out, const std::string& part) {
+  if (part.empty()) return;
+  if (!out.empty()) out += ' ';
+  out += part;
 }
 
 }  // namespace
 
-void ReadPersonTexts(const Database& db, SubjectNumber subject, SubjectRecord& record,
-                     PersonTexts& texts) {
+void ReadPersonTexts(const Database& db, const GedcomSource& source, SubjectNumber subject,
+                     SubjectRecord& record, PersonTexts& texts) {
   ReadSubject(db, record, IndexOf(subject));
-  texts.whole_name = SubjectName(db, record);
-  const std::string given = GivenNamesText(db, record);
+  texts.female = IsFemale(record);
+  texts.father = FatherOf(record);
+  texts.mother = MotherOf(record);
+  const WholeName* name = WholeNameOf(source, subject);
+  const PersonEvents* events = EventsOf(source, subject);
+  if (name != nullptr && events != nullptr) {
+    texts.whole_name.clear();
+    Join(texts.whole_name, name->given);
+    Join(texts.whole_name, name->surname);
+    Join(texts.whole_name, name->suffix);
+    texts.first_given = name->given.substr(0, name->given.find(' '));
+    texts.surname = name->surname;
+    texts.born = EventOf(events->birth);
+    texts.christened = EventOf(events->christening);
+    texts.died = EventOf(events->death);
+    return;
+  }
+  texts.whole_name = Utf8OfCp437(SubjectName(db, record));
+  const std::string given = Utf8OfCp437(GivenNamesText(db, record));
   texts.first_given = given.substr(0, given.find(' '));
+  texts.surname = Utf8OfCp437(SurnameText(db, record));
   EventSlotCache slots = OwnEventSlots(record);
   const uint16_t double_date_year = db.header.DoubleDateYear;
   texts.born = {DateOf(slots, record, kBirthEvent, double_date_year), {}};
   texts.christened = {DateOf(slots, record, kChristeningEvent, double_date_year), {}};
-  // The database names no event type of a death; a source that has one
-  // fills it in.
+  // The records name no event type of a death, nor places.
   texts.died = {};
-  texts.female = IsFemale(record);
-  texts.father = FatherOf(record);
-  texts.mother = MotherOf(record);
 }
 
 void CollectWeddings(const Database& db, CoupleWeddings& weddings) {
@@ -44,14 +73,18 @@ void CollectWeddings(const Database& db, CoupleWeddings& weddings) {
   }
 }
 
-PersonEventText WeddingOf(const Database& db, const CoupleWeddings& weddings,
-                          SubjectNumber husband, SubjectNumber wife) {
+PersonEventText WeddingOf(const Database& db, const GedcomSource& source,
+                          const CoupleWeddings& weddings, SubjectNumber husband,
+                          SubjectNumber wife) {
   const auto found = weddings.first_record.find(uint32_t{husband.value} << 16 | wife.value);
   if (found == weddings.first_record.end()) return {};
+  const EventTexts* own = MarriageEventsOf(source, static_cast<uint16_t>(found->second + 1));
+  if (own != nullptr) return EventOf(*own);
   MarriageRecord record;
   ReadMarriage(db, record, found->second);
   // Keyed so that the table is built from this record.
   EventSlotCache slots;
   slots.marriage_key = static_cast<uint16_t>(MarriageKeyOf(record) + 1);
-  return {MarriageDateText(slots, record, kWeddingEvent, db.header.DoubleDateYear), {}};
+  return {Utf8OfCp437(MarriageDateText(slots, record, kWeddingEvent, db.header.DoubleDateYear)),
+          {}};
 }

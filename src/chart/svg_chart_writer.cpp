@@ -10,7 +10,9 @@
 #include "chart/years_columns.h"
 #include "database/event_dates.h"
 #include "database/names.h"
+#include "platform/column_width.h"
 #include "platform/cp437.h"
+#include "platform/utf8.h"
 
 namespace {
 
@@ -181,6 +183,51 @@ constexpr std::array<bool, 256> kPlainInXml = [] {
   return plain;
 }();
 
+void AppendXmlUtf8(SvgText& out, std::string_view utf8) {
+  size_t plain_from = 0;
+  for (size_t i = 0; i < utf8.size();) {
+    const auto ch = static_cast<uint8_t>(utf8[i]);
+    if (ch < 0x80 && kPlainInXml[ch]) {
+      ++i;
+      continue;
+    }
+    if (ch >= 0x80) {
+      const Utf8Decoded letter = DecodeUtf8(utf8.substr(i));
+      if (letter.length > 0) {
+        i += static_cast<size_t>(letter.length);
+        continue;
+      }
+    }
+    out += utf8.substr(plain_from, i - plain_from);
+    ++i;
+    plain_from = i;
+    switch (ch) {
+      case '&': out += "&amp;"; break;
+      case '<': out += "&lt;"; break;
+      case '>': out += "&gt;"; break;
+      case '"': out += "&quot;"; break;
+      case 0x7F: out += ch; break;
+      default: out += "\xEF\xBF\xBD";  // a control or a byte of no letter: XML has no room for it
+    }
+  }
+  out += utf8.substr(plain_from);
+}
+
+size_t FittingPrefix(std::string_view utf8, int columns, int& used) {
+  used = 0;
+  size_t at = 0;
+  while (at < utf8.size()) {
+    const Utf8Decoded letter = DecodeUtf8(utf8.substr(at));
+    const size_t length = letter.length > 0 ? static_cast<size_t>(letter.length) : 1;
+    const int width = letter.length > 0 ? ColumnWidth(letter.code_point) : 1;
+    // A mark that joins the letter before it stays with it.
+    if (width > 0 && used + width > columns) break;
+    used += width;
+    at += length;
+  }
+  return at;
+}
+
 void AppendXmlText(SvgText& out, std::string_view cp437) {
   // Runs of characters that stand for themselves go at once.
   size_t plain_from = 0;
@@ -245,15 +292,26 @@ void ShowPersons(const ChartLayout& layout,
     int mark = 0;  // the repeat's "=" and line
     for (uint32_t n = person.first_line; n != 0; n /= 10) ++mark;
     if (mark > 0) ++mark;
-    one.shortened = static_cast<int>(one.name.size()) + mark > fits;
-    if (one.shortened) one.name.resize(static_cast<size_t>(std::clamp(
-                           fits - mark - 1, 0, static_cast<int>(one.name.size()))));
+    int columns = 0;
+    FittingPrefix(one.name, INT32_MAX, columns);
+    one.shortened = columns + mark > fits;
+    if (one.shortened) one.name.resize(FittingPrefix(one.name, fits - mark - 1, columns));
   }
 }
 
-SvgChartWriter::SvgChartWriter(OutputFile& out, const Database& db, const Settings& settings,
-                               uint32_t known_lines)
-    : out_(out), db_(db), settings_(settings), known_lines_(known_lines) {
+std::string LabelSurname(const GedcomSource& source, const ChartLineContent& line) {
+  const WholeName* name =
+      line.persons.empty() ? nullptr : WholeNameOf(source, line.persons.front().subject);
+  if (name != nullptr) return name->surname;
+  std::string utf8;
+  AppendChartTextUtf8(utf8, std::string_view(reinterpret_cast<const char*>(line.surname.data()),
+                                             static_cast<size_t>(line.surname_length)));
+  return utf8;
+}
+
+SvgChartWriter::SvgChartWriter(OutputFile& out, const Database& db, const GedcomSource& source,
+                               const Settings& settings, uint32_t known_lines)
+    : out_(out), db_(db), source_(source), settings_(settings), known_lines_(known_lines) {
   text_.Reserve(kPassOnAt + kPassOnAt / 4);
 }
 
@@ -366,15 +424,16 @@ void SvgChartWriter::Label(const ChartLineContent& line) {
   }
   // The surname within the label area: in the picture it does not run on
   // under the chart as a long one does in the text.
-  const int length = std::min(line.surname_length, room);
-  if (length <= 0) return;
+  const std::string surname = LabelSurname(source_, line);
+  int used = 0;
+  const size_t length = FittingPrefix(surname, room, used);
+  if (room <= 0 || length == 0) return;
   text_ += "<text class=\"label\" x=\"";
   AppendInt(text_, SvgColumnX(at));
   text_ += "\" y=\"";
   AppendInt(text_, y);
   text_ += "\">";
-  AppendXmlText(text_, std::string_view(reinterpret_cast<const char*>(line.surname.data()),
-                                        static_cast<size_t>(length)));
+  AppendXmlUtf8(text_, std::string_view(surname).substr(0, length));
   text_ += "</text>";
 }
 
@@ -576,14 +635,18 @@ void SvgChartWriter::Person(const PersonPlaced& person, const PersonTexts& texts
   text_ += ' ';
   AppendInt(text_, SvgRowY(row_));
   text_ += ")\"><title>";
-  AppendXmlText(text_, texts.whole_name);
+  AppendXmlUtf8(text_, texts.whole_name);
   const std::pair<const char*, const PersonEventText*> events[] = {
       {"born ", &texts.born}, {"christened ", &texts.christened}, {"died ", &texts.died}};
   for (const auto& [word, event] : events) {
     if (event->date.empty()) continue;
     text_ += '\n';
     text_ += word;
-    AppendXmlText(text_, event->date);
+    AppendXmlUtf8(text_, event->date);
+    if (!event->place.empty()) {
+      text_ += ", ";
+      AppendXmlUtf8(text_, event->place);
+    }
   }
   text_ += "\nyear ";
   AppendInt(text_, person.year);
@@ -599,7 +662,7 @@ void SvgChartWriter::Person(const PersonPlaced& person, const PersonTexts& texts
   text_ += "</title>";
   AppendMarker(text_, person.qualifier, reverse);
   text_ += "<text x=\"6\" y=\"4\">";
-  AppendXmlText(text_, shown.name);
+  AppendXmlUtf8(text_, shown.name);
   if (shown.shortened) text_ += "\xE2\x80\xA6";
   if (person.first_line != 0) {
     text_ += '=';
@@ -628,7 +691,7 @@ void SvgChartWriter::Line(const ChartLayout& layout, ChartLineContent& line) {
   for (size_t i = 0; i < line.persons.size(); ++i) {
     const PersonPlaced& person = line.persons[i];
     if (person.column == 0) continue;
-    ReadPersonTexts(db_, person.subject, record_, texts_[i]);
+    ReadPersonTexts(db_, source_, person.subject, record_, texts_[i]);
     given_[i] = texts_[i].first_given;
   }
   ShowPersons(layout, line, given_, shown_);

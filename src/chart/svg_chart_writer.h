@@ -61,7 +61,7 @@ struct PersonShown {
   // The text chart shows another's text at his place (or his marker had to
   // stand beside another's): he is drawn all the same.
   bool under = false;
-  std::string name;  // code page 437: the year mark and the (first letters of the) name
+  std::string name;  // UTF-8: the year mark and the (first letters of the) name
   bool shortened = false;
 };
 
@@ -71,6 +71,10 @@ struct PersonShown {
 void ShowPersons(const ChartLayout& layout,
                  const ChartLineContent& line, const std::vector<std::string>& given,
                  std::vector<PersonShown>& shown);
+
+// The surname a line's label shows, in UTF-8: its first person's as the file
+// writes it, or as the record holds it.
+std::string LabelSurname(const GedcomSource& source, const ChartLineContent& line);
 
 // The marker of a date's qualifier as an SVG element drawn round (0, 0).
 void AppendMarker(SvgText& out, DateQualifier qualifier, bool later_to_the_right);
@@ -89,8 +93,8 @@ class SvgChartWriter : public ChartWriter {
   // output allows it (a regular file); elsewhere it stays as first written:
   // room for `known_lines` chart lines when the number is known before the
   // chart is written, for the longest chart when it is not (0).
-  SvgChartWriter(OutputFile& out, const Database& db, const Settings& settings,
-                 uint32_t known_lines = 0);
+  SvgChartWriter(OutputFile& out, const Database& db, const GedcomSource& source,
+                 const Settings& settings, uint32_t known_lines = 0);
 
   bool WantsDetails() const override { return true; }
   void Heading(const ChartHeading& heading) override;
@@ -111,6 +115,7 @@ class SvgChartWriter : public ChartWriter {
 
   OutputFile& out_;
   const Database& db_;
+  const GedcomSource& source_;
   const Settings& settings_;
   uint32_t known_lines_;
   SvgText text_;  // the part being composed, passed on when it grows
@@ -135,3 +140,10 @@ class SvgChartWriter : public ChartWriter {
 // Appends CP437 text to `out` as XML character data in UTF-8: every code as
 // its glyph, & < > and " escaped, so that any bytes give well-formed XML.
 void AppendXmlText(SvgText& out, std::string_view cp437);
+// The same for UTF-8 text; a byte that starts no letter, and a control, is
+// written as the replacement character.
+void AppendXmlUtf8(SvgText& out, std::string_view utf8);
+// The bytes of the longest start of `utf8` of whole letters (a letter with
+// the marks that join it) within `columns` columns, a wide letter taking
+// two; `used` is set to the columns they take.
+size_t FittingPrefix(std::string_view utf8, int columns, int& used);

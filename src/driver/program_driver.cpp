@@ -130,12 +130,13 @@ ChartSize SizeUpChart(ProgramState& p, size_t heading_bytes) {
 // how many lines the chart has, which sizes it from the start.
 std::unique_ptr<ChartWriter> MakeChartWriter(ProgramState& p, OutputFile& out,
                                              const ChartSize& size) {
-  if (IsPageDestination(p.out)) return std::make_unique<HtmlChartWriter>(out, p.db, p.settings);
+  if (IsPageDestination(p.out))
+    return std::make_unique<HtmlChartWriter>(out, p.db, p.gedcom, p.settings);
   if (IsPictureDestination(p.out)) {
     const uint32_t lines = size.at_least || size.chart_lines > UINT32_MAX
                                ? 0
                                : static_cast<uint32_t>(size.chart_lines);
-    return std::make_unique<SvgChartWriter>(out, p.db, p.settings, lines);
+    return std::make_unique<SvgChartWriter>(out, p.db, p.gedcom, p.settings, lines);
   }
   if (p.settings.Charset == kCharsetUtf8) {
     // The output converts the characters; the line ends are the writer's.

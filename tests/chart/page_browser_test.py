@@ -279,6 +279,43 @@ class PageTest(unittest.TestCase):
         self.assertEqual(sum(p[2] for p in pages), self.state()['shown'])
         self.expect_quiet()
 
+    def test_names_events_and_lifespans_of_a_gedcom_file(self):
+        with open(os.path.join(self.dir, 'NAMES.GED'), 'w', encoding='utf-8') as f:
+            f.write('\n'.join([
+                '0 HEAD', '1 GEDC', '2 VERS 5.5.1', '2 FORM LINEAGE-LINKED', '1 CHAR UTF-8',
+                '0 @I1@ INDI', '1 NAME \u0141ucja /Wa\u0142\u0119sa/', '1 SEX F',
+                '1 BIRT', '2 DATE 12 MAR 1950', '2 PLAC Gda\u0144sk', '1 FAMC @F1@',
+                '0 @I2@ INDI', '1 NAME Jan /Wa\u0142\u0119sa/', '1 SEX M',
+                '1 BIRT', '2 DATE 1920', '1 DEAT', '2 DATE 4 JUL 1990', '2 PLAC Gda\u0144sk',
+                '0 @I3@ INDI', '1 NAME \u041e\u043b\u044c\u0433\u0430 /\u041f\u0435\u0442\u0440\u043e\u0432\u0430/',
+                '1 SEX F', '1 BIRT', '2 DATE ABT 1925',
+                '0 @F1@ FAM', '1 HUSB @I2@', '1 WIFE @I3@', '1 CHIL @I1@',
+                '1 MARR', '2 DATE 1948', '2 PLAC Warszawa', '0 TRLR', '']))
+        self.open(self.chart('NAMES.GED', 'NAMES.HTML', 'f=1', 's=2000'))
+        self.assertEqual(len(self.find('walesa')), 2)
+        olga = self.find('\u041e\u041b\u042c\u0413\u0410')  # typed in capitals
+        self.assertEqual([self.js('return korva.person(arguments[0]).name', d) for d in olga],
+                         ['\u041e\u043b\u044c\u0433\u0430 \u041f\u0435\u0442\u0440\u043e\u0432\u0430'])
+        self.key('\ue00c')
+        father = self.js('return korva.person(1).father')
+        self.driver.find_element('css selector', '#d%d text' % father).click()
+        panel = self.driver.find_element('id', 'panel')
+        self.assertIn('Jan Wa\u0142\u0119sa', panel.text)
+        self.assertIn('died 4 JUL 1990, Gda\u0144sk', panel.text.replace('\n', ' '))
+        self.assertIn('married 1948, Warszawa', panel.text.replace('\n', ' '))
+        self.key('\ue00c')
+        # Lifespans on demand: a bar for the one with a death date.
+        self.assertEqual(self.js("return document.querySelectorAll('#world rect.life').length"), 0)
+        self.key('l')
+        bars = self.js("return Array.from(document.querySelectorAll('#world rect.life'))"
+                       ".map(function (r) { return [Number(r.getAttribute('x')), Number(r.getAttribute('width'))]; })")
+        self.assertEqual(len(bars), 1)
+        jan_x = self.js('return korva.person(arguments[0]).x', father)
+        # Born 1920 at his marker, died 1990 35 columns (2 years each) nearer the start.
+        self.assertAlmostEqual(bars[0][0] + bars[0][1], jan_x, delta=1)
+        self.assertAlmostEqual(bars[0][1], 35 * 9, delta=1)
+        self.expect_quiet()
+
     def test_sixteen_generations(self):
         with open(os.path.join(self.dir, 'PED16.GED'), 'w') as f:
             f.write(pedigree_gedcom(16))

@@ -306,7 +306,8 @@ TEST(SvgChart, ARepeatLinksToTheFirstDrawing) {
   std::string svg;
   OutputFile out;
   OpenMemoryOutput(out, &svg);
-  SvgChartWriter picture(out, db, settings);
+  const GedcomSource no_source;
+  SvgChartWriter picture(out, db, no_source, settings);
   RepeatMarking writer(picture);
   ReadSubject(db, state->subject, SubjectIndex{0});
   WriteChartHeading(writer, settings, db, GedcomSource(), state->subject);
@@ -458,6 +459,46 @@ TEST(SvgChart, TheYearScaleAgainEveryFortyLines) {
     ++scales;
   // The top and bottom scale, three between, and the legend's ground.
   EXPECT_EQ(scales, 2u + (chart_lines - 1) / 40 + 1);
+}
+
+// A GEDCOM file's names and events as the file writes them, in any script:
+// the first given name beside the marker, the surname in the label, the
+// whole name, the dates and the places in the tooltip.
+TEST(SvgChart, WholeNamesAndEventsOfAGedcomFile) {
+  if (!CanParseSvg()) GTEST_SKIP() << "built without libxml2 (libxml2-dev): no XML parser";
+  struct Case {
+    const char* name;  // the NAME line's value
+    const char* text;
+    const char* label;
+    const char* whole;
+  };
+  const Case cases[] = {
+      {"Hans Peter /M\xC3\xBCller/", "Hans", "M\xC3\xBCller", "Hans Peter M\xC3\xBCller"},
+      {"\xC5\x81ucja /Wa\xC5\x82\xC4\x99sa/", "\xC5\x81ucja", "Wa\xC5\x82\xC4\x99sa",
+       "\xC5\x81ucja Wa\xC5\x82\xC4\x99sa"},
+      {"\xD0\x98\xD0\xB2\xD0\xB0\xD0\xBD /\xD0\x9F\xD0\xB5\xD1\x82\xD1\x80\xD0\xBE\xD0\xB2/",
+       "\xD0\x98\xD0\xB2\xD0\xB0\xD0\xBD", "\xD0\x9F\xD0\xB5\xD1\x82\xD1\x80\xD0\xBE\xD0\xB2",
+       "\xD0\x98\xD0\xB2\xD0\xB0\xD0\xBD \xD0\x9F\xD0\xB5\xD1\x82\xD1\x80\xD0\xBE\xD0\xB2"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.whole);
+    const std::string gedcom = gedcom_test::Gedcom(
+        std::string("0 @I1@ INDI\n1 NAME ") + c.name +
+        "\n1 SEX M\n1 BIRT\n2 DATE 3 APR 1905\n2 PLAC Gda\xC5\x84sk\n"
+        "1 DEAT\n2 DATE ABT 1980\n2 PLAC Krak\xC3\xB3w\n");
+    PictureRun chart = ChartBoth(
+        [&](const std::string& dir) { WriteFile(dir + "/FAMILY.GED", gedcom); }, "FAMILY.GED",
+        {"f=1", "s=1960", "y=2", "p=60"});
+    ASSERT_TRUE(chart.doc.parsed) << chart.doc.error << "\n" << chart.svg;
+    ASSERT_EQ(chart.doc.persons.size(), 1u);
+    EXPECT_EQ(chart.doc.persons[0].text, c.text);
+    EXPECT_EQ(chart.doc.persons[0].title,
+              std::string(c.whole) +
+                  "\nborn 3 APR 1905, Gda\xC5\x84sk\ndied ABT 1980, Krak\xC3\xB3w\nyear 1905\nAhnentafel number 1");
+    EXPECT_NE(chart.svg.find(std::string("<text class=\"label\" x=\"6\" y=\"96\">") + c.label +
+                             "</text>"),
+              std::string::npos);
+  }
 }
 
 }  // namespace
