@@ -127,15 +127,21 @@ std::string FollowLinks(std::string path) {
   return path;
 }
 
+// A name for a temporary file of this run, unlike any other run's; so many
+// are tried before the folder is taken to have no room for one.
+std::string TemporaryName(int attempt) {
+  return ".korva-" + std::to_string(getpid()) + "-" + std::to_string(attempt) + ".tmp";
+}
+constexpr int kTemporaryNames = 100;
+
 // A temporary file in the folder: a nameless one where the file system has
 // them, else one with a name of its own, made for this run. -1 when the
 // folder takes no new file (errno says why).
 int MakeTemporaryFile(OutputFile& out) {
   int fd = openat(out.folder_fd, ".", O_TMPFILE | O_RDWR | O_CLOEXEC, 0666);
   if (fd >= 0 || (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL)) return fd;
-  for (int attempt = 0; attempt < 100; ++attempt) {
-    const std::string name = ".korva-" + std::to_string(getpid()) + "-" +
-                             std::to_string(attempt) + ".tmp";
+  for (int attempt = 0; attempt < kTemporaryNames; ++attempt) {
+    const std::string name = TemporaryName(attempt);
     fd = openat(out.folder_fd, name.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (fd >= 0) {
       out.temporary_name = name;
@@ -160,9 +166,8 @@ bool LinkTemporaryAs(OutputFile& out, const std::string& name) {
 // The temporary file under a name of its own, for a rename.
 bool NameTemporary(OutputFile& out) {
   if (!out.temporary_name.empty()) return true;
-  for (int attempt = 0; attempt < 100; ++attempt) {
-    const std::string name = ".korva-" + std::to_string(getpid()) + "-" +
-                             std::to_string(attempt) + ".tmp";
+  for (int attempt = 0; attempt < kTemporaryNames; ++attempt) {
+    const std::string name = TemporaryName(attempt);
     if (LinkTemporaryAs(out, name)) {
       out.temporary_name = name;
       return true;
@@ -193,32 +198,28 @@ bool CopyIntoReplaced(OutputFile& out, uint64_t size) {
       return false;
     }
   }
-  uint64_t done = 0;
+  if (lseek(out.replaced_fd, 0, SEEK_SET) != 0) return false;
+  bool in_system = true;  // copied by the system, where it can
   char bytes[64 * 1024];
+  uint64_t done = 0;
   while (done < size) {
-    off_t from = static_cast<off_t>(done), to = static_cast<off_t>(done);
-    ssize_t n = copy_file_range(out.fd, &from, out.replaced_fd, &to, size - done, 0);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0 && (errno == EXDEV || errno == ENOSYS || errno == EINVAL || errno == EOPNOTSUPP)) {
-      // No copy within the system: through memory.
-      do {
-        n = pread(out.fd, bytes, std::min<uint64_t>(sizeof bytes, size - done),
-                  static_cast<off_t>(done));
-      } while (n < 0 && errno == EINTR);
-      if (n > 0) {
-        size_t written = 0;
-        while (written < static_cast<size_t>(n)) {
-          const ssize_t w = pwrite(out.replaced_fd, bytes + written, static_cast<size_t>(n) - written,
-                                   static_cast<off_t>(done + written));
-          if (w < 0 && errno == EINTR) continue;
-          if (w <= 0) {
-            if (w == 0) errno = EIO;
-            return false;
-          }
-          written += static_cast<size_t>(w);
-        }
+    ssize_t n;
+    if (in_system) {
+      off_t from = static_cast<off_t>(done);
+      n = copy_file_range(out.fd, &from, out.replaced_fd, nullptr, size - done, 0);
+      if (n < 0 && (errno == EXDEV || errno == ENOSYS || errno == EINVAL || errno == EOPNOTSUPP)) {
+        in_system = false;
+        continue;
       }
+    } else {
+      n = pread(out.fd, bytes, std::min<uint64_t>(sizeof bytes, size - done),
+                static_cast<off_t>(done));
+      size_t written = 0;
+      if (n > 0 && !WriteAll(out.replaced_fd, std::string_view(bytes, static_cast<size_t>(n)),
+                             written, {}))
+        return false;
     }
+    if (n < 0 && errno == EINTR) continue;
     if (n <= 0) {
       if (n == 0) errno = EIO;
       return false;
@@ -421,6 +422,7 @@ bool OpenChartFile(OutputFile& out, const std::string& path) {
   const int temporary = file.folder_fd < 0 || name.empty() ? -1 : MakeTemporaryFile(file);
   if (temporary < 0) {
     const int error = errno;
+    file.replaced_fd = -1;  // kept open: it may be written in place
     CloseFileParts(file);
     if (fd < 0) {
       errno = error;

@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "settings/small_family.h"
 #include "support/chart_in_progress.h"
 #include "support/chart_lines.h"
 #include "support/collapse_family.h"
@@ -30,19 +31,6 @@
 namespace {
 
 const std::string kHeading = "  KORVA 1.2    DB.EDB    Starting with Root COLLAPSE";
-
-KorvaRun RunIn(const std::string& dir, std::vector<std::string> args, std::string input = {}) {
-  KorvaOptions options;
-  options.directory = dir;
-  options.args = std::move(args);
-  options.input = std::move(input);
-  options.timeout_seconds = 30;
-  return RunKorva(options);
-}
-
-std::string Shown(const KorvaRun& run) {
-  return "exit " + std::to_string(run.exit_status) + "\n" + run.screen + run.errors;
-}
 
 bool Exists(const std::string& path) {
   struct stat info;
@@ -150,6 +138,24 @@ TEST(ChartThroughLinksTest, TheChartReachesTheFileTheLinkNamesAndTheLinksStay) {
     EXPECT_FALSE(HasNamedTemporaryFile(dir));
     EXPECT_FALSE(HasNamedTemporaryFile(dir + "/charts"));
   }
+}
+
+// A folder that takes no new file leaves no room for a temporary file: a
+// file in it that may be written is written in place, as it always was.
+TEST(ChartThroughLinksTest, AFileInAFolderThatTakesNoNewFileIsWrittenInPlace) {
+  if (geteuid() == 0) GTEST_SKIP() << "root may create files in any folder";
+  const std::string dir = MakeTempDir("closed-folder");
+  WriteEdb(dir + "/DB.EDB", CollapseFamily(3));
+  const std::string folder = dir + "/closed";
+  ASSERT_EQ(mkdir(folder.c_str(), 0755), 0);
+  WriteFile(folder + "/CHART.TXT", std::string(100000, 'x'));
+  ASSERT_EQ(chmod(folder.c_str(), 0555), 0);
+  const KorvaRun run = RunIn(dir, {"d=DB", "o=closed/CHART.TXT", "f=1", "s=2000"});
+  chmod(folder.c_str(), 0755);
+  ASSERT_EQ(run.exit_status, 0) << Shown(run);
+  const std::string chart = ReadFile(folder + "/CHART.TXT");
+  EXPECT_EQ(ChartLines(chart).at(0), kHeading);
+  EXPECT_EQ(chart.find('x'), std::string::npos);
 }
 
 // A picture, a page or a UTF-8 chart larger than what its file system has
