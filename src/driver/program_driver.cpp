@@ -78,6 +78,27 @@ std::optional<int> AnswerLinuxOption(int argc, char** argv) {
   return written ? 0 : kStatusWriteError;
 }
 
+// A run that ends without its chart says why on standard error too, in one
+// line, for a script or a log to keep: the end's message, or the line of a
+// screen that said more.
+void ReportEndOnStandardError(const ProgramEnd& end) {
+  const std::string& said = end.message.empty() ? end.error_line : end.message;
+  if (said.empty()) return;
+  std::string line = "korva: ";
+  for (char c : said) {
+    const uint8_t ch = static_cast<uint8_t>(c);
+    if (ch == '\a') continue;  // the bell was for the screen
+    if (ch < 32 || ch == 127) {
+      line += '?';
+    } else {
+      AppendGlyphUtf8(line, ch);
+    }
+  }
+  line += '\n';
+  size_t written = 0;
+  WriteAll(STDERR_FILENO, line, written, {.wait_when_blocked = true});
+}
+
 // A cross-reference names a person only in a GEDCOM database: with an
 // .EDB database f=I104 is the faulty number it always was.
 void RefuseCrossReferenceWithoutGedcom(Console& console, const GedcomSource& gedcom,
@@ -264,7 +285,7 @@ void RunMainSequence(ProgramState& p, int argc, char** argv) {
     // The chart stays unfinished: no further line and no bottom scale.
     writer->End();
     WriteLine(console.screen, kStackFullMessage);
-    EndProgram(kStatusStopped);
+    EndProgramReporting(kStatusStopped, kStackFullMessage);
   }
   FlushLine(p.chart, settings, *writer);
 
@@ -317,18 +338,22 @@ ProgramEnd RunProgram(int argc, char** argv) {
     return found;
   }
   if (std::optional<int> status = AnswerLinuxOption(argc, argv))
-    return ProgramEnd{*status, {}, *status == kStatusClosedPipe ? SIGPIPE : 0};
+    return ProgramEnd{*status, {}, *status == kStatusClosedPipe ? SIGPIPE : 0, {}};
 
-  auto p = std::make_unique<ProgramState>();
-  TerminalGuard guard(p->console, p->out);
   ProgramEnd end;
-  try {
-    RunMainSequence(*p, argc, argv);
-  } catch (ProgramEnd& stop) {
-    end = std::move(stop);
-  } catch (const std::bad_alloc&) {
-    end = ProgramEnd{kStatusOutOfMemory, "Runtime error 203: out of memory", 0};
+  {
+    auto p = std::make_unique<ProgramState>();
+    TerminalGuard guard(p->console, p->out);
+    try {
+      RunMainSequence(*p, argc, argv);
+    } catch (ProgramEnd& stop) {
+      end = std::move(stop);
+    } catch (const std::bad_alloc&) {
+      end = ProgramEnd{kStatusOutOfMemory, "Runtime error 203: out of memory", 0, {}};
+    }
+    if (!end.message.empty()) ShowEndMessage(p->console, end.message);
   }
-  if (!end.message.empty()) ShowEndMessage(p->console, end.message);
+  // Once the terminal is given back: the line stands below the screen.
+  ReportEndOnStandardError(end);
   return end;
 }

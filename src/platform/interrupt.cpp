@@ -38,7 +38,7 @@ int PendingInterrupt() { return g_caught_signal; }
 
 void CheckInterrupt() {
   int signal_number = g_caught_signal;
-  if (signal_number != 0) throw ProgramEnd{128 + signal_number, {}, signal_number};
+  if (signal_number != 0) throw ProgramEnd{128 + signal_number, {}, signal_number, {}};
 }
 
 void ClearInterrupt() { g_caught_signal = 0; }

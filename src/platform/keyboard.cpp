@@ -52,7 +52,8 @@ void InstallWakeHandlers() {
 
 [[noreturn]] void InputEnded(Keyboard& keyboard) {
   keyboard.input_ended = true;
-  EndProgram(kStatusStopped, kInputEndedMessage);
+  EndProgram(kStatusStopped,
+             keyboard.unanswered.empty() ? kInputEndedMessage : keyboard.unanswered);
 }
 
 // Waits until `fd` can be read or `timeout_ms` passes (-1: no limit), or

@@ -3,8 +3,9 @@
 // line mode and echo (the signal keys stay on, so Ctrl-C stays a signal);
 // otherwise lines come from standard input and are echoed as if typed.
 // Typed text becomes CP437. Every wait draws the screen first, ends the
-// program when Ctrl-C (or another ending signal) comes, and ends it with "Input ended
-// while waiting for an answer." (status 1) at the end of input.
+// program when Ctrl-C (or another ending signal) comes, and ends it at the
+// end of input (status 1) with what the answer was wanted for, or "Input
+// ended while waiting for an answer." when the caller did not say.
 #pragma once
 
 #include <termios.h>
@@ -29,6 +30,10 @@ struct Keyboard {
   bool have_line_rest = false;
   bool input_ended = false;
   bool skip_line_feed = false;  // a line ended at a CR: an LF next goes with it
+  // What the awaited answer is for, said when the input ends instead: what
+  // was wrong and the setting that gives it ("No such record number 5000
+  // (f=)"). CP437; empty for the general message.
+  std::string unanswered;
 };
 
 // Looks at standard input and, on a terminal, switches it to raw mode. Also

@@ -25,10 +25,17 @@ struct ProgramEnd {
   // SIGINT, SIGTERM, SIGHUP or SIGQUIT when a signal ended the program,
   // SIGPIPE when the output's reader went away, else 0.
   int signal = 0;
+  // What standard error gets as the one line of this end, when it is not
+  // `message` (a screen that said more in its own rows); CP437 text.
+  std::string error_line;
 };
 
 // Ends the program with `status`; `message` as described above.
 [[noreturn]] void EndProgram(int status, std::string message = {});
+
+// Ends the program with `status` after a screen that said why in rows of
+// its own; `error_line` says it on standard error in one line.
+[[noreturn]] void EndProgramReporting(int status, std::string error_line);
 
 // Ends the program with "Runtime error N: " followed by `words`.
 [[noreturn]] void RuntimeError(int status, const std::string& words);

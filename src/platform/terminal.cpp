@@ -55,14 +55,14 @@ int BackgroundSgr(uint8_t attr) { return 40 + kPcToAnsiColor[BackgroundOfAttr(at
 
 // Writes every byte, waiting when the descriptor is non-blocking and going
 // on after a signal (a Ctrl-C is noticed at the next wait for input).
-bool WriteToTerminal(std::string_view bytes) {
+bool WriteToTerminal(int fd, std::string_view bytes) {
   size_t written = 0;
-  return WriteAll(STDOUT_FILENO, bytes, written, {.wait_when_blocked = true});
+  return WriteAll(fd, bytes, written, {.wait_when_blocked = true});
 }
 
-bool QueryTerminalSize(int& cols, int& rows) {
+bool QueryTerminalSize(int fd, int& cols, int& rows) {
   winsize size{};
-  if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) != 0 || size.ws_col == 0 || size.ws_row == 0)
+  if (ioctl(fd, TIOCGWINSZ, &size) != 0 || size.ws_col == 0 || size.ws_row == 0)
     return false;
   cols = size.ws_col;
   rows = size.ws_row;
@@ -71,7 +71,7 @@ bool QueryTerminalSize(int& cols, int& rows) {
 
 void Flush(Terminal& t) {
   if (t.pending.empty()) return;
-  if (!WriteToTerminal(t.pending)) t.drawing = false;  // the terminal is gone
+  if (!WriteToTerminal(t.fd, t.pending)) t.drawing = false;  // the terminal is gone
   t.pending.clear();
 }
 
@@ -238,7 +238,17 @@ void OpenTerminal(Terminal& terminal) {
   const char* term = std::getenv("TERM");
   bool dumb = term != nullptr && std::strcmp(term, "dumb") == 0;
   terminal.drawing = isatty(STDOUT_FILENO) && !dumb;
-  if (terminal.drawing && !QueryTerminalSize(terminal.term_cols, terminal.term_rows)) {
+  if (!terminal.drawing && !dumb && isatty(STDIN_FILENO)) {
+    // Output to a file or a pipe, a user at the keyboard: the questions are
+    // asked where the user sees them.
+    const int fd = open("/dev/tty", O_WRONLY | O_NOCTTY | O_CLOEXEC);
+    if (fd >= 0) {
+      terminal.fd = fd;
+      terminal.tty_opened = true;
+      terminal.drawing = true;
+    }
+  }
+  if (terminal.drawing && !QueryTerminalSize(terminal.fd, terminal.term_cols, terminal.term_rows)) {
     terminal.term_cols = 80;
     terminal.term_rows = kScreenRows;
   }
@@ -256,7 +266,7 @@ void DrawScreen(Terminal& t, TextScreen& screen) {
     return;
   }
   int cols = t.term_cols, rows = t.term_rows;
-  bool resized = QueryTerminalSize(cols, rows) && (cols != t.term_cols || rows != t.term_rows);
+  bool resized = QueryTerminalSize(t.fd, cols, rows) && (cols != t.term_cols || rows != t.term_rows);
   t.term_cols = cols;
   t.term_rows = rows;
   if (t.shown.empty() || resized || t.shown_cols != std::min(screen.cols, t.term_cols))
@@ -274,13 +284,35 @@ void DrawScreen(Terminal& t, TextScreen& screen) {
 
 void ForgetShownScreen(Terminal& terminal) { terminal.shown.clear(); }
 
+namespace {
+
+// The screen on /dev/tty is done with; the record of it goes to standard
+// output, unless that has become the terminal (standard error, for a chart
+// sent to standard output), where it would be drawn twice.
+void CloseTty(Terminal& t, const TextScreen& screen) {
+  if (!t.tty_opened) return;
+  close(t.fd);
+  t.fd = STDOUT_FILENO;
+  t.tty_opened = false;
+  if (!isatty(STDOUT_FILENO)) WriteToTerminal(STDOUT_FILENO, ScreenAsText(screen));
+}
+
+}  // namespace
+
 void FinishTerminal(Terminal& t, TextScreen& screen) {
   if (!t.drawing) {
-    WriteToTerminal(ScreenAsText(screen));
+    if (t.tty_opened) {
+      CloseTty(t, screen);  // the terminal went away
+    } else {
+      WriteToTerminal(STDOUT_FILENO, ScreenAsText(screen));
+    }
     return;
   }
   DrawScreen(t, screen);
-  if (!t.drawing) return;
+  if (!t.drawing) {
+    CloseTty(t, screen);
+    return;
+  }
   // The shell goes on at the cursor's row, or below what the screen shows
   // from there on, so that nothing of it is written over.
   int row = screen.cursor_y;
@@ -301,6 +333,7 @@ void FinishTerminal(Terminal& t, TextScreen& screen) {
     t.pending += "\r\n";  // the terminal scrolls: the program's own drawing is done
   }
   Flush(t);
+  CloseTty(t, screen);
 }
 
 std::string ScreenAsText(const TextScreen& screen) {

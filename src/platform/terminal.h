@@ -1,7 +1,10 @@
 // Shows the text screen on the real terminal: ANSI/VT sequences on the normal
 // screen, every cell as its code-page-437 glyph in UTF-8, PC colours as SGR.
-// When standard output is no terminal (or TERM is dumb) nothing is drawn while
-// the program runs and the final screen is written as 25 lines of text.
+// When standard output is no terminal but standard input is, the screen is
+// drawn on the terminal (/dev/tty), so that its questions can be seen and
+// answered, and the final screen is written to standard output as well.
+// When neither is a terminal (or TERM is dumb) nothing is drawn while the
+// program runs and the final screen is written as 25 lines of text.
 #pragma once
 
 #include <cstdint>
@@ -11,7 +14,9 @@
 #include "platform/text_screen.h"
 
 struct Terminal {
-  bool drawing = false;      // standard output is a terminal that we draw on
+  bool drawing = false;      // there is a terminal that we draw on
+  int fd = 1;                // where it is drawn: standard output or /dev/tty
+  bool tty_opened = false;   // fd is /dev/tty, opened for drawing, closed at the end
   bool monochrome = false;   // NO_COLOR set and not empty
   int term_cols = 80, term_rows = 25;
   int video_mode = 3;        // the DOS video mode this terminal stands for
@@ -32,7 +37,7 @@ struct Terminal {
   std::string pending;       // bytes not yet written to the terminal
 };
 
-// Looks at standard output, TERM, NO_COLOR and the terminal size, and fixes
+// Looks at standard output and input, TERM, NO_COLOR and the terminal size, and fixes
 // the video mode: 3 (colour, 80 columns), 7 (monochrome), 1 or 0 (the same at
 // 40 columns, for a terminal narrower than 80).
 void OpenTerminal(Terminal& terminal);
@@ -50,7 +55,8 @@ void ForgetShownScreen(Terminal& terminal);
 // screen cursor's row, or lower when that row or one below it still shows
 // something, so that the shell writes over nothing the program left;
 // otherwise writes the final screen to standard output as 25 lines of UTF-8
-// text with trailing blanks removed.
+// text with trailing blanks removed. A screen drawn on /dev/tty is written
+// to standard output so too, unless that is the terminal as well by then.
 void FinishTerminal(Terminal& terminal, TextScreen& screen);
 
 // The screen as 25 lines of UTF-8 text, trailing blanks removed (for the

@@ -36,12 +36,14 @@ void ReportChartTooLarge(Console& console, const ChartSize& size, const SizeLimi
   TextScreen& screen = console.screen;
   GotoXY(screen, 1, kMessageRow);
   WriteLine(screen);
-  WriteLine(screen, "\aThe chart would need " + LinesText(size) + ", " + BytesText(size) + ";");
-  if (verdict == SizeVerdict::kTooManyLines) {
-    WriteLine(screen, "  the limit is " + Number(limits.max_lines) + " lines (l=, MAXLINES).");
-  } else {
-    WriteLine(screen, "  the output's file system has " + Number(limits.room) + " bytes free.");
-  }
+  const std::string need = "The chart would need " + LinesText(size) + ", " + BytesText(size) + ";";
+  const std::string limit =
+      verdict == SizeVerdict::kTooManyLines
+          ? "the limit is " + Number(limits.max_lines) + " lines (l=, MAXLINES)."
+          : "the output's file system has " + Number(limits.room) + " bytes free.";
+  WriteLine(screen, "\a" + need);
+  WriteLine(screen, "  " + limit);
+  const std::string error_line = need + " " + limit + " Nothing was written (r=O, g=, l=).";
   WriteLine(screen, "Nothing was written. Smaller charts:");
   if (once != nullptr) {
     WriteLine(screen, "  r=O draws repeated ancestors once: " + Number(once->lines) + " lines,");
@@ -49,11 +51,14 @@ void ReportChartTooLarge(Console& console, const ChartSize& size, const SizeLimi
     WriteLine(screen, "  r=O draws repeated ancestors once,");
   }
   WriteLine(screen, "  g=N draws N generations, a larger l=N allows N lines.");
-  if (once == nullptr || !console.keyboard.raw) EndProgram(kStatusStopped);
+  if (once == nullptr || !console.keyboard.raw) EndProgramReporting(kStatusStopped, error_line);
 
   WriteText(screen, "Draw repeated ancestors once instead (Y/N)? ");
+  console.keyboard.unanswered = error_line;
   const std::string answer = ReadLine(console);
-  if (answer.empty() || (answer[0] != 'Y' && answer[0] != 'y')) EndProgram(kStatusStopped);
+  console.keyboard.unanswered.clear();
+  if (answer.empty() || (answer[0] != 'Y' && answer[0] != 'y'))
+    EndProgramReporting(kStatusStopped, error_line);
 }
 
 void StartChartProgress(ChartProgress& progress) {

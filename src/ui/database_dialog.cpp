@@ -70,13 +70,21 @@ void ShowOpenFailure(Console& console, const std::string& name, const std::strin
 void OpenDatabase(Console& console, Database& db, GedcomSource& source,
                   std::string& database_name) {
   bool first_pass = true;
+  // Said when the input ends before a name comes.
+  console.keyboard.unanswered = "No database given (d=)";
   for (;;) {
     if (database_name.empty()) database_name = AskDatabaseName(console, first_pass);
     database_name = DatabaseFileName(database_name);
     first_pass = false;
     const DatabaseOpening opening = OpenDatabaseFile(database_name, db, source);
-    if (opening.opened) return;
+    if (opening.opened) {
+      console.keyboard.unanswered.clear();
+      return;
+    }
     ShowOpenFailure(console, database_name, opening.problem);
+    console.keyboard.unanswered =
+        "Can't open " + NameAsCp437(database_name) +
+        (opening.problem.empty() ? "" : ": " + NameAsCp437(opening.problem)) + " (d=)";
     database_name.clear();
   }
 }

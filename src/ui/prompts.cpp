@@ -67,6 +67,13 @@ void ShowPrompt(Console& console, std::string_view prompt, int field_width) {
   GotoXY(screen, field_x, field_y);
 }
 
+// What the answer awaited is for, said when the input ends before it comes
+// (a script, or no terminal to ask): what was wrong and the setting that
+// gives it.
+void Unanswered(Console& console, std::string what) {
+  console.keyboard.unanswered = std::move(what);
+}
+
 // A message on the prompt line, in the colours current at that moment.
 void ShowPromptMessage(Console& console, std::string_view message) {
   GotoXY(console.screen, kPromptColumn, kPromptRow);
@@ -96,7 +103,10 @@ bool ReadFirstPerson(Console& console, const GedcomSource& source, Settings& set
     return true;
   }
   std::string xref;
-  if (!source.gedcom || !ParseCrossReference(line, xref)) return false;
+  if (!source.gedcom || !ParseCrossReference(line, xref)) {
+    Unanswered(console, "Invalid record number " + line + " (f=)");
+    return false;
+  }
   settings.FirstPerson = 0;
   settings.FirstPersonXref = line;
   return true;
@@ -115,6 +125,7 @@ void RequestRecordNumber(Console& console, const GedcomSource& source, Settings&
 // line below, a key, and the first person is asked for.
 void ReportNotFound(Console& console, Settings& settings, const std::string& what) {
   TextScreen& screen = console.screen;
+  Unanswered(console, what + " (f=)");
   ShowPromptMessage(console, "\a" + what + " - Press any key to try again");
   GotoXY(screen, kPromptColumn, kSecondMessageRow);
   ClearToEndOfLine(screen);
@@ -153,7 +164,7 @@ void PushRoot(Console& console, AncestorStack& stack, SubjectIndex index) {
   root.AhnentafelNumber = 1;
   if (!PushAncestor(stack, root)) {
     WriteText(console.screen, "catastrophic error!");
-    EndProgram(kStatusStopped);
+    EndProgramReporting(kStatusStopped, "catastrophic error!");
   }
 }
 
@@ -163,6 +174,7 @@ void OpenOutput(Console& console, const Database& db, const Settings& settings,
                 std::string out_file_name, OutputFile& out) {
   TextScreen& screen = console.screen;
   std::string destination = std::move(out_file_name);
+  Unanswered(console, "No output given (o=)");
   for (;;) {
     while (destination.empty()) {
       ShowPrompt(console, "Please enter output destination:(PRN or file name) ",
@@ -182,6 +194,8 @@ void OpenOutput(Console& console, const Database& db, const Settings& settings,
     GotoXY(screen, kPromptColumn, kSecondMessageRow);
     ClearToEndOfLine(screen);
     WriteText(screen, NameAsCp437(reason));
+    Unanswered(console, "Cannot write to " + NameAsCp437(destination) + ": " + NameAsCp437(reason) +
+                            " (o=)");
     GotoXY(screen, kPromptColumn, kThirdMessageRow);
     ClearToEndOfLine(screen);
     WriteText(screen, "\aPress any key to enter output destination manually.");
@@ -197,12 +211,14 @@ void OpenOutput(Console& console, const Database& db, const Settings& settings,
     ClearToEndOfLine(screen);
     destination.clear();
   }
+  Unanswered(console, {});
   ShowResultBox(console, kOutputBoxTop, kOutputBoxBottom, "Output to " + NameAsCp437(destination));
 }
 
 void AskFirstPerson(Console& console, Database& db, GedcomSource& source, Settings& settings,
                     AncestorStack& stack, SubjectRecord& buffer, SubjectIndex& root_index) {
   std::string label;
+  Unanswered(console, "No first person given (f=)");
   while (StackEmpty(stack)) {
     if (settings.FirstPerson == 0 && settings.FirstPersonXref.empty())
       RequestRecordNumber(console, source, settings);
@@ -239,6 +255,7 @@ void AskFirstPerson(Console& console, Database& db, GedcomSource& source, Settin
   // the words before it do not leave room.
   std::string box = "First Person: " + (label.empty() ? std::to_string(settings.FirstPerson) : label);
   if (static_cast<int>(box.size()) > kBoxWidth) box = label.substr(0, kBoxWidth);
+  Unanswered(console, {});
   ShowResultBox(console, kFirstPersonBoxRow, kFirstPersonBoxRow, box);
 }
 
@@ -264,6 +281,7 @@ int16_t ShowFirstPersonTaken(Console& console, const Database& db, SubjectRecord
 void AskStartYear(Console& console, Settings& settings, std::optional<int16_t> offered) {
   // Any number typed is accepted, 0 too: only a configured 0 asks.
   bool asking = settings.StartYear == 0;
+  Unanswered(console, "No start year given (s=)");
   while (asking) {
     ShowPrompt(console, "Please enter year for left edge of chart: ", kNumberFieldWidth);
     std::optional<std::string> answer;
@@ -287,10 +305,12 @@ void AskStartYear(Console& console, Settings& settings, std::optional<int16_t> o
       settings.StartYear = static_cast<int16_t>(year);
       asking = false;
     } else {
+      Unanswered(console, "Invalid year " + *answer + " (s=)");
       ShowPromptMessage(console, kInvalidNumberMessage);
       WaitForKey(console);
     }
   }
+  Unanswered(console, {});
   ShowResultBox(console, kStartYearBoxRow, kStartYearBoxRow,
                 "Start Year: " + std::to_string(settings.StartYear));
 

@@ -1,6 +1,7 @@
 #include "ui/run_screens.h"
 
 #include <algorithm>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -32,7 +33,8 @@ void ShowEndMessage(Console& console, const std::string& message) {
   GotoXY(console.screen, 1, 24);
   // Row 24 may still hold the request of a prompt.
   ClearToEndOfLine(console.screen);
-  WriteLine(console.screen, message);
+  // One row, that nothing above it scrolls away; standard error has it whole.
+  WriteLine(console.screen, std::string_view(message).substr(0, console.ScreenCols - 1));
 }
 
 std::string NobodyInChartYearsMessage(int16_t first_year, int16_t last_year, bool any_year,

@@ -35,5 +35,6 @@ void ShowAfterChart(Console& console, const Database& db, const Settings& settin
                     ChartState& chart);
 
 // The message of an end (a run-time error, the end of input) at column 1 of
-// row 24 of the whole screen, in the current colours, then a line end.
+// row 24 of the whole screen, in the current colours, then a line end; cut
+// to the row.
 void ShowEndMessage(Console& console, const std::string& message);

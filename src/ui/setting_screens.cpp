@@ -41,7 +41,7 @@ void ShowCommandLineError(Console& console, const CommandLineOutcome& fault) {
   WriteLine(screen, "Reenter.");
   WriteHelpText(console);
   WriteLine(screen, kMoreHelpLine);
-  EndProgram(kStatusBadSetting);
+  EndProgramReporting(kStatusBadSetting, fault.message + fault.parameter + " (korva --help)");
 }
 
 void ShowInstallationFileError(Console& console, const InstallationFault& fault) {
@@ -53,5 +53,5 @@ void ShowInstallationFileError(Console& console, const InstallationFault& fault)
   WriteLine(screen, fault.line);
   WriteLine(screen, FaultText(fault));
   WriteLine(screen, "Edit Installation file and re-run.");
-  EndProgram(kStatusBadSetting);
+  EndProgramReporting(kStatusBadSetting, "Invalid line in KORVA.INS: " + FaultText(fault));
 }

@@ -40,7 +40,14 @@
 namespace {
 
 const std::string kDiskReadError = "Runtime error 100: Disk read error";
-const std::string kInputEnded = "Input ended while waiting for an answer.";
+// Standard error holds nothing but the one line that a run ended without
+// its chart adds, the end's message on row 24 or the screen's own words.
+void ExpectNothingButTheEndLine(const KorvaRun& run) {
+  if (run.errors.empty()) return;
+  EXPECT_EQ(run.errors.rfind("korva: ", 0), 0u) << run.errors;
+  EXPECT_EQ(run.errors.find('\n'), run.errors.size() - 1) << run.errors;
+  EXPECT_NE(run.exit_status, 0) << run.errors;
+}
 constexpr int kScaleLines = 4;
 
 
@@ -168,8 +175,8 @@ TEST(DamagedDatabaseTest, FileShorterThanItsHeaderSaysIsRefusedWhenOpened) {
     // Asked for another name, the input ends.
     EXPECT_EQ(run.exit_status, 1) << Shown(run);
     EXPECT_EQ(run.signal, 0);
-    EXPECT_EQ(Row(run, 24), kInputEnded) << Shown(run);
     const std::string message = From(Row(run, 9), 2);
+    EXPECT_EQ(Row(run, 24), message.substr(0, 75) + " (d=)") << Shown(run);
     const std::string has = " bytes and the file has " + WithThousands(size);
     EXPECT_EQ(message.rfind("Can't open DB.EDB: the header needs ", 0), 0u) << Shown(run);
     ASSERT_GT(message.size(), has.size());
@@ -178,7 +185,7 @@ TEST(DamagedDatabaseTest, FileShorterThanItsHeaderSaysIsRefusedWhenOpened) {
       EXPECT_EQ(message, "Can't open DB.EDB: the header needs " + WithThousands(c.needed) + has);
     }
     EXPECT_EQ(Row(run, 13).find("Please enter path\\filename"), 21u) << Shown(run);
-    EXPECT_EQ(run.errors, "");
+    EXPECT_EQ(run.errors, "korva: " + message + " (d=)\n");
     ExpectUnchanged(before, dir + "/DB.EDB");
     EXPECT_FALSE(Exists(dir + "/CHART.TXT"));
   }
@@ -222,7 +229,7 @@ TEST(DamagedDatabaseTest, ReadPastTheEndIsTheDiskReadErrorAndKeepsTheChartSoFar)
     EXPECT_EQ(run.exit_status, 100) << Shown(run);
     EXPECT_EQ(run.signal, 0);
     EXPECT_EQ(Row(run, 24), kDiskReadError) << Shown(run);
-    EXPECT_EQ(run.errors, "");
+    EXPECT_EQ(run.errors, "korva: " + kDiskReadError + "\n");
     ExpectUnchanged(before, dir + "/DB.EDB");
 
     const std::string chart = ReadFile(dir + "/CHART.TXT");
@@ -289,7 +296,7 @@ TEST(DamagedDatabaseTest, DatabaseCutShortWhileTheChartRunsIsTheDiskReadError) {
   EXPECT_FALSE(end.timed_out);
   EXPECT_EQ(end.signal, 0) << "ended by signal " << end.signal;
   EXPECT_EQ(end.exit_status, 100);
-  EXPECT_EQ(ReadFile(process.errors_path), "");
+  EXPECT_EQ(ReadFile(process.errors_path), "korva: " + kDiskReadError + "\n");
   KorvaRun screen;
   std::istringstream rows(ReadFile(process.screen_path));
   for (std::string row; std::getline(rows, row);) screen.lines.push_back(row);
@@ -347,7 +354,7 @@ TEST(ParentCycleTest, ParentsLeadingBackToThePersonStopWithStackFull) {
     EXPECT_EQ(run.signal, 0) << run.errors;
     EXPECT_NE(run.screen.find("Stack Full!"), std::string::npos) << Shown(run);
     EXPECT_EQ(run.screen.find("Finished"), std::string::npos);
-    EXPECT_EQ(run.errors, "");
+    EXPECT_EQ(run.errors, "korva: Stack Full!\n");
     ExpectUnchanged(before, dir + "/DB.EDB");
 
     const std::vector<std::string> lines = ChartLines(ReadFile(dir + "/CHART.TXT"));
@@ -425,7 +432,7 @@ TEST(RandomDatabaseTest, EndsInBoundedTimeWithAnOrderlyStatus) {
         const KorvaRun run = RunKorva(options);
         EXPECT_EQ(run.signal, 0) << Shown(run);
         EXPECT_TRUE(run.exit_status == 0 || run.exit_status == 1 || run.exit_status == 100) << Shown(run);
-        EXPECT_EQ(run.errors, "");
+        ExpectNothingButTheEndLine(run);
         ExpectUnchanged(before, dir + "/DB.EDB");
       }
     }
@@ -480,7 +487,7 @@ TEST(InstallationFileRobustnessTest, FaultyLinesEndWithStatus2OthersRunNormally)
     const FileState before = StateOf(dir + "/KORVA.INS");
     const KorvaRun run = RunIn(dir, {"d=DB", "o=CHART.TXT", "f=1", "s=2000"});
     EXPECT_EQ(run.signal, 0);
-    EXPECT_EQ(run.errors, "");
+    ExpectNothingButTheEndLine(run);
     ExpectUnchanged(before, dir + "/KORVA.INS");
     if (c.message.empty()) {
       EXPECT_EQ(run.exit_status, 0) << Shown(run);
@@ -540,7 +547,7 @@ TEST(InstallationFileRobustnessTest, RandomBytesEndWithTheErrorScreenOrRunNormal
       options.timeout_seconds = 20;
       const KorvaRun run = RunKorva(options);
       EXPECT_EQ(run.signal, 0) << Shown(run);
-      EXPECT_EQ(run.errors, "");
+      ExpectNothingButTheEndLine(run);
       if (run.exit_status == 2) {
         EXPECT_NE(run.screen.find("Invalid line in Installation file:"), std::string::npos) << Shown(run);
         EXPECT_NE(run.screen.find("Edit Installation file and re-run."), std::string::npos) << Shown(run);
@@ -707,7 +714,7 @@ TEST(FullDeviceTest, ChartOnDevFullIsRuntimeError101) {
     EXPECT_EQ(run.signal, 0);
     EXPECT_EQ(Row(run, 24).rfind("Runtime error 101: ", 0), 0u) << Shown(run);
     EXPECT_EQ(Row(run, 1).find("Finished"), std::string::npos) << Shown(run);
-    EXPECT_EQ(run.errors, "");
+    EXPECT_EQ(run.errors, "korva: " + Row(run, 24) + "\n");
     ExpectUnchanged(before, dir + "/DB.EDB");
   }
 }
@@ -767,25 +774,34 @@ TEST(EndOfInputTest, EveryPromptEndsWithStatus1) {
     std::vector<std::string> args;
     std::string input;
     std::string prompt;  // what row 22 (from column 15) shows, or row 13
+    std::string ended;   // row 24 and standard error: what was wrong, and its setting
   };
   const std::string database_prompt = "                     Please enter path\\filename of your Roots";
   const std::vector<Case> cases = {
-      {"database name", {"o=CHART.TXT", "f=1", "s=2000"}, "", database_prompt},
-      {"database name after a missing one", {"d=NOSUCH"}, "ALSO.MISSING\n", database_prompt},
-      {"output destination", {"d=DB", "f=1", "s=2000"}, "", "Please enter output destination:(PRN or file name)"},
-      {"output destination after empty lines", {"d=DB"}, "\n\n", "Please enter output destination:(PRN or file name)"},
+      {"database name", {"o=CHART.TXT", "f=1", "s=2000"}, "", database_prompt,
+       "No database given (d=)"},
+      {"database name after a missing one", {"d=NOSUCH"}, "ALSO.MISSING\n", database_prompt,
+       "Can't open ALSO.MISSING (d=)"},
+      {"output destination", {"d=DB", "f=1", "s=2000"}, "",
+       "Please enter output destination:(PRN or file name)", "No output given (o=)"},
+      {"output destination after empty lines", {"d=DB"}, "\n\n",
+       "Please enter output destination:(PRN or file name)", "No output given (o=)"},
       {"key after an unwritable destination", {"d=DB", "o=NODIR\\CHART.TXT"}, "",
-       "Cannot write to NODIR\\CHART.TXT as called for."},
-      {"record number", {"d=DB", "o=CHART.TXT", "s=2000"}, "", "Please enter record number of initial individual:"},
-      {"key after an invalid number", {"d=DB", "o=CHART.TXT"}, "x1\n", "Invalid number - Press any key to try again"},
+       "Cannot write to NODIR\\CHART.TXT as called for.",
+       "Cannot write to NODIR\\CHART.TXT: No such file or directory (o=)"},
+      {"record number", {"d=DB", "o=CHART.TXT", "s=2000"}, "",
+       "Please enter record number of initial individual:", "No first person given (f=)"},
+      {"key after an invalid number", {"d=DB", "o=CHART.TXT"}, "x1\n",
+       "Invalid number - Press any key to try again", "Invalid record number x1 (f=)"},
       {"key after a missing record", {"d=DB", "o=CHART.TXT", "f=77"}, "",
-       "No such record number 77 - Press any key to try again"},
-      {"start year", {"d=DB", "o=CHART.TXT", "f=1"}, "", "Please enter year for left edge of chart:"},
+       "No such record number 77 - Press any key to try again", "No such record number 77 (f=)"},
+      {"start year", {"d=DB", "o=CHART.TXT", "f=1"}, "", "Please enter year for left edge of chart:",
+       "No start year given (s=)"},
       // A line of blanks (an empty one would take the year offered).
       {"start year after blank lines", {"d=DB", "o=CHART.TXT", "f=1"}, "   \n\n",
-       "Please enter year for left edge of chart:"},
+       "Please enter year for left edge of chart:", "No start year given (s=)"},
       {"key after an invalid year", {"d=DB", "o=CHART.TXT", "f=1"}, "19x0\n",
-       "Invalid number - Press any key to try again"},
+       "Invalid number - Press any key to try again", "Invalid year 19x0 (s=)"},
   };
   for (const bool closed : {false, true}) {
     for (const Case& c : cases) {
@@ -803,10 +819,10 @@ TEST(EndOfInputTest, EveryPromptEndsWithStatus1) {
       const KorvaRun run = RunKorva(options);
       EXPECT_EQ(run.exit_status, 1) << Shown(run);
       EXPECT_EQ(run.signal, 0) << Shown(run);
-      EXPECT_EQ(Row(run, 24), kInputEnded) << Shown(run);
+      EXPECT_EQ(Row(run, 24), c.ended) << Shown(run);
       const std::string shown = c.prompt == database_prompt ? Row(run, 13) : From(Row(run, 22), 15);
       EXPECT_EQ(shown.rfind(c.prompt, 0), 0u) << Shown(run);
-      EXPECT_EQ(run.errors, "");
+      EXPECT_EQ(run.errors, "korva: " + c.ended + "\n");
       ExpectUnchanged(before, dir + "/DB.EDB");
     }
   }

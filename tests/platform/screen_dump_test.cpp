@@ -34,7 +34,7 @@ TEST(ScreenDumpTest, FinalScreenAfterTheInputEndsAtThePrompt) {
   ASSERT_EQ(run.lines.size(), 25u) << run.screen;
   EXPECT_EQ(run.lines[1], std::string(10, ' ') + "   This is program KORVA Version 1.2");
   EXPECT_EQ(run.lines[12], std::string(20, ' ') + " Please enter path\\filename of your Roots");
-  EXPECT_EQ(run.lines[23], "Input ended while waiting for an answer.");
+  EXPECT_EQ(run.lines[23], "No database given (d=)");
   for (const std::string& line : run.lines) {
     SCOPED_TRACE(line);
     EXPECT_TRUE(line.empty() || line.back() != ' ');  // trailing blanks removed
@@ -79,7 +79,7 @@ TEST(ScreenDumpTest, ClosedStandardInputIsTheNullDeviceNotTheDatabase) {
   KorvaRun run = RunKorva(options);
   EXPECT_EQ(run.exit_status, 1);
   ASSERT_EQ(run.lines.size(), 25u) << run.screen;
-  EXPECT_EQ(run.lines[23], "Input ended while waiting for an answer.");
+  EXPECT_EQ(run.lines[23], "No output given (o=)");
   EXPECT_EQ(FilesIn(dir), std::vector<std::string>{"FAMILY.EDB"});
 }
 

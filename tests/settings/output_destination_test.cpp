@@ -33,13 +33,16 @@ std::vector<std::string> With(std::vector<std::string> args) {
 
 // The destination refused: the message, the reason on the line below it;
 // the input then ends at the key asked for on row 24, whose message takes
-// that row.
+// that row: what was wrong and the setting that gives the output, also on
+// standard error.
 void ExpectRefused(const KorvaRun& run, const std::string& name, const std::string& reason) {
   EXPECT_EQ(run.exit_status, 1) << Shown(run);
   EXPECT_EQ(ScreenText(run, kPromptRow, kPromptColumn), "Cannot write to " + name + " as called for.")
       << Shown(run);
   EXPECT_EQ(ScreenText(run, kPromptRow + 1, kPromptColumn), reason) << Shown(run);
-  EXPECT_EQ(ScreenText(run, kPromptRow + 2, 1), "Input ended while waiting for an answer.");
+  const std::string ended = "Cannot write to " + name + ": " + reason + " (o=)";
+  EXPECT_EQ(ScreenText(run, kPromptRow + 2, 1), ended.substr(0, 79));
+  EXPECT_EQ(run.errors, "korva: " + ended + "\n");
 }
 
 const std::string kNoSuchFile = "No such file or directory";
@@ -328,10 +331,9 @@ TEST(OutputDestinationTest, SpoolerThatEndsBeforeReadingShowsItsMessage) {
     KorvaRun run = RunIn(dir, With({"o=prn"}), "", SpoolerEnv(dir, bin));
     EXPECT_EQ(run.exit_status, 101) << Shown(run);
     EXPECT_EQ(run.signal, 0);
-    // A message that wraps has scrolled the screen by a row: rows 23 and 24.
-    std::string shown = ScreenText(run, 24);
-    if (ScreenText(run, 23).size() == 80) shown = ScreenText(run, 23) + shown;
-    EXPECT_EQ(shown, c.shown) << Shown(run);
+    // Row 24 holds as much as fits it; standard error the whole message.
+    EXPECT_EQ(ScreenText(run, 24), c.shown.substr(0, 79)) << Shown(run);
+    EXPECT_EQ(run.errors, "korva: " + c.shown + "\n");
   }
 }
 

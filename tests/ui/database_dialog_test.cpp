@@ -28,7 +28,7 @@ ProgramEnd EndOf(const std::function<void()>& step) {
     return end;
   }
   ADD_FAILURE() << "the program did not end";
-  return ProgramEnd{-1, "", 0};
+  return ProgramEnd{-1, "", 0, {}};
 }
 
 EdbDatabase TwoPersonsAndAMarriage() {
