@@ -240,6 +240,22 @@ TEST_F(TerminalSessionTest, EscapeCharactersInADatabaseNameAreShownAsGlyphs) {
   }
 }
 
+// o=- into a pipe at a terminal: the chart goes down the pipe, the screen
+// stays on the terminal, and the chart's bytes never reach the screen.
+TEST_F(TerminalSessionTest, ChartOnStandardOutputIntoAPipeWithTheScreenOnTheTerminal) {
+  PutSampleFamily();
+  TmuxSession pane(dir_, 80, 25, Korva("d=FAMILY o=- f=1 s=2000") + " | cat > piped");
+  EXPECT_EQ(pane.WaitForExit(), 0) << PaneText(pane.Capture());
+  const PaneRows rows = pane.Capture();
+  EXPECT_EQ(RowFrom(rows, 9, 60), "Output to -") << PaneText(rows);
+  EXPECT_EQ(PaneRowText(rows, 1).rfind("Finished", 0), 0u) << PaneText(rows);
+  EXPECT_EQ(PaneText(rows).find("Starting with"), std::string::npos) << PaneText(rows);
+  const std::string piped = ReadFile(dir_ + "/piped");
+  EXPECT_EQ(piped.rfind("  KORVA 1.2    FAMILY.EDB    Starting with ", 0), 0u) << piped;
+  EXPECT_EQ(piped.substr(piped.size() - 2), "\r\n");
+  EXPECT_FALSE(std::filesystem::exists(dir_ + "/-"));
+}
+
 // ---------------------------------------------------------------------------
 // Ctrl-C: the program ends by SIGINT (the shell sees 130), leaves the screen
 // as it was and gives the terminal back in line mode with echo.
