@@ -70,8 +70,8 @@ void CheckIndex(std::string_view file, const Database* imported) {
   if (count == 0) return;
   for (const size_t root : {size_t{0}, count - 1}) {
     const AncestorGenerations generations =
-        FindAncestorGenerations(index, static_cast<uint32_t>(root));
-    const size_t kept = GenerationsThatFit(generations, 0xFFFF, 0xFFFF);
+        FindAncestorGenerations(index, static_cast<uint32_t>(root), 0, 0xFFFF, 0xFFFF);
+    const size_t kept = generations.individuals.size();
     if (kept == 0) std::abort();
     uint32_t position = 0;
     const std::vector<uint64_t> records = RecordsOfGenerations(index, generations, kept, position);

@@ -2,26 +2,63 @@
 
 #include <algorithm>
 
-AncestorGenerations FindAncestorGenerations(const GedcomIndex& index, uint32_t root) {
+#include "database/database_file.h"
+#include "platform/interrupt.h"
+
+namespace {
+
+// The file is looked at for a change, and the signals, every this many
+// records read (plus one); lost pages after every record.
+constexpr uint32_t kReadsBetweenLooks = 0x3F;
+
+// After each record read: a file changed meanwhile ends the program with the
+// disk read error, before the bytes it now holds (zeros, another file's
+// lines) are read on; a signal ends it at once.
+void LookAtFile(const GedcomIndex& index, uint32_t& reads) {
+  if (index.mapping.LostPages()) DiskReadError();
+  if ((++reads & kReadsBetweenLooks) != 0) return;
+  if (index.mapping.FileChanged()) DiskReadError();
+  CheckInterrupt();
+}
+
+}  // namespace
+
+AncestorGenerations FindAncestorGenerations(const GedcomIndex& index, uint32_t root,
+                                            size_t most_generations, size_t most_individuals,
+                                            size_t most_families) {
   AncestorGenerations found;
   std::vector<bool> seen_individual(index.individuals.size(), false);
   std::vector<bool> seen_family(index.families.size(), false);
   seen_individual[root] = true;
   found.individuals.push_back({root});
   found.families.emplace_back();
-  for (;;) {
+  size_t individuals = 1, families_found = 0;
+  uint32_t reads = 0;
+  while (most_generations == 0 || found.individuals.size() < most_generations) {
     std::vector<uint32_t> parents, families;
+    // A generation that would not fit is given up as soon as it is known
+    // not to, and the search ends there.
+    const auto too_many = [&] {
+      return individuals + parents.size() > most_individuals ||
+             families_found + families.size() > most_families;
+    };
     for (const uint32_t child : found.individuals.back()) {
       const uint32_t family = IndexedFamilyOfChild(index, child);
+      LookAtFile(index, reads);
       if (family == kNoRecord || seen_family[family]) continue;
       seen_family[family] = true;
       families.push_back(family);
       uint32_t husband = kNoRecord, wife = kNoRecord;
       IndexedSpouses(index, family, husband, wife);
+      LookAtFile(index, reads);
       for (const uint32_t parent : {husband, wife}) {
         if (parent == kNoRecord || seen_individual[parent]) continue;
         seen_individual[parent] = true;
         parents.push_back(parent);
+      }
+      if (too_many()) {
+        found.stopped_for_room = true;
+        return found;
       }
     }
     if (parents.empty() && families.empty()) break;
@@ -32,21 +69,12 @@ AncestorGenerations FindAncestorGenerations(const GedcomIndex& index, uint32_t r
       last.insert(last.end(), families.begin(), families.end());
       break;
     }
+    individuals += parents.size();
+    families_found += families.size();
     found.individuals.push_back(std::move(parents));
     found.families.push_back(std::move(families));
   }
   return found;
-}
-
-size_t GenerationsThatFit(const AncestorGenerations& generations, size_t most_individuals,
-                          size_t most_families) {
-  size_t individuals = 0, families = 0, count = 0;
-  for (; count < generations.individuals.size(); ++count) {
-    individuals += generations.individuals[count].size();
-    families += generations.families[count].size();
-    if (individuals > most_individuals || families > most_families) break;
-  }
-  return count;
 }
 
 std::vector<uint64_t> RecordsOfGenerations(const GedcomIndex& index,

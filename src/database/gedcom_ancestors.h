@@ -1,6 +1,7 @@
 // A person's ancestors in a GEDCOM file too large for one database image,
-// generation by generation from the person through the FAMC links, and the
-// records of as many whole generations as one image holds.
+// generation by generation from the person through the FAMC links, found
+// only as far as the image can keep them and the chart asks for them, and
+// the records of the generations found.
 #pragma once
 
 #include <cstddef>
@@ -16,14 +17,19 @@
 struct AncestorGenerations {
   std::vector<std::vector<uint32_t>> individuals;
   std::vector<std::vector<uint32_t>> families;
+  // The search stopped at a generation that would have made the
+  // generations found hold more than the image holds.
+  bool stopped_for_room = false;
 };
 
-AncestorGenerations FindAncestorGenerations(const GedcomIndex& index, uint32_t root);
-
-// How many of the nearest generations, taken whole, hold at most
-// `most_individuals` persons and `most_families` families.
-size_t GenerationsThatFit(const AncestorGenerations& generations, size_t most_individuals,
-                          size_t most_families);
+// The search stops after `most_generations` (0: no limit), and before the
+// first generation that would make those found hold more than
+// `most_individuals` persons or `most_families` families. Every record read
+// is looked at for a change of the file (the disk read error) and now and
+// then for a signal.
+AncestorGenerations FindAncestorGenerations(const GedcomIndex& index, uint32_t root,
+                                            size_t most_generations, size_t most_individuals,
+                                            size_t most_families);
 
 // The offsets of the records of the first `count` generations, in file
 // order, and where the root stands among their individuals.

@@ -74,13 +74,14 @@ bool MapWholeFile(Database& db) {
 
 constexpr size_t kMostRecords = 0xFFFF;
 
-void CheckIndexPagesKept(const GedcomIndex& index) {
-  if (index.mapping.LostPages()) DiskReadError();
+// A file that changed since it was opened ends the program.
+void CheckFileKept(const MappedFile& mapping) {
+  if (mapping.FileChanged()) DiskReadError();
 }
 
 // The file indexed instead of imported; the contents a header of no records.
 void HoldIndex(Database& db, GedcomSource& source, std::unique_ptr<GedcomIndex> index) {
-  CheckIndexPagesKept(*index);
+  CheckFileKept(index->mapping);
   HoldImage(db, std::vector<uint8_t>(kHeaderSize, 0));
   source = GedcomSource();
   source.gedcom = true;
@@ -113,13 +114,13 @@ bool ConvertGedcomDatabase(Database& db, GedcomSource& source, std::string& prob
     const auto index_of_file = [&] {
       auto index = std::make_unique<GedcomIndex>();
       index->file = file;
-      BuildGedcomIndex(*index);
+      BuildGedcomIndex(*index, &db.mapping);
       return index;
     };
     std::unique_ptr<GedcomIndex> index;
     if (file.size() >= kIndexFirstSize) {
       index = index_of_file();
-      CheckPagesKept(db);
+      CheckFileKept(db.mapping);
       if (index->individuals.size() > kMostRecords || index->families.size() > kMostRecords) {
         index->mapping = std::move(db.mapping);
         HoldIndex(db, source, std::move(index));
@@ -130,8 +131,8 @@ bool ConvertGedcomDatabase(Database& db, GedcomSource& source, std::string& prob
     // The pages read are given back: an index that needs them reads them again.
     const bool read = ReadGedcomImport(
         file, import, index ? std::optional<GedcomCharset>(index->charset) : std::nullopt,
-        GedcomFilePages::kGivenBack);
-    CheckPagesKept(db);
+        &db.mapping);
+    CheckFileKept(db.mapping);
     if (!read && import.too_large) {
       if (!index) index = index_of_file();
       index->mapping = std::move(db.mapping);
@@ -172,10 +173,12 @@ bool ConvertGedcomDatabase(Database& db, GedcomSource& source, std::string& prob
   return true;
 }
 
-SubjectIndex NarrowGedcomDatabase(Database& db, GedcomSource& source, uint32_t root) {
+SubjectIndex NarrowGedcomDatabase(Database& db, GedcomSource& source, uint32_t root,
+                                  size_t most_generations) {
   const std::unique_ptr<GedcomIndex> index = std::move(source.index);
-  const AncestorGenerations generations = FindAncestorGenerations(*index, root);
-  size_t kept = GenerationsThatFit(generations, kMostRecords, kMostRecords);
+  const AncestorGenerations generations =
+      FindAncestorGenerations(*index, root, most_generations, kMostRecords, kMostRecords);
+  size_t kept = generations.individuals.size();
   GedcomImport import;
   uint32_t root_position = 0;
   // The names of so many persons may pass what the name area holds: a
@@ -183,14 +186,18 @@ SubjectIndex NarrowGedcomDatabase(Database& db, GedcomSource& source, uint32_t r
   for (;; --kept) {
     const std::vector<uint64_t> records =
         RecordsOfGenerations(*index, generations, kept, root_position);
-    if (ReadGedcomRecords(index->file, index->charset, records, import) || kept == 1) break;
+    if (ReadGedcomRecords(index->file, index->charset, records, import, &index->mapping) ||
+        kept == 1)
+      break;
   }
-  CheckIndexPagesKept(*index);
+  CheckFileKept(index->mapping);
   if (import.image.empty()) DiskReadError();  // the root's own record is gone
   HoldImage(db, std::move(import.image));
   ReadHeaderAndAreas(db);
   TakeImported(import, source);
-  source.generations_left_out = generations.individuals.size() - kept;
+  // At least: the search ended at the first generation that found no room.
+  source.generations_left_out =
+      generations.individuals.size() - kept + (generations.stopped_for_room ? 1 : 0);
   return SubjectIndex{static_cast<uint16_t>(root_position)};
 }
 
@@ -201,8 +208,8 @@ bool ReadIndexedIndividuals(const GedcomSource& source, size_t first, size_t cou
                                       index.individuals.begin() +
                                           static_cast<ptrdiff_t>(first + count));
   GedcomImport import;
-  const bool read = ReadGedcomRecords(index.file, index.charset, records, import);
-  CheckIndexPagesKept(index);
+  const bool read = ReadGedcomRecords(index.file, index.charset, records, import, &index.mapping);
+  CheckFileKept(index.mapping);
   if (!read) return false;
   OpenDatabaseImage(batch, std::move(import.image));
   batch_source = GedcomSource();

@@ -21,9 +21,11 @@ bool ConvertGedcomDatabase(Database& db, GedcomSource& source, std::string& prob
 
 // For a database holding a large GEDCOM file's index: the image of the
 // ancestors of its individual `root` (nearest generations first, as many
-// whole generations as fit), read as the database's contents. Returns where
-// the root stands in it. The index is given up.
-SubjectIndex NarrowGedcomDatabase(Database& db, GedcomSource& source, uint32_t root);
+// whole generations as fit, at most `most_generations`, 0 for all), read as
+// the database's contents. Returns where the root stands in it. The index
+// is given up.
+SubjectIndex NarrowGedcomDatabase(Database& db, GedcomSource& source, uint32_t root,
+                                  size_t most_generations);
 
 // For the same database: `count` of its individuals from `first` on, in a
 // database image of their own (without their families), for a search

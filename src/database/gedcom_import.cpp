@@ -145,8 +145,8 @@ void KeepValue(KeptValue& kept, std::string_view value, std::string_view file) {
 class Importer {
  public:
   Importer(std::string_view file, GedcomCharset charset, GedcomImport& out,
-           GedcomFilePages pages = GedcomFilePages::kKept)
-      : file_(file), out_(out), charset_(charset), pages_(pages) {}
+           const MappedFile* mapping = nullptr)
+      : file_(file), out_(out), charset_(charset), mapping_(mapping) {}
   // Reads the whole file; a pending signal ends the program.
   bool ReadLines();
   // Reads the records whose first lines start at `records` alone.
@@ -194,7 +194,7 @@ class Importer {
   GedcomImport& out_;
   std::vector<uint8_t>& image_ = out_.image;
   const GedcomCharset charset_;
-  const GedcomFilePages pages_;
+  const MappedFile* const mapping_;  // the file's, when it is mapped
   XrefTable xrefs_;
   std::vector<XrefRecords> records_of_;  // by xref number (and some beyond)
   std::vector<IndividualRow> individuals_;
@@ -537,6 +537,9 @@ constexpr uint32_t kLinesBetweenInterruptChecks = 0x3FFF;
 // The reading looks at the file's pages every this many lines (plus one).
 constexpr uint32_t kLinesBetweenLooks = 0xFF;
 static_assert((kLinesBetweenInterruptChecks & kLinesBetweenLooks) == kLinesBetweenLooks);
+// Reading records alone, the file and the signals are looked at every this
+// many records (plus one).
+constexpr uint32_t kRecordsBetweenLooks = 0x3F;
 // The pages of a mapped file are given back this many bytes at a time, once
 // their lines are read, and read in this far ahead of the line being read.
 constexpr size_t kGivenBackAtOnce = size_t{1} << 20;
@@ -589,7 +592,7 @@ bool Importer::ReadLines() {
   size_t given_back = 0;  // the pages before are given back
   size_t read_in = 0;     // the pages before are read in
   const auto read_in_ahead = [&](size_t from) {
-    if (pages_ != GedcomFilePages::kGivenBack || read_in >= end) return;
+    if (mapping_ == nullptr || read_in >= end) return;
     const size_t to = std::min(end, from + kReadInAhead);
     if (to > read_in) MappedFile::ReadIn(bytes + read_in, bytes + to);
     read_in = std::max(read_in, to);
@@ -597,7 +600,9 @@ bool Importer::ReadLines() {
   read_in_ahead(0);
   while (read && reader.Next(line)) {
     if ((++lines_since_check_ & kLinesBetweenLooks) == 0) [[unlikely]] {
-      if (pages_ == GedcomFilePages::kGivenBack && line.offset - given_back >= kGivenBackAtOnce) {
+      if (mapping_ != nullptr && line.offset - given_back >= kGivenBackAtOnce) {
+        // A file changed meanwhile is met before its lines are read on.
+        if (mapping_->FileChanged()) DiskReadError();
         MappedFile::GiveBack(bytes + given_back, bytes + line.offset);
         given_back = line.offset;
         read_in_ahead(line.offset);
@@ -609,7 +614,7 @@ bool Importer::ReadLines() {
   }
   // The last record ends where the lines do.
   read = read && EndRecord();
-  if (pages_ == GedcomFilePages::kGivenBack) MappedFile::GiveBack(bytes + given_back, bytes + end);
+  if (mapping_ != nullptr) MappedFile::GiveBack(bytes + given_back, bytes + end);
   first_bad_line_ = reader.first_bad_line();
   lines_read_ = reader.lines_read();
   lines_passed_over_ = reader.passed_over();
@@ -619,8 +624,14 @@ bool Importer::ReadLines() {
 bool Importer::ReadRecords(const std::vector<uint64_t>& records) {
   Prepare(records.size());
   GedcomLine line;
-  // Each record from its first line to the next line of level 0.
+  // Each record from its first line to the next line of level 0. A file
+  // changed meanwhile, or a signal, ends the program within a few records.
+  uint32_t read = 0;
   for (const uint64_t offset : records) {
+    if ((++read & kRecordsBetweenLooks) == 0) {
+      if (mapping_ != nullptr && mapping_->FileChanged()) DiskReadError();
+      CheckInterrupt();
+    }
     GedcomLineReader reader(file_, static_cast<size_t>(offset));
     bool first = true;
     while (reader.Next(line) && (first || line.level != 0)) {
@@ -657,10 +668,10 @@ bool Refused(GedcomImport& import) {
 }
 
 bool ImportWholeFile(std::string_view file, GedcomImport& import,
-                     std::optional<GedcomCharset> charset, GedcomFilePages pages) {
+                     std::optional<GedcomCharset> charset, const MappedFile* mapping) {
   const GedcomCharset set = charset ? *charset : ChooseGedcomCharset(file);
   import = GedcomImport();
-  Importer one(file, set, import, pages);
+  Importer one(file, set, import, mapping);
   if (!one.ReadLines() || !one.Finish()) return Refused(import);
   import.header = ReadGedcomHeader(file, set);
   return true;
@@ -696,14 +707,15 @@ GedcomHeaderTexts ReadGedcomHeader(std::string_view file, GedcomCharset charset)
 }
 
 bool ReadGedcomImport(std::string_view file, GedcomImport& import,
-                      std::optional<GedcomCharset> charset, GedcomFilePages pages) {
-  return ImportWholeFile(file, import, charset, pages);
+                      std::optional<GedcomCharset> charset, const MappedFile* mapping) {
+  return ImportWholeFile(file, import, charset, mapping);
 }
 
 bool ReadGedcomRecords(std::string_view file, GedcomCharset charset,
-                       const std::vector<uint64_t>& records, GedcomImport& import) {
+                       const std::vector<uint64_t>& records, GedcomImport& import,
+                       const MappedFile* mapping) {
   import = GedcomImport();
-  Importer importer(file, charset, import);
+  Importer importer(file, charset, import, mapping);
   if (!importer.ReadRecords(records) || !importer.Finish()) return Refused(import);
   import.lines_passed_over = 0;  // the lines between the records were not read
   return true;

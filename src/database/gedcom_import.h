@@ -16,6 +16,7 @@
 #include "database/gedcom_lines.h"
 #include "database/gedcom_source.h"
 #include "database/subject_xrefs.h"
+#include "platform/mapped_file.h"
 
 // True when the database `name` with the contents `file` is a GEDCOM file:
 // the name ends in ".GED" (any case), or the first line is "0 HEAD".
@@ -47,13 +48,13 @@ struct GedcomImport {
 // the name area holds, each found as soon as it is so. `charset`, when
 // given, is ChooseGedcomCharset's for the file, found once already.
 //
-// With kGivenBack, `file` is a read-only mapping of the file (MappedFile),
-// whose pages are given back to the system as they are read, so that the
-// file takes no memory beside the records kept.
-enum class GedcomFilePages { kKept, kGivenBack };
+// With a `mapping`, `file` is its bytes, whose pages are given back to the
+// system as they are read, so that the file takes no memory beside the
+// records kept; at each megabyte the file is looked at, and one that
+// changed meanwhile ends the program with the disk read error.
 bool ReadGedcomImport(std::string_view file, GedcomImport& import,
                       std::optional<GedcomCharset> charset = std::nullopt,
-                      GedcomFilePages pages = GedcomFilePages::kKept);
+                      const MappedFile* mapping = nullptr);
 
 // The header's words about the file, from its HEAD record (the first).
 GedcomHeaderTexts ReadGedcomHeader(std::string_view file, GedcomCharset charset);
@@ -62,9 +63,11 @@ GedcomHeaderTexts ReadGedcomHeader(std::string_view file, GedcomCharset charset)
 // start at `records` (offsets that a GedcomLineReader gave, in file order),
 // read as if the file held nothing else, its characters in `charset`
 // (ChooseGedcomCharset's, found once for the file). Lines passed over are
-// not counted.
+// not counted. With a `mapping` (whose bytes `file` is), the file is looked
+// at every few records, as above.
 bool ReadGedcomRecords(std::string_view file, GedcomCharset charset,
-                       const std::vector<uint64_t>& records, GedcomImport& import);
+                       const std::vector<uint64_t>& records, GedcomImport& import,
+                       const MappedFile* mapping = nullptr);
 
 // The same, for the image and the error alone.
 bool ImportGedcom(std::string_view file, std::vector<uint8_t>& image, std::string& error);

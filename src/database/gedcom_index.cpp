@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <optional>
 
+#include "database/database_file.h"
 #include "database/gedcom_lines.h"
 #include "database/gedcom_xrefs.h"
 #include "platform/ascii_case.h"
@@ -12,6 +13,8 @@ namespace {
 
 // One check for a pending signal every this many records (plus one).
 constexpr uint32_t kRecordsBetweenInterruptChecks = 0x3FFF;
+// The file is looked at for a change every this many bytes.
+constexpr size_t kBytesBetweenLooks = size_t{1} << 20;
 
 constexpr uint32_t kFamilyBit = 0x80000000;
 constexpr size_t kFirstSlots = 1 << 12;
@@ -122,7 +125,7 @@ uint32_t Pointed(const GedcomIndex& index, std::string_view value, bool family) 
 
 }  // namespace
 
-void BuildGedcomIndex(GedcomIndex& index) {
+void BuildGedcomIndex(GedcomIndex& index, const MappedFile* mapping) {
   constexpr uint32_t kUsedTwice = kNoRecord;
   constexpr uint32_t kNoHash = 0;  // no cross-reference to find the record by
   index.by_number.assign(kLargestXrefNumber + 1, 0);
@@ -160,9 +163,15 @@ void BuildGedcomIndex(GedcomIndex& index) {
   GedcomLineReader reader(index.file);
   GedcomLine line;
   uint32_t records = 0;
+  size_t looked_at = 0;  // where the file was last looked at
   while (reader.NextRecord(line)) {
-    // A large file takes a while: a Ctrl-C meanwhile ends the program here.
+    // A large file takes a while: a Ctrl-C meanwhile ends the program here,
+    // and a file changed meanwhile is met within a megabyte.
     if ((++records & kRecordsBetweenInterruptChecks) == 0) CheckInterrupt();
+    if (mapping != nullptr && line.offset - looked_at >= kBytesBetweenLooks) [[unlikely]] {
+      looked_at = line.offset;
+      if (mapping->FileChanged()) DiskReadError();
+    }
     if (line.tag_key == kIndi) {
       const auto id = static_cast<uint32_t>(index.individuals.size());
       index.individuals.push_back(line.offset);

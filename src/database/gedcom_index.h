@@ -48,8 +48,10 @@ struct GedcomIndex {
 };
 
 // Indexes `index.file`: one pass that reads the records' first lines alone
-// and counts as passed over the lines that have no level number.
-void BuildGedcomIndex(GedcomIndex& index);
+// and counts as passed over the lines that have no level number. With the
+// file's `mapping`, a file that changes meanwhile ends the program with the
+// disk read error, found at the next megabyte.
+void BuildGedcomIndex(GedcomIndex& index, const MappedFile* mapping = nullptr);
 
 // The cross-reference of a record (without its @ signs), empty for none.
 std::string IndividualXref(const GedcomIndex& index, uint32_t individual);

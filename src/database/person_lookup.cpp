@@ -113,9 +113,10 @@ PersonFound LookUpPerson(const Database& db, const GedcomSource& source, const P
   return found;
 }
 
-void TakeFoundPerson(Database& db, GedcomSource& source, PersonFound& found) {
+void TakeFoundPerson(Database& db, GedcomSource& source, PersonFound& found,
+                     size_t generations) {
   if (!NeedsAncestorImage(found)) return;
-  found.subjects = {NarrowGedcomDatabase(db, source, found.individual)};
+  found.subjects = {NarrowGedcomDatabase(db, source, found.individual, generations)};
 }
 
 bool ForEachPersonNamed(const Database& db, const GedcomSource& source,

@@ -51,9 +51,11 @@ inline bool NeedsAncestorImage(const PersonFound& found) {
 }
 
 // For a person of a large file's index: the database becomes the image of
-// his ancestors and `found.subjects` his place in it. Nothing to do for one
-// found in the image.
-void TakeFoundPerson(Database& db, GedcomSource& source, PersonFound& found);
+// his ancestors, as many generations as fit and at most `generations` (0:
+// all; a chart that draws no more needs no more), and `found.subjects` his
+// place in it. Nothing to do for one found in the image.
+void TakeFoundPerson(Database& db, GedcomSource& source, PersonFound& found,
+                     size_t generations = 0);
 
 // One person as the search by name shows him. `db` and `source` are those
 // he is read from: a large file's persons are read a part at a time.

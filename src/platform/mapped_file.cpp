@@ -1,7 +1,9 @@
 #include "platform/mapped_file.h"
 
+#include <fcntl.h>
 #include <signal.h>
 #include <sys/mman.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -84,7 +86,10 @@ MappedFile::MappedFile(MappedFile&& other) noexcept
     : data_(std::exchange(other.data_, nullptr)),
       size_(std::exchange(other.size_, 0)),
       guard_(std::exchange(other.guard_, -1)),
-      lost_(std::exchange(other.lost_, nullptr)) {}
+      lost_(std::exchange(other.lost_, nullptr)),
+      watched_(std::exchange(other.watched_, -1)),
+      watched_size_(other.watched_size_),
+      watched_time_(other.watched_time_) {}
 
 MappedFile& MappedFile::operator=(MappedFile&& other) noexcept {
   if (this != &other) {
@@ -93,6 +98,9 @@ MappedFile& MappedFile::operator=(MappedFile&& other) noexcept {
     size_ = std::exchange(other.size_, 0);
     guard_ = std::exchange(other.guard_, -1);
     lost_ = std::exchange(other.lost_, nullptr);
+    watched_ = std::exchange(other.watched_, -1);
+    watched_size_ = other.watched_size_;
+    watched_time_ = other.watched_time_;
   }
   return *this;
 }
@@ -118,13 +126,30 @@ bool MappedFile::Map(int fd, size_t size, bool read_in) {
   size_ = size;
   guard_ = guard;
   lost_ = &g_guarded[guard].lost;
+  struct stat info;
+  if (fstat(fd, &info) == 0) {
+    watched_ = fcntl(fd, F_DUPFD_CLOEXEC, 0);
+    watched_size_ = static_cast<uint64_t>(info.st_size);
+    watched_time_ = info.st_mtim;
+  }
   return true;
+}
+
+bool MappedFile::FileChanged() const {
+  if (LostPages()) return true;
+  struct stat info;
+  if (watched_ < 0 || fstat(watched_, &info) != 0) return false;
+  return static_cast<uint64_t>(info.st_size) != watched_size_ ||
+         info.st_mtim.tv_sec != watched_time_.tv_sec ||
+         info.st_mtim.tv_nsec != watched_time_.tv_nsec;
 }
 
 void MappedFile::Unmap() {
   if (data_ == nullptr) return;
   if (guard_ >= 0) g_guarded[guard_].begin.store(0);
   munmap(const_cast<uint8_t*>(data_), size_);
+  if (watched_ >= 0) close(watched_);
+  watched_ = -1;
   data_ = nullptr;
   size_ = 0;
   guard_ = -1;

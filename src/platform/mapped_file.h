@@ -6,11 +6,15 @@
 // the reader of a page it lost (SIGBUS). Instead, from that read on the whole
 // mapping reads as zeros and is marked as having lost pages, so that the
 // reader can end with its read error as a read past the end of the file does.
+// A file changed in place (rewritten, zeroed in part) keeps its pages but
+// not what they held: the mapping looks at the file's size and modification
+// time when asked, and tells the reader that the file changed.
 #pragma once
 
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
+#include <ctime>
 
 class MappedFile {
  public:
@@ -34,6 +38,11 @@ class MappedFile {
   // every record read, so kept in line).
   bool LostPages() const { return lost_ != nullptr && lost_->load(std::memory_order_relaxed); }
 
+  // True once pages were lost or the file's size or modification time is no
+  // longer what it was when it was mapped (a call to the system: asked now
+  // and then, not after every read).
+  bool FileChanged() const;
+
   // Gives the whole pages of the mapping from `begin` to `end` back to the
   // system: they take no memory until read again, when they are read from
   // the file anew. For a file read once from start to end.
@@ -51,4 +60,8 @@ class MappedFile {
   size_t size_ = 0;
   int guard_ = -1;  // its entry in the table the SIGBUS handler looks in
   const std::atomic<bool>* lost_ = nullptr;  // that entry's mark of lost pages
+  // The file, kept open to be looked at, and what it was when mapped.
+  int watched_ = -1;
+  uint64_t watched_size_ = 0;
+  struct timespec watched_time_ {};
 };

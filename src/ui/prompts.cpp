@@ -239,7 +239,7 @@ void AskFirstPerson(Console& console, Database& db, GedcomSource& source, Settin
       // shows it in the box.
       if (found.record_number == 0) label = "@" + found.xref + "@";
       ShowStatus(console, "KORVA reading the ancestors");
-      TakeFoundPerson(db, source, found);
+      TakeFoundPerson(db, source, found, settings.Generations);
       ShowBelowStatistics(console, source);
     }
     // One named by his cross-reference becomes his record number, for the box.

@@ -6,7 +6,9 @@
 // left out; persons whose cross-references hold numbers beyond 65,535 are
 // named by them on the command line, at the prompt and in --find; a person
 // who is his own ancestor ends the chart as in a small file.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <string>
 #include <utility>
@@ -14,6 +16,7 @@
 
 #include "support/run_korva.h"
 #include "support/run_screen.h"
+#include "support/tmux_session.h"
 
 namespace {
 
@@ -279,6 +282,13 @@ TEST(LargeGedcom, AncestorsBeyondTheLimitLeaveOutTheFarthestGenerations) {
   EXPECT_EQ(full17.chart, NamedInHeading(full16.chart, "FULL16.GED", "FULL17.GED"));
   const std::string row = ScreenLine(full17.run, 20);
   EXPECT_NE(row.find("at least 1 generation left out"), std::string::npos) << row;
+  // A generation limit leaves the rest out as asked, which is not said.
+  const Charted limited17 = Chart(dir, "FULL17.GED", {"f=1", "s=2000", "g=3"});
+  const Charted limited16 = Chart(dir, "FULL16.GED", {"f=1", "s=2000", "g=3"});
+  ASSERT_EQ(limited17.run.exit_status, 0) << limited17.run.screen;
+  EXPECT_EQ(limited17.chart, NamedInHeading(limited16.chart, "FULL16.GED", "FULL17.GED"));
+  EXPECT_EQ(ScreenLine(limited17.run, 20).find("left out"), std::string::npos)
+      << ScreenLine(limited17.run, 20);
 }
 
 TEST(LargeGedcom, CrossReferencesBeyondTheNumbersAtThePrompt) {
@@ -343,6 +353,36 @@ TEST(LargeGedcom, APersonWhoIsHisOwnAncestorEndsAsInASmallFile) {
   EXPECT_NE(small.run.exit_status, -1);
   EXPECT_EQ(big.run.exit_status, small.run.exit_status) << big.run.screen;
   EXPECT_EQ(big.chart, NamedInHeading(small.chart, "CYCLE.GED", "BIG.GED"));
+}
+
+// The large file rewritten in part by another program while KORVA waits at
+// the record-number prompt, between the index and the search for the
+// ancestors (a 17-generation pedigree with CRLF line ends, four megabytes
+// zeroed in its middle): the search ends with the disk read error at once,
+// instead of reading megabytes of zeros for every ancestor's record.
+TEST(LargeGedcom, AFileChangedAfterItsIndexIsTheDiskReadError) {
+  if (!TmuxAvailable()) GTEST_SKIP() << "tmux is not installed here";
+  const std::string dir = MakeTempDir("gedcom-changed");
+  std::string file;
+  for (const char c : ReadFile(FullDir() + "/FULL17.GED")) {
+    if (c == '\n') file += '\r';
+    file += c;
+  }
+  WriteFile(dir + "/BIG.GED", file);
+  TmuxSession pane(dir, 80, 25, KorvaCommandLine("d=BIG.GED o=C.TXT s=2000"));
+  ASSERT_TRUE(pane.WaitForText("Please enter record number")) << PaneText(pane.Capture());
+  const int fd = open((dir + "/BIG.GED").c_str(), O_WRONLY);
+  ASSERT_GE(fd, 0);
+  const std::string zeros(size_t{4} << 20, '\0');
+  ASSERT_EQ(pwrite(fd, zeros.data(), zeros.size(), off_t{8} << 20),
+            static_cast<ssize_t>(zeros.size()));
+  close(fd);
+  pane.Type("1");
+  pane.SendKeys("Enter");
+  EXPECT_EQ(pane.WaitForExit(), 100) << PaneText(pane.Capture());
+  EXPECT_NE(PaneText(pane.Capture()).find("Runtime error 100: Disk read error"),
+            std::string::npos)
+      << PaneText(pane.Capture());
 }
 
 }  // namespace

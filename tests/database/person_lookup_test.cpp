@@ -3,15 +3,22 @@
 // may carry one number), a GEDCOM file's image, and a GEDCOM file of more
 // individuals than an image holds, found in its index and then made the
 // root of the image of his ancestors.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <chrono>
+#include <csignal>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "database/gedcom_fixture.h"
 #include "database/names.h"
 #include "database/open_database.h"
 #include "database/person_lookup.h"
+#include "platform/interrupt.h"
+#include "platform/program_end.h"
 #include "platform/search_fold.h"
 #include "support/edb_writer.h"
 #include "support/run_korva.h"
@@ -199,6 +206,52 @@ TEST(PersonLookup, NamesTooManyForOneImageAreReadFromTheIndex) {
   EXPECT_GE(left_out, 1u);
   EXPECT_EQ(opened.db.header.SubjectCount, (1u << (15 - left_out)) - 1);
   EXPECT_EQ(WholeNameOf(opened.source, NumberAt(found.subjects[0]))->surname, "S1abcdefgh");
+}
+
+// A large file changed by another program once it is indexed (rewritten in
+// place, zeroed in part), and a signal during the search for the
+// ancestors: each ends the search at once, the one with the disk read
+// error, the other with the signal's status.
+TEST(PersonLookup, AFileChangedOrASignalEndsTheAncestorSearch) {
+  const std::string file = PedigreeOf(70000);
+  struct Case {
+    const char* label;
+    bool zeroed;  // else a signal is pending
+    int status;
+  };
+  for (const Case& c : {Case{"zeroed in part", true, 100}, Case{"SIGTERM", false, 128 + SIGTERM}}) {
+    SCOPED_TRACE(c.label);
+    const std::string path = MakeTempDir("person-lookup-changed") + "/LARGE.GED";
+    WriteFile(path, file);
+    Opened opened;
+    ASSERT_TRUE(OpenDatabaseFile(path, opened.db, opened.source).opened);
+    ASSERT_NE(opened.source.index, nullptr);
+    if (c.zeroed) {
+      // The file's modification time is then a later one, as another
+      // program's write makes it.
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+      const int fd = open(path.c_str(), O_WRONLY);
+      ASSERT_GE(fd, 0);
+      const std::string zeros(file.size() / 2, '\0');
+      ASSERT_EQ(pwrite(fd, zeros.data(), zeros.size(), static_cast<off_t>(file.size() / 4)),
+                static_cast<ssize_t>(zeros.size()));
+      close(fd);
+    } else {
+      InstallInterruptHandlers();
+      std::raise(SIGTERM);
+    }
+    PersonFound found = LookUpPerson(opened.db, opened.source, ByNumber(1));
+    ASSERT_TRUE(NeedsAncestorImage(found));
+    int status = 0;
+    try {
+      TakeFoundPerson(opened.db, opened.source, found);
+    } catch (const ProgramEnd& end) {
+      status = end.status;
+    }
+    ClearInterrupt();
+    signal(SIGTERM, SIG_DFL);
+    EXPECT_EQ(status, c.status);
+  }
 }
 
 }  // namespace
