@@ -435,6 +435,7 @@ bool OpenChartFile(OutputFile& out, const std::string& path) {
     // write the whole chart out when the file is closed, as it does for a
     // file replaced by truncating it.
     AttachOutputFile(out, fd);
+    out.file_name = name;
     out.empty_first = info.st_size != 0;
     return true;
   }

@@ -31,10 +31,10 @@ struct OutputFile {
   enum class Kind { kClosed, kFile, kSpooler, kDiscard, kMemory } kind = Kind::kClosed;
   int fd = -1;                 // where the bytes go (for a file, maybe the temporary one)
   // A regular file written by way of a temporary file (`fd`): the folder
-  // both lie in, the file's own name there (links followed), and the
-  // existing file it replaces, held open from the start (or -1 for a new
-  // file). The temporary file has a name only where the file system has no
-  // nameless ones.
+  // both lie in, the file's own name there (links followed; also set for a
+  // file written in place), and the existing file it replaces, held open
+  // from the start (or -1 for a new file). The temporary file has a name
+  // only where the file system has no nameless ones.
   bool temporary = false;
   int folder_fd = -1;
   std::string file_name;

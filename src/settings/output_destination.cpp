@@ -75,8 +75,8 @@ std::string RefusalOf(const OutputFile& out, const std::vector<RefusedFile>& ref
       std::string kind = kind_test(read_fd, out.file_name);
       close(read_fd);
       if (!kind.empty()) return "it is " + kind;
-    } else if (out.temporary && out.replaced_fd >= 0) {
-      // A file that cannot be read is known by its name alone.
+    } else if (!out.file_name.empty() && (!out.temporary || out.replaced_fd >= 0)) {
+      // An existing file that cannot be read is known by its name alone.
       std::string kind = kind_test(-1, out.file_name);
       if (!kind.empty()) return "it is " + kind;
     }

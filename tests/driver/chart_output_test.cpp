@@ -142,7 +142,7 @@ TEST(ChartThroughLinksTest, TheChartReachesTheFileTheLinkNamesAndTheLinksStay) {
 
 // A folder that takes no new file leaves no room for a temporary file: a
 // file in it that may be written is written in place, as it always was.
-TEST(ChartThroughLinksTest, AFileInAFolderThatTakesNoNewFileIsWrittenInPlace) {
+TEST(ChartThroughLinksTest, AFileInAFolderWithoutWriteAccessIsWrittenInPlace) {
   if (geteuid() == 0) GTEST_SKIP() << "root may create files in any folder";
   const std::string dir = MakeTempDir("closed-folder");
   WriteEdb(dir + "/DB.EDB", CollapseFamily(3));

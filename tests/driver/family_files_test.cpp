@@ -234,6 +234,23 @@ TEST(FamilyFileOutputTest, TheTargetsOwnNameAndTheInstallationFileAreRefused) {
   ExpectUnchanged(before, dir + "/KORVA.INS");
 }
 
+// A file that may be written but not read is known by its own name alone:
+// one named as a GEDCOM file is refused behind a link all the same.
+TEST(FamilyFileOutputTest, AFileWithoutReadAccessIsKnownByItsOwnName) {
+  if (geteuid() == 0) GTEST_SKIP() << "root may read any file";
+  const std::string dir = MakeTempDir("unreadable-target");
+  WriteEdb(dir + "/DB.EDB", Family());
+  WriteFile(dir + "/TREE.GED", kGedcom);
+  ASSERT_EQ(symlink("TREE.GED", (dir + "/chart.txt").c_str()), 0);
+  const FileState before = StateOf(dir + "/TREE.GED");
+  ASSERT_EQ(chmod((dir + "/TREE.GED").c_str(), 0200), 0);
+  const KorvaRun run = RunIn(dir, {"d=DB", "f=1", "s=2000"}, "chart.txt\n");
+  EXPECT_EQ(run.exit_status, 1) << Shown(run);
+  EXPECT_EQ(ScreenText(run, kPromptRow + 1, kPromptColumn), "it is a GEDCOM file") << Shown(run);
+  chmod((dir + "/TREE.GED").c_str(), 0644);
+  ExpectUnchanged(before, dir + "/TREE.GED");
+}
+
 // The names swapped: the chart given as the database, the GEDCOM file as the
 // output. The chart is no database, and is refused before the output is
 // looked at; a chart large enough for its heading to read as a header that
