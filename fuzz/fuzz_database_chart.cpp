@@ -131,6 +131,7 @@ void CheckChartAsCounted(const FuzzRun& p) {
 // skipped.
 bool RunChart(FuzzRun& p, const ChartFuzzSettings& fuzz, ChartWriter& writer) {
   ResetChart(p.chart);
+  p.chart.gedcom = &p.gedcom;
   p.chart.LinePending = false;
 
   // The root: FirstPerson as given, or the one of a subject picked by index.
@@ -161,9 +162,9 @@ bool RunChart(FuzzRun& p, const ChartFuzzSettings& fuzz, ChartWriter& writer) {
 
   ReadSubject(p.db, p.chart.subject, p.RootIndex);
   const size_t heading_bytes =
-      p.settings.PrinterInit.size() + ChartHeadingText(p.settings, p.db, p.gedcom, p.chart.subject).size();
+      p.settings.PrinterInit.size() + ChartHeadingText(p.settings, p.db, p.gedcom, p.RootIndex, p.chart.subject).size();
   p.size = MeasureChart(p.db, p.settings, p.chart.stack, heading_bytes);
-  WriteChartHeading(writer, p.settings, p.db, p.gedcom, p.chart.subject);
+  WriteChartHeading(writer, p.settings, p.db, p.gedcom, p.RootIndex, p.chart.subject);
   WriteYearScale(p.chart, p.settings, writer);
 
   if (RunChartLoop(p.chart, p.db, p.settings, writer) == ChartLoopEnd::kStackFull) {

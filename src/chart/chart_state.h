@@ -13,6 +13,7 @@
 #include "chart/chart_layout.h"
 #include "chart/repeats.h"
 #include "database/event_dates.h"
+#include "database/gedcom_source.h"
 #include "database/names.h"
 #include "database/records.h"
 
@@ -193,6 +194,9 @@ struct ChartState {
   // The database is a GEDCOM file's, whose dates give every year they hold
   // (DateTextYear); set by whoever opened it.
   bool gedcom_dates = false;
+  // A GEDCOM file's whole names, which the lines show instead of the image's
+  // name parts; null for an .EDB database (and a chart drawn without them).
+  const GedcomSource* gedcom = nullptr;
   YearsPlaced placed;  // the years of the persons drawn so far
   // Lines the chart loop has written; the pending one is number + 1.
   uint64_t lines_written = 0;

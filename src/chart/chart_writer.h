@@ -18,6 +18,7 @@
 struct ChartHeading {
   std::string_view printer_init;  // bytes for the printer, ahead of everything
   std::string_view text;          // the program, the database, the root's whole name
+  std::string_view utf8;          // the same in UTF-8, the name as the file writes it
 };
 
 // A writer gets the chart part by part, in the order it reads: the heading,

@@ -50,16 +50,26 @@ bool InArea(const Settings& settings, int column) {
   return settings.LabelWidth < column && column <= settings.MaxCols;
 }
 
+// A GEDCOM file's whole name of the person, which the line shows as the
+// file writes it; null where there is none (an .EDB database).
+const WholeName* WholeNameOfDrawn(const ChartState& state, SubjectNumber subject) {
+  return state.gedcom != nullptr ? WholeNameOf(*state.gedcom, subject) : nullptr;
+}
+
 // The first given name behind YearMark; "?" or "*" alone without one.
-void MakePersonText(ChartState& state, const Database& db, const PersonDrawn& person,
-                    PersonText& text) {
+void MakePersonText(ChartState& state, const Database& db, const Settings& settings,
+                    const PersonDrawn& person, PersonText& text) {
   text.length = 0;
   text.has_letters = false;
   const uint8_t mark = person.dating.YearMark;
   if (mark != kBlank) text.chars[text.length++] = mark;
-  uint8_t buffer[kMaxJoinedLength];
-  const NameChars first = FirstGivenName(state.memo, db, state.subject, person.subject, buffer);
-  AppendCp437Cells(text, first.chars, first.length);
+  if (const WholeName* whole = WholeNameOfDrawn(state, person.subject)) {
+    AppendNameCells(text, FirstGivenWord(whole->given), settings.Charset == kCharsetUtf8);
+  } else {
+    uint8_t buffer[kMaxJoinedLength];
+    const NameChars first = FirstGivenName(state.memo, db, state.subject, person.subject, buffer);
+    AppendCp437Cells(text, first.chars, first.length);
+  }
   if (text.length == 0) text.chars[text.length++] = kNoGivenName;
   const int before = text.length;
   AppendRepeatMark(person.repeat, text.chars, text.length, ChartLine::kMaxLength);
@@ -192,10 +202,14 @@ bool StartLineWith(const ChartLayout& layout, ChartState& state, const Database&
     }
     Append(line, number, kNumberLabelWidth);
   }
-  uint8_t buffer[kMaxJoinedLength];
   NameCells surname;
-  const NameChars coded = SubjectSurname(state.memo, db, state.subject, subject, buffer);
-  AppendCp437Cells(surname, coded.chars, coded.length);
+  if (const WholeName* whole = WholeNameOfDrawn(state, subject)) {
+    AppendNameCells(surname, whole->surname, settings.Charset == kCharsetUtf8);
+  } else {
+    uint8_t buffer[kMaxJoinedLength];
+    const NameChars coded = SubjectSurname(state.memo, db, state.subject, subject, buffer);
+    AppendCp437Cells(surname, coded.chars, coded.length);
+  }
   Append(line, surname);
   // The line's content is kept only for a writer that draws from it (the
   // text writer needs only the characters): a chart may have a million
@@ -417,7 +431,7 @@ void ComposeLineWith(const ChartLayout& layout, ChartState& state, const Databas
   }
 
   PersonText text;
-  MakePersonText(state, db, person, text);
+  MakePersonText(state, db, settings, person, text);
   const int16_t year_col = PersonColumn(settings, person_year);
   const bool female = IsFemale(state.subject);
 

@@ -11,7 +11,12 @@ TextChartWriter::TextChartWriter(OutputFile& out, std::string_view line_end)
 void TextChartWriter::Heading(const ChartHeading& heading) {
   // The printer's own bytes go as they are, whatever the chart's characters.
   WriteOutputRaw(out_, heading.printer_init);
-  WriteOutput(out_, heading.text);
+  if (line_end_ == kUnixLineEnd && !heading.utf8.empty()) {
+    // A chart in UTF-8: the name in any script, as it is.
+    WriteOutputRaw(out_, heading.utf8);
+  } else {
+    WriteOutput(out_, heading.text);
+  }
   WriteOutput(out_, line_end_);
 }
 

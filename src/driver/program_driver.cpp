@@ -28,6 +28,7 @@
 #include "database/gedcom_source.h"
 #include "database/names.h"
 #include "database/open_database.h"
+#include "database/whole_names.h"
 #include "platform/ascii_case.h"
 #include "platform/cp437.h"
 #include "platform/interrupt.h"
@@ -180,7 +181,8 @@ constexpr uint64_t kPictureBytesBeyond = uint64_t{1} << 20;
 // chart may take, the chart is drawn once without being written, to count
 // them; one that does not fit is reported as any chart too large, and
 // nothing is written.
-void RefuseChartBeyondRoom(ProgramState& p, const ChartSize& size, const std::string& heading) {
+void RefuseChartBeyondRoom(ProgramState& p, const ChartSize& size, const std::string& heading,
+                           const std::string& heading_utf8) {
   const bool picture = IsPictureDestination(p.out) || IsPageDestination(p.out);
   if (!picture && p.settings.Charset != kCharsetUtf8) return;
   const std::optional<uint64_t> room = OutputRoom(p.out);
@@ -193,12 +195,14 @@ void RefuseChartBeyondRoom(ProgramState& p, const ChartSize& size, const std::st
 
   auto chart = std::make_unique<ChartState>();
   ResetChart(*chart);
+  chart->gedcom = &p.gedcom;
+  chart->gedcom_dates = p.chart.gedcom_dates;
   chart->stack = p.chart.stack;
   CollectMarriages(*chart, p.db);
   OutputFile counter;
   OpenDiscard(counter);
   std::unique_ptr<ChartWriter> writer = MakeChartWriter(p, counter, size);
-  writer->Heading(ChartHeading{p.settings.PrinterInit, heading});
+  writer->Heading(ChartHeading{p.settings.PrinterInit, heading, heading_utf8});
   WriteYearScale(*chart, p.settings, *writer);
   ChartLoopEnd end;
   while ((end = RunChartLoop(*chart, p.db, p.settings, *writer, kPassesBetweenClockChecks)) ==
@@ -248,6 +252,7 @@ void RunMainSequence(ProgramState& p, int argc, char** argv) {
   ShowStatus(console, "Initializing");
   ResetChart(p.chart);
   p.chart.gedcom_dates = p.gedcom.gedcom;
+  p.chart.gedcom = &p.gedcom;
   ShowMode(console, settings.Mode);
   p.chart.LinePending = false;
 
@@ -260,18 +265,23 @@ void RunMainSequence(ProgramState& p, int argc, char** argv) {
 
   ShowStatus(console, "Measuring chart");
   // The subject buffer still holds the first person, as shown.
-  const std::string heading = ChartHeadingText(settings, p.db, p.gedcom, p.chart.subject);
-  const ChartSize size = SizeUpChart(p, settings.PrinterInit.size() + heading.size());
+  const std::string heading =
+      ChartHeadingText(settings, p.db, p.gedcom, p.RootIndex, p.chart.subject);
+  const std::string heading_utf8 =
+      ChartHeadingUtf8(settings, p.db, p.gedcom, p.RootIndex, p.chart.subject);
+  const size_t heading_bytes =
+      settings.Charset == kCharsetUtf8 ? heading_utf8.size() : heading.size();
+  const ChartSize size = SizeUpChart(p, settings.PrinterInit.size() + heading_bytes);
   ShowChartLines(console, size);
 
   ShowStatus(console, "Collecting Marriage Info");
   CollectMarriages(p.chart, p.db);
-  RefuseChartBeyondRoom(p, size, heading);
+  RefuseChartBeyondRoom(p, size, heading, heading_utf8);
 
   std::unique_ptr<ChartWriter> writer = MakeChartWriter(p, p.out, size);
 
   ShowStatus(console, "Labelling chart");
-  writer->Heading(ChartHeading{settings.PrinterInit, heading});
+  writer->Heading(ChartHeading{settings.PrinterInit, heading, heading_utf8});
   WriteYearScale(p.chart, settings, *writer);
 
   ShowStatus(console, "Building chart");
@@ -302,8 +312,10 @@ void RunMainSequence(ProgramState& p, int argc, char** argv) {
 
 }  // namespace
 
-std::string ChartHeadingText(const Settings& settings, const Database& db,
-                             const GedcomSource& gedcom, const SubjectRecord& root) {
+namespace {
+
+// The heading up to the root person's name, in code page 437.
+std::string HeadingLead(const Settings& settings, const GedcomSource& gedcom) {
   std::string heading = "  ";
   heading += ProgramName;
   heading += ' ';
@@ -316,14 +328,31 @@ std::string ChartHeadingText(const Settings& settings, const Database& db,
   heading +=
       NameWithoutControls(capitals ? AsciiUpperCased(settings.DatabaseName) : settings.DatabaseName);
   heading += "    Starting with ";
-  heading += SubjectName(db, root);
   return heading;
 }
 
+}  // namespace
+
+std::string ChartHeadingText(const Settings& settings, const Database& db,
+                             const GedcomSource& gedcom, SubjectIndex root_index,
+                             const SubjectRecord& root) {
+  return HeadingLead(settings, gedcom) + WholeNameCp437(db, gedcom, root_index, root);
+}
+
+std::string ChartHeadingUtf8(const Settings& settings, const Database& db,
+                             const GedcomSource& gedcom, SubjectIndex root_index,
+                             const SubjectRecord& root) {
+  std::string heading;
+  AppendChartTextUtf8(heading, HeadingLead(settings, gedcom));
+  return heading + WholeNameUtf8(db, gedcom, root_index, root);
+}
+
 void WriteChartHeading(ChartWriter& writer, const Settings& settings, const Database& db,
-                       const GedcomSource& gedcom, const SubjectRecord& root) {
-  const std::string text = ChartHeadingText(settings, db, gedcom, root);
-  writer.Heading(ChartHeading{settings.PrinterInit, text});
+                       const GedcomSource& gedcom, SubjectIndex root_index,
+                       const SubjectRecord& root) {
+  const std::string text = ChartHeadingText(settings, db, gedcom, root_index, root);
+  const std::string utf8 = ChartHeadingUtf8(settings, db, gedcom, root_index, root);
+  writer.Heading(ChartHeading{settings.PrinterInit, text, utf8});
 }
 
 ProgramEnd RunProgram(int argc, char** argv) {

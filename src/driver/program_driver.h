@@ -13,11 +13,18 @@
 #include "settings/settings.h"
 
 // The first line of every chart: the printer initialisation, then the
-// program, the database and the root person's whole name.
+// program, the database and the root person's whole name (the subject at
+// `root_index`, whose record is `root`); in code page 437, and in UTF-8
+// with the name as the file writes it.
 std::string ChartHeadingText(const Settings& settings, const Database& db,
-                             const GedcomSource& gedcom, const SubjectRecord& root);
+                             const GedcomSource& gedcom, SubjectIndex root_index,
+                             const SubjectRecord& root);
+std::string ChartHeadingUtf8(const Settings& settings, const Database& db,
+                             const GedcomSource& gedcom, SubjectIndex root_index,
+                             const SubjectRecord& root);
 void WriteChartHeading(ChartWriter& writer, const Settings& settings, const Database& db,
-                       const GedcomSource& gedcom, const SubjectRecord& root);
+                       const GedcomSource& gedcom, SubjectIndex root_index,
+                       const SubjectRecord& root);
 
 // Runs the program on its arguments; returns how it ended (the exit status,
 // and the signal to end by when Ctrl-C or another signal stopped it).

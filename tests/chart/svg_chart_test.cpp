@@ -310,7 +310,7 @@ TEST(SvgChart, ARepeatLinksToTheFirstDrawing) {
   SvgChartWriter picture(out, db, no_source, settings);
   RepeatMarking writer(picture);
   ReadSubject(db, state->subject, SubjectIndex{0});
-  WriteChartHeading(writer, settings, db, GedcomSource(), state->subject);
+  WriteChartHeading(writer, settings, db, GedcomSource(), SubjectIndex{0}, state->subject);
   WriteYearScale(*state, settings, writer);
   ASSERT_EQ(RunChartLoop(*state, db, settings, writer), ChartLoopEnd::kStackEmpty);
   FlushLine(*state, settings, writer);

@@ -1,0 +1,45 @@
+#include "database/whole_names.h"
+
+#include "database/names.h"
+#include "platform/cp437.h"
+#include "platform/nfc.h"
+#include "platform/utf8.h"
+
+namespace {
+
+void AppendWords(std::string& out, const std::string& words) {
+  if (words.empty()) return;
+  if (!out.empty()) out += ' ';
+  out += words;
+}
+
+}  // namespace
+
+std::string WholeNameText(const WholeName& name) {
+  std::string joined;
+  AppendWords(joined, name.given);
+  AppendWords(joined, name.surname);
+  AppendWords(joined, name.suffix);
+  std::string out;
+  out.reserve(joined.size());
+  for (char32_t c : ComposedNfc(DecodedUtf8(joined)))
+    AppendUtf8(out, c < 0x20 || (c >= 0x7F && c < 0xA0) ? U'?' : c);
+  return out;
+}
+
+std::string WholeNameUtf8(const Database& db, const GedcomSource& source, SubjectIndex index,
+                          const SubjectRecord& record) {
+  if (const WholeName* name = WholeNameOf(source, NumberAt(index))) return WholeNameText(*name);
+  std::string out;
+  // Every character as its glyph: a control code in a name shows, and
+  // cannot end a line or a field.
+  for (char c : SubjectName(db, record)) AppendGlyphUtf8(out, static_cast<uint8_t>(c));
+  return out;
+}
+
+std::string WholeNameCp437(const Database& db, const GedcomSource& source, SubjectIndex index,
+                           const SubjectRecord& record) {
+  if (const WholeName* name = WholeNameOf(source, NumberAt(index)))
+    return Cp437Letters(WholeNameText(*name));
+  return SubjectName(db, record);
+}
