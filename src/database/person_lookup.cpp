@@ -4,6 +4,7 @@
 
 #include "database/gedcom_database.h"
 #include "database/names.h"
+#include "database/whole_names.h"
 #include "platform/ascii_case.h"
 #include "platform/search_fold.h"
 
@@ -37,8 +38,10 @@ PersonFound LookUpIndexed(const GedcomIndex& index, const PersonKey& key) {
   return found;
 }
 
-bool NameHolds(const Database& db, const SubjectRecord& record, const std::u32string& text) {
-  return FoldedCp437(SubjectName(db, record)).find(text) != std::u32string::npos;
+// Whether the whole name, in any script, holds the folded text.
+bool NameHolds(const Database& db, const GedcomSource& source, SubjectIndex index,
+               const SubjectRecord& record, const std::u32string& text) {
+  return FoldedUtf8(WholeNameUtf8(db, source, index, record)).find(text) != std::u32string::npos;
 }
 
 // The persons of an image, numbered by `number`.
@@ -51,7 +54,7 @@ bool SeeImagePersons(const Database& db, const GedcomSource& source, size_t coun
     const SubjectIndex index{static_cast<uint16_t>(i)};
     SubjectRecord record;
     ReadSubject(db, record, index);
-    if (!NameHolds(db, record, text)) continue;
+    if (!NameHolds(db, source, index, record, text)) continue;
     seen(PersonSeen{db, source, index, record, number(index, record)});
     any = true;
   }

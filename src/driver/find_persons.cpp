@@ -8,6 +8,7 @@
 
 #include "chart/years_columns.h"
 #include "database/names.h"
+#include "database/whole_names.h"
 #include "database/open_database.h"
 #include "database/person_lookup.h"
 #include "platform/cp437.h"
@@ -76,10 +77,7 @@ std::string PersonLine(const PersonSeen& person) {
   line += '\t';
   line += PrintableXref(XrefOf(person.source.cross_references, person.index));
   line += '\t';
-  // Every character as its glyph: a control code in a name shows, and
-  // cannot end the line or a field.
-  for (char c : SubjectName(person.db, person.record))
-    AppendGlyphUtf8(line, static_cast<uint8_t>(c));
+  line += WholeNameUtf8(person.db, person.source, person.index, person.record);
   line += '\t';
   const int16_t year = FirstPersonYear(person.record, person.db.header.DoubleDateYear,
                                        person.source.gedcom);

@@ -258,8 +258,8 @@ void RunMainSequence(ProgramState& p, int argc, char** argv) {
 
   ShowStatus(console, "Waiting for input of initial person's number");
   AskFirstPerson(console, p.db, p.gedcom, settings, p.chart.stack, p.chart.subject, p.RootIndex);
-  const int16_t root_year = ShowFirstPersonTaken(console, p.db, p.chart.subject, p.RootIndex,
-                                                  p.gedcom.gedcom);
+  const int16_t root_year =
+      ShowFirstPersonTaken(console, p.db, p.gedcom, p.chart.subject, p.RootIndex);
   ShowStatus(console, "Waiting for input of left edge year");
   AskStartYear(console, settings, OfferedStartYear(settings, root_year));
 

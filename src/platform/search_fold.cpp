@@ -44,6 +44,10 @@ void AppendFolded(std::u32string& out, char32_t c) {
     out += AsciiSmall(c);
     return;
   }
+  if (c == U'\u00A0') {  // the no-break space between words of one name
+    out += U' ';
+    return;
+  }
   std::u32string parts;
   AppendDecomposed(parts, c);
   for (char32_t part : parts) AppendFoldedPart(out, part);

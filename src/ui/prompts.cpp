@@ -11,6 +11,7 @@
 #include "database/person_lookup.h"
 #include "database/family_files.h"
 #include "database/records.h"
+#include "database/whole_names.h"
 #include "platform/cp437.h"
 #include "platform/program_end.h"
 #include "settings/installation_file.h"
@@ -259,15 +260,15 @@ void AskFirstPerson(Console& console, Database& db, GedcomSource& source, Settin
   ShowResultBox(console, kFirstPersonBoxRow, kFirstPersonBoxRow, box);
 }
 
-int16_t ShowFirstPersonTaken(Console& console, const Database& db, SubjectRecord& buffer,
-                             SubjectIndex root_index, bool gedcom) {
+int16_t ShowFirstPersonTaken(Console& console, const Database& db, const GedcomSource& gedcom,
+                             SubjectRecord& buffer, SubjectIndex root_index) {
   ReadSubject(db, buffer, root_index);
-  const int16_t year = FirstPersonYear(buffer, db.header.DoubleDateYear, gedcom);
+  const int16_t year = FirstPersonYear(buffer, db.header.DoubleDateYear, gedcom.gedcom);
   TextScreen& screen = console.screen;
   SetWindow(screen, kResultBoxLeft, kPersonTopRow, kResultBoxRight, kPersonBottomRow);
   ClearWindow(screen);
   const std::vector<std::string> rows =
-      WrappedRows(SubjectName(db, buffer), kBoxWidth, kPersonNameRows);
+      WrappedRows(WholeNameCp437(db, gedcom, root_index, buffer), kBoxWidth, kPersonNameRows);
   for (size_t i = 0; i < rows.size(); ++i) {
     GotoXY(screen, 1, static_cast<int>(i) + 1);
     WriteText(screen, rows[i]);

@@ -31,12 +31,12 @@ void OpenOutput(Console& console, const Database& db, const Settings& settings,
 void AskFirstPerson(Console& console, Database& db, GedcomSource& source, Settings& settings,
                     AncestorStack& stack, SubjectRecord& buffer, SubjectIndex& root_index);
 
-// Shows the first person's whole name and the year the chart places him at
+// Shows the first person's whole name (a GEDCOM file's as it writes it, in
+// the screen's code page 437 letters) and the year the chart places him at
 // below the result boxes; returns that year (0: none). `buffer` is left
-// holding his record. `gedcom`: the database is a GEDCOM file's, whose
-// dates give every year they hold.
-int16_t ShowFirstPersonTaken(Console& console, const Database& db, SubjectRecord& buffer,
-                             SubjectIndex root_index, bool gedcom = false);
+// holding his record. A GEDCOM file's dates give every year they hold.
+int16_t ShowFirstPersonTaken(Console& console, const Database& db, const GedcomSource& gedcom,
+                             SubjectRecord& buffer, SubjectIndex root_index);
 
 // Asks for the start year when it is 0, shows it, then rounds it toward zero
 // to a multiple of YearsPerCol. An `offered` year stands in the answer's

@@ -60,9 +60,9 @@ TEST(FindTest, LinesOfThePersonsWhoseNamesHoldTheText) {
   const std::string anne = "104\tI104\tAnne Bront\xC3\xAB\t1820\n";
   const std::string patrick = "7\tI7\tPatrick Bront\xC3\xAB\t1777\n";
   const std::string maria = "8\tI8\tMaria Branwell\t1783\n";
-  // Her cross-reference holds no number: her position. Names hold no Ë: the
-  // chart heading, and so the line, has E.
-  const std::string charlotte = "4\tP_BRONTE_C\tCharlotte BRONTE\t1816\n";
+  // Her cross-reference holds no number: her position. Her name is as the
+  // file writes it, Ë and all.
+  const std::string charlotte = "4\tP_BRONTE_C\tCharlotte BRONT\xC3\x8B\t1816\n";
   const std::string elizabeth = "9\tI9\tElizabeth Branwell\t\n";  // no year
   const std::vector<Case> cases = {
       {"Anne", anne},
