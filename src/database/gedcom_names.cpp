@@ -41,8 +41,10 @@ struct Words {
     if (count < kMost) kept[count] = word;
     ++count;
   }
-  void DropFront(size_t n) {
-    for (size_t i = n; i < std::min(count, kMost); ++i) kept[i - n] = kept[i];
+  void DropFront(size_t n) { Drop(0, n); }
+  // The n words from `at` on.
+  void Drop(size_t at, size_t n) {
+    for (size_t i = at + n; i < std::min(count, kMost); ++i) kept[i - n] = kept[i];
     count -= n;
   }
 };
@@ -69,6 +71,15 @@ bool OnlyMarks(Text<Char> word) {
   return true;
 }
 
+// A word of nothing but underscores ("/_____/", a surname not known) is no
+// name: an underscore only joins the words of one name.
+template <typename Char>
+bool OnlyUnderscores(Text<Char> word) {
+  for (Char c : word)
+    if (c != '_') return false;
+  return true;
+}
+
 template <typename Char, size_t kMost>
 void AppendWords(Text<Char> text, Words<Char, kMost>& words) {
   size_t i = 0;
@@ -80,7 +91,7 @@ void AppendWords(Text<Char> text, Words<Char, kMost>& words) {
     const Text<Char> word = text.substr(start, i - start);
     // A diacritic with no letter under it (a lone mark, or one written on a
     // blank) makes no word of its own.
-    if (!OnlyMarks(word)) words.Add(word);
+    if (!OnlyMarks(word) && !OnlyUnderscores(word)) words.Add(word);
   }
 }
 
@@ -175,6 +186,7 @@ struct SortedWords {
   Words<Char, kMost>* given = &before;
   const Words<Char, kMost>* surname = &between;
   const Words<Char, kMost>* suffix = &after;
+  bool surname_first = false;  // the given names follow the slashes
   SortedWords() = default;
   SortedWords(const SortedWords&) = delete;
 };
@@ -216,6 +228,16 @@ void SortNameWords(const NameTexts<Char>& texts, SortedWords<Char, kMost>& words
     if (!slashed && before.count >= surname_piece.count &&
         SameWords(before, before.count - surname_piece.count, surname_piece))
       before.count -= surname_piece.count;
+    // The given names that GIVN names after the slashes ("/Liu/ Qin",
+    // surname first) are no suffix.
+    if (slashed && words.given_piece.count > 0) {
+      for (size_t at = 0; at + words.given_piece.count <= words.after.count; ++at) {
+        if (!SameWords(words.after, at, words.given_piece)) continue;
+        words.after.Drop(at, words.given_piece.count);
+        words.surname_first = before.count == 0;
+        break;
+      }
+    }
     if (!texts.given.empty()) words.given = &words.given_piece;
     if (!texts.surname.empty()) words.surname = &words.surname_piece;
     if (words.after.count == 0) words.suffix = &words.suffix_piece;
@@ -240,10 +262,24 @@ void CodeNameTexts(const NameTexts<Char>& texts, CodedNameParts& out) {
   out.name_order = s > 0 ? NameOrderOf(g + 1, g + s) : 0;
 }
 
-// A name all in ASCII reads the same in every set: it is not decoded.
+// A name all in ASCII reads the same in every set: it is not decoded,
+// unless it has a doubled "@", which stands for one.
 bool IsAsciiName(const GedcomNameLines& lines) {
-  return IsAsciiText(lines.name) && IsAsciiText(lines.given) && IsAsciiText(lines.surname) &&
-         IsAsciiText(lines.prefix) && IsAsciiText(lines.suffix);
+  const std::string_view pieces[] = {lines.name, lines.given, lines.surname, lines.prefix,
+                                     lines.suffix};
+  for (std::string_view piece : pieces)
+    if (!IsAsciiText(piece) || piece.find("@@") != std::string_view::npos) return false;
+  return true;
+}
+
+// Each "@@" from `from` on as one "@".
+void CollapseDoubledAts(std::u32string& text, size_t from) {
+  size_t to = from;
+  for (size_t i = from; i < text.size(); ++i) {
+    if (text[i] == U'@' && i + 1 < text.size() && text[i + 1] == U'@') ++i;
+    text[to++] = text[i];
+  }
+  text.resize(to);
 }
 
 NameTexts<char> AsciiNameTexts(const GedcomNameLines& lines) {
@@ -258,7 +294,9 @@ NameTexts<char32_t> DecodedNameTexts(const GedcomNameLines& lines, GedcomCharset
   const std::string_view pieces[5] = {lines.name, lines.given, lines.surname, lines.prefix,
                                       lines.suffix};
   for (size_t i = 0; i < 5; ++i) {
+    const size_t start = scratch.size();
     AppendGedcomText(pieces[i], charset, scratch);
+    CollapseDoubledAts(scratch, start);
     ends[i] = scratch.size();
   }
   const std::u32string_view all = scratch;
@@ -270,8 +308,9 @@ NameTexts<char32_t> DecodedNameTexts(const GedcomNameLines& lines, GedcomCharset
 
 // What each byte is to the one-pass reading of a plain name: a separator,
 // a slash, a quote (which may open a nickname: the general reading takes
-// it), a byte above 0x7F, else the stored byte of a letter, which is above
-// all four.
+// it, and so it takes an underscore and "@", which may make a word no name
+// or stand doubled for one "@"), a byte above 0x7F, else the stored byte of
+// a letter, which is above all four.
 constexpr uint8_t kSeparatorByte = 0, kSlashByte = 1, kQuoteByte = 2, kHighByte = 3;
 constexpr std::array<uint8_t, 256> kPlainNameBytes = [] {
   std::array<uint8_t, 256> bytes{};
@@ -279,6 +318,8 @@ constexpr std::array<uint8_t, 256> kPlainNameBytes = [] {
   for (const char c : {' ', '\t', '\n', '\r', ','}) bytes[static_cast<uint8_t>(c)] = kSeparatorByte;
   bytes['/'] = kSlashByte;
   bytes['"'] = kQuoteByte;
+  bytes['_'] = kQuoteByte;
+  bytes['@'] = kQuoteByte;
   for (size_t c = 0x80; c < 256; ++c) bytes[c] = kHighByte;
   return bytes;
 }();
@@ -452,7 +493,7 @@ bool CodeShortWords(const uint8_t* text, uint64_t letters, uint32_t high, int fi
 // slashes are found sixteen bytes at once, and each word's stored bytes are
 // the word itself. False, with the parts left unfinished, for any other
 // value, and for one with a byte that needs the one-pass reading: a control
-// character, DEL or a quote, or a byte above 0x7F but in a UTF-8 word of
+// character, DEL, a quote, an underscore or "@", or a byte above 0x7F but in a UTF-8 word of
 // Latin-1 letters (coded as such, without decoding).
 bool CodeAsciiPlainName(std::string_view value, bool utf8, CodedNameParts& out) {
   constexpr size_t kLongest = 32;
@@ -468,9 +509,11 @@ bool CodeAsciiPlainName(std::string_view value, bool utf8, CodedNameParts& out) 
     const __m128i bytes = _mm_load_si128(reinterpret_cast<const __m128i*>(text + at));
     // Bytes above 0x7F are below the blank as signed bytes, and have their
     // top bit set.
-    const __m128i odd = _mm_or_si128(_mm_cmplt_epi8(bytes, all(' ')),
-                                     _mm_or_si128(_mm_cmpeq_epi8(bytes, all('\x7F')),
-                                                  _mm_cmpeq_epi8(bytes, all('"'))));
+    const __m128i odd = _mm_or_si128(
+        _mm_or_si128(_mm_cmplt_epi8(bytes, all(' ')),
+                     _mm_or_si128(_mm_cmpeq_epi8(bytes, all('\x7F')),
+                                  _mm_cmpeq_epi8(bytes, all('"')))),
+        _mm_or_si128(_mm_cmpeq_epi8(bytes, all('_')), _mm_cmpeq_epi8(bytes, all('@'))));
     const int high_bytes = _mm_movemask_epi8(bytes);
     if ((_mm_movemask_epi8(odd) & ~high_bytes) != 0) return false;
     high |= static_cast<uint32_t>(high_bytes) << at;
@@ -513,7 +556,9 @@ void CodeGedcomName(const GedcomNameLines& lines, GedcomCharset charset, std::u3
 
 namespace {
 
-// The words of a part joined by one blank, in UTF-8.
+// The words of a part joined by one blank, in UTF-8. Underscores between
+// the letters of a word join its names with a no-break space, one for a
+// run of them; those at its ends join nothing and go.
 template <typename Char, size_t kMost>
 void JoinWords(const Words<Char, kMost>& words, std::string& out) {
   out.clear();
@@ -521,10 +566,16 @@ void JoinWords(const Words<Char, kMost>& words, std::string& out) {
   for (size_t i = 0; i < count; ++i) {
     if (i > 0) out += ' ';
     const Text<Char> word = words.kept[i];
-    if constexpr (sizeof(Char) == 1) {
-      out.append(word.data(), word.size());
-    } else {
-      for (const char32_t c : word) AppendUtf8(out, c);
+    const size_t first = word.find_first_not_of('_'), last = word.find_last_not_of('_');
+    for (size_t at = first; at <= last; ++at) {
+      const Char c = word[at];
+      if (c == '_') {
+        if (word[at - 1] != '_') AppendUtf8(out, U'\u00A0');
+      } else if constexpr (sizeof(Char) == 1) {
+        out += c;
+      } else {
+        AppendUtf8(out, c);
+      }
     }
   }
 }
@@ -536,6 +587,7 @@ void WholeNameOfTexts(const NameTexts<Char>& texts, WholeName& out) {
   JoinWords(*words.given, out.given);
   JoinWords(*words.surname, out.surname);
   JoinWords(*words.suffix, out.suffix);
+  out.surname_first = words.surname_first && !out.given.empty();
 }
 
 }  // namespace

@@ -19,10 +19,14 @@
 // A person's name whole, in UTF-8: the given names, the surname and the
 // suffix as the file writes them (its NAME value, or GIVN, SURN and NSFX
 // where they say what is what; a prefix that NPFX names is no given name),
-// the words of each part joined by one blank, none cut. The image's name
-// parts are these words coded and cut to fit.
+// the words of each part joined by one blank, none cut; an underscore
+// between the words of one name ("George_III") is a no-break space. The
+// image's name parts are these words coded and cut to fit.
 struct WholeName {
   std::string given, surname, suffix;
+  // The file writes the surname before the given names ("/Liu/ Qin" with
+  // "GIVN Qin"), as Chinese, Japanese, Korean and Hungarian names go.
+  bool surname_first = false;
 };
 
 // An event's DATE and PLAC values as the file writes them, in UTF-8 (the

@@ -17,13 +17,16 @@ void AppendWords(std::string& out, const std::string& words) {
 
 std::string WholeNameText(const WholeName& name) {
   std::string joined;
+  if (name.surname_first) AppendWords(joined, name.surname);
   AppendWords(joined, name.given);
-  AppendWords(joined, name.surname);
+  if (!name.surname_first) AppendWords(joined, name.surname);
   AppendWords(joined, name.suffix);
   std::string out;
   out.reserve(joined.size());
-  for (char32_t c : ComposedNfc(DecodedUtf8(joined)))
+  for (char32_t c : ComposedNfc(DecodedUtf8(joined))) {
+    if (c == U'\u00A0') c = U' ';
     AppendUtf8(out, c < 0x20 || (c >= 0x7F && c < 0xA0) ? U'?' : c);
+  }
   return out;
 }
 

@@ -11,9 +11,9 @@
 #include "database/gedcom_source.h"
 #include "database/records.h"
 
-// The words of `name`, given names, surname and suffix, joined by one
-// blank; composed (NFC), a control code as '?'. A no-break space (which
-// keeps two words one name) is kept.
+// The words of `name`, given names, surname and suffix (the surname first
+// where the file writes it first), joined by one blank; composed (NFC), a
+// control code as '?', the no-break space within a name a blank.
 std::string WholeNameText(const WholeName& name);
 
 // The whole name of the subject at `index`, whose record is `record`: the

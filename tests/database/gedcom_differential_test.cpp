@@ -50,9 +50,11 @@ const std::vector<CharsetStyle>& Styles() {
   return styles;
 }
 
-const char* const kGivenNames[] = {"John", "Mary", "Anna", "Per", "Lars", "Eva", "Karl", "J."};
-const char* const kSurnames[] = {"Smith", "Berg", "de la Cruz", "van den Berg", "O'Neil",
-                                 "Lind-Ek", "Nilsson"};
+const char* const kGivenNames[] = {"John", "Mary",  "Anna", "Per",       "Lars",
+                                   "Eva",  "Karl",  "J.",   "George_III", "_Jon_"};
+// A surname of underscores alone is none; "@@" is one "@".
+const char* const kSurnames[] = {"Smith",   "Berg",    "de la Cruz", "van den Berg", "O'Neil",
+                                 "Lind-Ek", "Nilsson", "_____",      "Mail@@Box"};
 const char* const kDates[] = {
     "12 MAR 1950", "MAR 1950", "1950", "ABT 1900", "CAL 1890", "EST 1801", "BEF 1700",
     "AFT 1650", "BET 1900 AND 1910", "FROM 1900 TO 1910", "FROM 1900", "TO 1910",
@@ -184,8 +186,8 @@ std::string GeneratedFile(Random& random) {
     Writer r{random, style, "", w.end, w.blanks_before, w.splits};
     r.Line(0, Chance(random, 3) ? "INDI" : "@" + person_xrefs[i] + "@ INDI");
     const int name_kind = static_cast<int>(Pick(random, 6));
-    const std::string given = r.Word(kGivenNames[Pick(random, 8)]);
-    const std::string surname = r.Word(kSurnames[Pick(random, 7)]);
+    const std::string given = r.Word(kGivenNames[Pick(random, std::size(kGivenNames))]);
+    const std::string surname = r.Word(kSurnames[Pick(random, std::size(kSurnames))]);
     if (name_kind == 0) {
       r.Line(1, "NAME", given + " /" + surname + "/");
     } else if (name_kind == 1) {

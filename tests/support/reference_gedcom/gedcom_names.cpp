@@ -17,6 +17,13 @@ bool IsSeparator(char32_t c) {
          c == U'\u00A0';
 }
 
+// A word kept: "@@" stands for one "@"; a word of underscores alone is no
+// name.
+void Keep(std::u32string word, Words& words) {
+  for (size_t at; (at = word.find(U"@@")) != std::u32string::npos;) word.erase(at, 1);
+  if (word.find_first_not_of(U'_') != std::u32string::npos) words.push_back(word);
+}
+
 void AppendWords(std::u32string_view text, Words& words) {
   std::u32string word;
   for (char32_t c : text) {
@@ -24,10 +31,10 @@ void AppendWords(std::u32string_view text, Words& words) {
       word += c;
       continue;
     }
-    if (!word.empty()) words.push_back(word);
+    if (!word.empty()) Keep(word, words);
     word.clear();
   }
-  if (!word.empty()) words.push_back(word);
+  if (!word.empty()) Keep(word, words);
 }
 
 // The code whose mask marks parts `first` to `last` (1-based) as the surname.
