@@ -387,12 +387,9 @@ void AttachOutputFile(OutputFile& out, int fd) {
 }
 
 bool OpenChartFile(OutputFile& out, const std::string& path) {
-  const std::string final_path = FollowLinks(path);
-  const size_t slash = final_path.rfind('/');
-  const std::string folder = slash == std::string::npos ? "." : final_path.substr(0, slash + 1);
-  const std::string name = slash == std::string::npos ? final_path : final_path.substr(slash + 1);
-
-  int fd = open(final_path.c_str(), O_WRONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+  // The system follows the links to an existing file (also those of /proc,
+  // such as /dev/stdout, which name no path).
+  int fd = open(path.c_str(), O_WRONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0 && errno != ENOENT) return false;
   struct stat info{};
   if (fd >= 0 && fstat(fd, &info) != 0) {
@@ -415,11 +412,34 @@ bool OpenChartFile(OutputFile& out, const std::string& path) {
   }
   if (fd >= 0) fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
 
+  // Where the file lies: the path of the file opened, as the system knows
+  // it, or for a new one the path its links lead to.
+  std::string final_path;
+  if (fd >= 0) {
+    char target[PATH_MAX];
+    const ssize_t n = readlink(DescriptorPath(fd).c_str(), target, sizeof target);
+    if (n > 0 && static_cast<size_t>(n) < sizeof target) final_path.assign(target, static_cast<size_t>(n));
+  }
+  if (final_path.empty() || final_path[0] != '/') final_path = FollowLinks(path);
+  const size_t slash = final_path.rfind('/');
+  const std::string folder = slash == std::string::npos ? "." : final_path.substr(0, slash + 1);
+  const std::string name = slash == std::string::npos ? final_path : final_path.substr(slash + 1);
+
+  // The program's own standard output or error named as a file (o=/dev/stdout
+  // with output to a file) is written in place, where the screen's record
+  // goes too.
+  bool in_place = false;
+  for (int standard = STDOUT_FILENO; standard <= STDERR_FILENO && fd >= 0; ++standard) {
+    struct stat stream;
+    if (fstat(standard, &stream) == 0 && SameFile(stream, info)) in_place = true;
+  }
+
   OutputFile file;
   file.folder_fd = open(folder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
   file.file_name = name;
   file.replaced_fd = fd;
-  const int temporary = file.folder_fd < 0 || name.empty() ? -1 : MakeTemporaryFile(file);
+  const int temporary =
+      file.folder_fd < 0 || name.empty() || in_place ? -1 : MakeTemporaryFile(file);
   if (temporary < 0) {
     const int error = errno;
     file.replaced_fd = -1;  // kept open: it may be written in place

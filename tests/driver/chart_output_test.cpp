@@ -241,6 +241,19 @@ TEST(StandardOutputTest, TheChartGoesDownThePipeAndTheScreenToStandardError) {
   }
 }
 
+// Standard output named as the device it is (o=/dev/stdout) is written as
+// the pipe it is, as before: the chart, then the screen's record.
+TEST(StandardOutputTest, DevStdoutIntoAPipeTakesTheChart) {
+  const std::string dir = MakeTempDir("dev-stdout");
+  WriteEdb(dir + "/DB.EDB", CollapseFamily(3));
+  const ShellRun run = RunShell(
+      dir, "{ \\$KORVA d=DB o=/dev/stdout f=1 s=2000 2>/dev/null; echo \\$? >status; } | cat >piped");
+  EXPECT_EQ(run.status, "0");
+  const std::string piped = ReadFile(dir + "/piped");
+  EXPECT_EQ(piped.rfind(kHeading + "\r\n", 0), 0u) << piped;
+  EXPECT_NE(piped.find("Output to "), std::string::npos) << piped;
+}
+
 // A reader that goes away (head) ends the chart on standard output and
 // the list of --find with status 141, as SIGPIPE would, and without a
 // run-time error.
