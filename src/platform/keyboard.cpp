@@ -4,6 +4,7 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <ctime>
 #include <string_view>
@@ -219,20 +220,37 @@ std::string InputLineAsText(std::string line) {
   return text;
 }
 
-// Takes back the echo of the last character typed: the cell before the
-// cursor (at the end of the row above when the echo had wrapped) becomes a
-// blank in the current colours, and the cursor stands on it.
-void EraseLastEcho(TextScreen& screen) {
-  if (screen.cursor_x > screen.win_left) {
-    --screen.cursor_x;
-  } else if (screen.cursor_y > screen.win_top) {
-    --screen.cursor_y;
-    screen.cursor_x = screen.win_right;
-  } else {
-    return;
-  }
-  screen.cells[static_cast<size_t>(screen.cursor_y - 1) * screen.cols + (screen.cursor_x - 1)] =
-      Cell{' ', screen.attr};
+// The echo of a line as it is typed: from where the cursor stood when the
+// line began to the last column but one of the window's row (so that the
+// cursor after it stays in the row). A line longer than that shows its end:
+// the echo scrolls within the row and never wraps into the next.
+struct Echo {
+  int x = 1, y = 1;   // where it begins (absolute)
+  int room = 1;       // cells it may take
+  size_t shown = 0;   // cells it takes now
+};
+
+Echo StartEcho(const TextScreen& screen) {
+  Echo echo;
+  echo.x = screen.cursor_x;
+  echo.y = screen.cursor_y;
+  echo.room = std::max(1, screen.win_right - 1 - echo.x + 1);
+  return echo;
+}
+
+// Shows as much of the end of `line` as fits, the cursor after it; cells
+// that a longer echo took before become blanks in the current colours.
+void ShowEcho(TextScreen& screen, Echo& echo, std::string_view line) {
+  const size_t room = static_cast<size_t>(echo.room);
+  const std::string_view tail = line.size() > room ? line.substr(line.size() - room) : line;
+  screen.cursor_x = echo.x;
+  screen.cursor_y = echo.y;
+  for (char c : tail) WriteGlyph(screen, static_cast<uint8_t>(c));
+  const int end_x = screen.cursor_x;
+  for (size_t i = tail.size(); i < echo.shown; ++i) WriteChar(screen, ' ');
+  screen.cursor_x = end_x;
+  screen.cursor_y = echo.y;
+  echo.shown = tail.size();
 }
 
 void EndEchoedLine(TextScreen& screen) {
@@ -253,6 +271,7 @@ void BlankOffer(TextScreen& screen, int cells) {
 std::string EditLine(Keyboard& keyboard, TextScreen& screen, Terminal& terminal,
                      int offered_cells) {
   std::string line;
+  Echo echo = StartEcho(screen);
   for (;;) {
     Key key = NextKey(keyboard, screen, terminal);
     switch (key.kind) {
@@ -263,7 +282,7 @@ std::string EditLine(Keyboard& keyboard, TextScreen& screen, Terminal& terminal,
         }
         if (line.size() < kMaxLineLength) {
           line += static_cast<char>(key.ch);
-          WriteGlyph(screen, key.ch);
+          ShowEcho(screen, echo, line);
         } else {
           ++screen.bells;  // the line is full
         }
@@ -271,7 +290,7 @@ std::string EditLine(Keyboard& keyboard, TextScreen& screen, Terminal& terminal,
       case KeyKind::kBackspace:
         if (!line.empty()) {
           line.pop_back();
-          EraseLastEcho(screen);
+          ShowEcho(screen, echo, line);
         }
         break;
       case KeyKind::kEnter:
@@ -293,7 +312,8 @@ std::string ReadEchoedLine(Keyboard& keyboard, TextScreen& screen, Terminal& ter
   if (!NextInputLine(keyboard, screen, terminal, line)) InputEnded(keyboard);
   std::string text = InputLineAsText(std::move(line));
   if (!text.empty()) BlankOffer(screen, offered_cells);
-  for (char c : text) WriteGlyph(screen, static_cast<uint8_t>(c));
+  Echo echo = StartEcho(screen);
+  ShowEcho(screen, echo, text);
   EndEchoedLine(screen);
   return text;
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <string>
+#include <vector>
 
 #include "platform/program_end.h"
 
@@ -24,6 +25,25 @@ std::string BytesText(const ChartSize& size) {
   return (size.at_least ? "at least " : "") + Number(size.bytes) + " bytes";
 }
 
+constexpr char kNothingWritten[] = "Nothing was written. Smaller charts:";
+
+// The chart is drawn after all, with repeated ancestors once: from "Nothing
+// was written." down, the rows (the smaller charts, the question) no longer
+// hold; what the chart takes now stands there instead.
+void ClearWhatNoLongerHolds(Console& console, const ChartSize& once) {
+  TextScreen& screen = console.screen;
+  std::vector<uint8_t> scratch;
+  for (int y = 1; y <= kScreenRows; ++y) {
+    if (RowText(screen, y, scratch).rfind(kNothingWritten, 0) != 0) continue;
+    SetWindow(screen, 1, y, console.ScreenCols, kScreenRows);
+    ClearWindow(screen);
+    FullScreenWindow(console);
+    GotoXY(screen, 1, y);
+    WriteText(screen, "Repeated ancestors drawn once: " + Number(once.lines) + " lines.");
+    return;
+  }
+}
+
 }  // namespace
 
 void ShowChartLines(Console& console, const ChartSize& size) {
@@ -44,7 +64,7 @@ void ReportChartTooLarge(Console& console, const ChartSize& size, const SizeLimi
   WriteLine(screen, "\a" + need);
   WriteLine(screen, "  " + limit);
   const std::string error_line = need + " " + limit + " Nothing was written (r=O, g=, l=).";
-  WriteLine(screen, "Nothing was written. Smaller charts:");
+  WriteLine(screen, kNothingWritten);
   if (once != nullptr) {
     WriteLine(screen, "  r=O draws repeated ancestors once: " + Number(once->lines) + " lines,");
   } else {
@@ -59,6 +79,7 @@ void ReportChartTooLarge(Console& console, const ChartSize& size, const SizeLimi
   console.keyboard.unanswered.clear();
   if (answer.empty() || (answer[0] != 'Y' && answer[0] != 'y'))
     EndProgramReporting(kStatusStopped, error_line);
+  ClearWhatNoLongerHolds(console, *once);
 }
 
 void StartChartProgress(ChartProgress& progress) {

@@ -56,11 +56,32 @@ void DrawStatusLine(Console& console, std::string_view message, std::string_view
 
 }  // namespace
 
+namespace {
+
+// The cells of a box of `rows` rows that text may take: all but the last,
+// which would move the cursor past the box and scroll it.
+size_t BoxCells(int rows) { return static_cast<size_t>(rows * (kResultBoxRight - kResultBoxLeft + 1) - 1); }
+
+}  // namespace
+
 void ShowResultBox(Console& console, int top, int bottom, std::string_view text) {
   SetWindow(console.screen, kResultBoxLeft, top, kResultBoxRight, bottom);
   ClearWindow(console.screen);
-  WriteText(console.screen, text);
+  WriteText(console.screen, text.substr(0, BoxCells(bottom - top + 1)));
   FullScreenWindow(console);
+}
+
+std::string NameThatFits(std::string_view name, size_t room) {
+  constexpr std::string_view kCut = "...";
+  if (name.size() <= room) return std::string(name);
+  const size_t kept = room > kCut.size() ? room - kCut.size() : 0;
+  return std::string(kCut).append(name.substr(name.size() - kept));
+}
+
+std::string BoxText(std::string_view label, std::string_view name, int rows) {
+  const size_t cells = BoxCells(rows);
+  return std::string(label).append(
+      NameThatFits(name, cells > label.size() ? cells - label.size() : 0));
 }
 
 void ShowStatus(Console& console, std::string_view message) {

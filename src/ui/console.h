@@ -63,6 +63,13 @@ constexpr int kResultBoxLeft = 60;
 constexpr int kResultBoxRight = 79;
 void ShowResultBox(Console& console, int top, int bottom, std::string_view text);
 
+// `name` in at most `room` cells: a name too long shows its end after
+// "...", the part that tells one file from another.
+std::string NameThatFits(std::string_view name, size_t room);
+
+// `label` and `name` for a box of `rows` rows, the name as NameThatFits.
+std::string BoxText(std::string_view label, std::string_view name, int rows);
+
 // Keyboard calls on the console's screen.
 std::string ReadLine(Console& console);
 std::string ReadWord(Console& console);

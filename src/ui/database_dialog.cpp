@@ -1,5 +1,7 @@
 #include "ui/database_dialog.h"
 
+#include <algorithm>
+
 #include <iterator>
 
 #include "database/open_database.h"
@@ -54,7 +56,10 @@ void ShowOpenFailure(Console& console, const std::string& name, const std::strin
   WriteChar(screen, 7);
   WriteText(screen, "Can't open ");
   SetTextColor(screen, console.palette.HighlightColor);
-  WriteText(screen, NameAsCp437(name));
+  // The line keeps to its row (from column 2 to the last but one): a long
+  // name shows its end.
+  const int room = console.ScreenCols - 2 - 11 - (problem.empty() ? 0 : 2 + static_cast<int>(problem.size()));
+  WriteText(screen, NameThatFits(NameAsCp437(name), static_cast<size_t>(std::max(room, 20))));
   if (!problem.empty()) {
     SetTextColor(screen, console.palette.ErrorColor);
     WriteText(screen, ": " + NameAsCp437(problem));

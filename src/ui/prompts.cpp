@@ -53,9 +53,14 @@ constexpr char kFindHint[] = "To find a number by name: korva --find NAME d=DATA
 constexpr char kInvalidNumberMessage[] = "\aInvalid number - Press any key to try again";
 
 // Writes the prompt in white on blue, then the input field, and leaves the
-// cursor on the field's first blank in the field's colours.
+// cursor on the field's first blank in the field's colours. Whatever an
+// earlier question or message left on the rows below goes, their colours
+// stay.
 void ShowPrompt(Console& console, std::string_view prompt, int field_width) {
   TextScreen& screen = console.screen;
+  for (int y = kSecondMessageRow; y <= kThirdMessageRow; ++y)
+    for (int x = kPromptColumn; x <= screen.cols; ++x)
+      screen.cells[static_cast<size_t>(y - 1) * screen.cols + (x - 1)].ch = ' ';
   SetTextColor(screen, kPromptTextColor);
   SetBackground(screen, kPromptBackground);
   GotoXY(screen, kPromptColumn, kPromptRow);
@@ -191,10 +196,14 @@ void OpenOutput(Console& console, const Database& db, const Settings& settings,
       refused.push_back({*installation, "it is the installation file"});
     std::string reason;
     if (OpenDestination(destination, settings, refused, out, &reason, FamilyFileKind)) break;
-    ShowPromptMessage(console, "Cannot write to " + NameAsCp437(destination) + " as called for.");
+    // The message keeps to its row: a long name shows its end.
+    const int row_cells = console.ScreenCols - kPromptColumn;  // up to the last column but one
+    const size_t name_room = static_cast<size_t>(std::max(3, row_cells - 31));
+    ShowPromptMessage(console, "Cannot write to " + NameThatFits(NameAsCp437(destination), name_room) +
+                                   " as called for.");
     GotoXY(screen, kPromptColumn, kSecondMessageRow);
     ClearToEndOfLine(screen);
-    WriteText(screen, NameAsCp437(reason));
+    WriteText(screen, NameAsCp437(reason).substr(0, static_cast<size_t>(std::max(0, row_cells))));
     Unanswered(console, "Cannot write to " + NameAsCp437(destination) + ": " + NameAsCp437(reason) +
                             " (o=)");
     GotoXY(screen, kPromptColumn, kThirdMessageRow);
@@ -213,7 +222,8 @@ void OpenOutput(Console& console, const Database& db, const Settings& settings,
     destination.clear();
   }
   Unanswered(console, {});
-  ShowResultBox(console, kOutputBoxTop, kOutputBoxBottom, "Output to " + NameAsCp437(destination));
+  ShowResultBox(console, kOutputBoxTop, kOutputBoxBottom,
+                BoxText("Output to ", NameAsCp437(destination), kOutputBoxBottom - kOutputBoxTop + 1));
 }
 
 void AskFirstPerson(Console& console, Database& db, GedcomSource& source, Settings& settings,
@@ -252,10 +262,10 @@ void AskFirstPerson(Console& console, Database& db, GedcomSource& source, Settin
       PushRoot(console, stack, index);
     }
   }
-  // One named by his cross-reference alone shows it, cut to the box when
-  // the words before it do not leave room.
+  // One named by his cross-reference alone shows it, alone when the words
+  // before it do not leave room, and its end when it does not fit itself.
   std::string box = "First Person: " + (label.empty() ? std::to_string(settings.FirstPerson) : label);
-  if (static_cast<int>(box.size()) > kBoxWidth) box = label.substr(0, kBoxWidth);
+  if (static_cast<int>(box.size()) >= kBoxWidth) box = BoxText("", label, 1);
   Unanswered(console, {});
   ShowResultBox(console, kFirstPersonBoxRow, kFirstPersonBoxRow, box);
 }

@@ -88,10 +88,17 @@ TEST_F(ChartSizeSessionTest, ATooLargeChartAsksWhetherToDrawRepeatsOnce) {
     pane.SendKeys("Enter");
     EXPECT_EQ(pane.WaitForExit(), c.status) << PaneText(pane.Capture());
     const std::string chart = ReadFile(dir + "/CHART.TXT");
+    const std::string after = PaneText(pane.Capture());
     if (c.status == 0) {
       EXPECT_EQ(ChartLines(chart).size(), 29u);
       EXPECT_NE(chart.find("=1"), std::string::npos);
+      // What no longer holds is gone from the screen, what does stays.
+      EXPECT_NE(after.find("The chart would need 1033 lines"), std::string::npos) << after;
+      for (const char* stale : {"Nothing was written", "r=O draws", "Draw repeated ancestors once"})
+        EXPECT_EQ(after.find(stale), std::string::npos) << stale << "\n" << after;
+      EXPECT_NE(after.find("Repeated ancestors drawn once: 29 lines."), std::string::npos) << after;
     } else {
+      EXPECT_NE(after.find("Nothing was written"), std::string::npos) << after;
       EXPECT_EQ(chart, "old chart");
     }
   }

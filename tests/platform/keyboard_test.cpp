@@ -229,11 +229,40 @@ TEST_F(TerminalKeyboardTest, LineEditing) {
   }
 }
 
-TEST_F(TerminalKeyboardTest, BackspaceAfterTheEchoWrappedGoesBackToTheRowAbove) {
+// A line longer than the room to the window's last column but one shows
+// its end, scrolled within the row; it never wraps into the next row, and
+// Backspace scrolls it back.
+TEST_F(TerminalKeyboardTest, TheEchoScrollsWithinItsRowNeverWrapping) {
+  struct Case {
+    std::string typed;  // before Enter
+    std::string line;
+    std::string shown;  // row 22 from column 66 (the output prompt's field) on
+  };
+  const std::string alphabet = "abcdefghijklmnopqrstuvwxyz";
+  const std::vector<Case> cases = {
+      {"abc", "abc", "abc"},
+      {"abcdefghijklmn", "abcdefghijklmn", "abcdefghijklmn"},  // up to column 79
+      {alphabet, alphabet, "mnopqrstuvwxyz"},
+      {alphabet + "\x7f\x7f\x7f", "abcdefghijklmnopqrstuvw", "jklmnopqrstuvw"},
+      {"abcdefghijklmnop\x7f\x7f\x7f", "abcdefghijklm", "abcdefghijklm"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.typed);
+    ResetScreen(screen_, 80);
+    GotoXY(screen_, 66, 22);
+    Type(c.typed + "\r");
+    EXPECT_EQ(ReadLineTyped(), c.line);
+    const std::string row = Row(screen_, 22);
+    EXPECT_EQ(row.substr(std::min<size_t>(row.size(), 65)), c.shown);
+    EXPECT_EQ(Row(screen_, 23), "");
+  }
+}
+
+TEST_F(TerminalKeyboardTest, BackspaceInANarrowWindowScrollsBack) {
   SetWindow(screen_, 10, 5, 13, 7);
   Type("abcde\x7f\x7f" "X\r");
   EXPECT_EQ(ReadLineTyped(), "abcX");
-  EXPECT_EQ(Row(screen_, 5), std::string(9, ' ') + "abcX");
+  EXPECT_EQ(Row(screen_, 5), std::string(9, ' ') + "bcX");
   EXPECT_EQ(Row(screen_, 6), "");
 }
 
