@@ -8,6 +8,7 @@
 #include <sys/stat.h>
 #include <sys/statvfs.h>
 #include <sys/wait.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 #include <climits>
@@ -232,11 +233,13 @@ bool CopyIntoReplaced(OutputFile& out, uint64_t size) {
 // The temporary file renamed over the file it replaces, given its
 // permissions and owner first. False, with nothing changed, where that
 // would not keep the file as it was in all but its contents: other names
-// share it, its owner cannot be kept, or its name now stands for another.
+// share it, it has extended attributes (access lists, labels), its owner
+// cannot be kept, or its name now stands for another.
 bool RenameOverReplaced(OutputFile& out) {
   struct stat old, now, mine;
   if (fstat(out.replaced_fd, &old) != 0 || old.st_nlink != 1 || fstat(out.fd, &mine) != 0)
     return false;
+  if (flistxattr(out.replaced_fd, nullptr, 0) > 0) return false;
   if ((mine.st_uid != old.st_uid || mine.st_gid != old.st_gid) &&
       fchown(out.fd, old.st_uid, old.st_gid) != 0)
     return false;

@@ -10,6 +10,7 @@
 #include <signal.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -138,6 +139,23 @@ TEST(ChartThroughLinksTest, TheChartReachesTheFileTheLinkNamesAndTheLinksStay) {
     EXPECT_FALSE(HasNamedTemporaryFile(dir));
     EXPECT_FALSE(HasNamedTemporaryFile(dir + "/charts"));
   }
+}
+
+// A file's extended attributes (access lists, labels, a user's notes) stay
+// with it when a chart is written over it.
+TEST(ChartThroughLinksTest, AFilesExtendedAttributesStay) {
+  const std::string dir = MakeTempDir("attributes");
+  WriteEdb(dir + "/DB.EDB", CollapseFamily(3));
+  const std::string path = dir + "/CHART.TXT";
+  WriteFile(path, "the old chart\r\n");
+  if (setxattr(path.c_str(), "user.korva-test", "kept", 4, 0) != 0)
+    GTEST_SKIP() << "no extended attributes here: " << std::strerror(errno);
+  const KorvaRun run = RunIn(dir, {"d=DB", "o=CHART.TXT", "f=1", "s=2000"});
+  ASSERT_EQ(run.exit_status, 0) << Shown(run);
+  EXPECT_EQ(ChartLines(ReadFile(path)).at(0), kHeading);
+  char value[16] = {};
+  EXPECT_EQ(getxattr(path.c_str(), "user.korva-test", value, sizeof value), 4);
+  EXPECT_EQ(std::string(value), "kept");
 }
 
 // A folder that takes no new file leaves no room for a temporary file: a
