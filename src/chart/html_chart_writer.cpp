@@ -192,21 +192,6 @@ void HtmlChartWriter::Line(const ChartLayout& layout, ChartLineContent& line) {
     given_[i] = texts_[i].first_given;
   }
   ShowPersons(layout, line, given_, shown_);
-  // Then the persons drawn without a place in the chart's columns (no
-  // year, beyond its far end, left of it), so that the page can name them
-  // as a person's parents.
-  const size_t placed = shown_.size();
-  for (size_t i = 0; i < line.persons.size(); ++i) {
-    bool in = false;
-    for (size_t k = 0; k < placed && !in; ++k) in = shown_[k].index == i;
-    if (in) continue;
-    PersonShown hidden;
-    hidden.index = i;
-    hidden.x = -1;
-    if (line.persons[i].column == 0)
-      ReadPersonTexts(db_, source_, line.persons[i].subject, record_, texts_[i]);
-    shown_.push_back(hidden);
-  }
   bool first = true;
   for (const PersonShown& shown : shown_) {
     const PersonPlaced& person = line.persons[shown.index];

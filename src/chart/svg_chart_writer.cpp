@@ -364,8 +364,18 @@ void SvgChartWriter::YearScale(const ChartLayout& layout) {
 void SvgChartWriter::ScaleRows(const ChartLayout& layout) {
   const int top = SvgRowTop(row_);
   const int bottom = SvgRowTop(row_ + kScaleRows);
+  row_ += kScaleRows;
+  decade_rows_left_ = 0;
+  if (scale_top_ >= 0) {
+    // The scale drawn first, again: a large chart has thousands of them.
+    text_ += "<use xlink:href=\"#scale\" href=\"#scale\" y=\"";
+    AppendInt(text_, top - scale_top_);
+    text_ += "\"/>\n";
+    return;
+  }
+  scale_top_ = top;
   // A white ground hides the decade lines drawn ahead past the chart's end.
-  text_ += "<g><rect class=\"scale\" x=\"0\" y=\"";
+  text_ += "<g id=\"scale\"><rect class=\"scale\" x=\"0\" y=\"";
   AppendInt(text_, top);
   text_ += "\" width=\"100%\" height=\"";
   AppendInt(text_, bottom - top);
@@ -383,8 +393,6 @@ void SvgChartWriter::ScaleRows(const ChartLayout& layout) {
     text_ += "</text>";
   }
   text_ += "</g>\n";
-  row_ += kScaleRows;
-  decade_rows_left_ = 0;
 }
 
 void SvgChartWriter::DecadeLines(const ChartLayout& layout) {
@@ -424,16 +432,25 @@ void SvgChartWriter::Label(const ChartLineContent& line) {
   }
   // The surname within the label area: in the picture it does not run on
   // under the chart as a long one does in the text.
-  const std::string surname = LabelSurname(source_, line);
+  if (room <= 0) return;
+  // A GEDCOM file's surname as the file writes it; the record's, of one
+  // column a character, without a string of its own for each line.
+  const WholeName* name =
+      line.persons.empty() ? nullptr : WholeNameOf(source_, line.persons.front().subject);
   int used = 0;
-  const size_t length = FittingPrefix(surname, room, used);
-  if (room <= 0 || length == 0) return;
+  const size_t length = name != nullptr ? FittingPrefix(name->surname, room, used)
+                                        : static_cast<size_t>(std::min(line.surname_length, room));
+  if (length == 0) return;
   text_ += "<text class=\"label\" x=\"";
   AppendInt(text_, SvgColumnX(at));
   text_ += "\" y=\"";
   AppendInt(text_, y);
   text_ += "\">";
-  AppendXmlUtf8(text_, std::string_view(surname).substr(0, length));
+  if (name != nullptr) {
+    AppendXmlUtf8(text_, std::string_view(name->surname).substr(0, length));
+  } else {
+    AppendXmlText(text_, std::string_view(reinterpret_cast<const char*>(line.surname.data()), length));
+  }
   text_ += "</text>";
 }
 
@@ -448,6 +465,9 @@ enum : uint8_t { kNoMark, kThrough, kLeaves, kArrives };
 struct LineMarks {
   std::array<uint8_t, ChartLine::kMaxLength + 2> text{};
   std::array<uint8_t, ChartLine::kMaxLength + 2> here{};
+  // The columns with a mark, each once, in the order of the line's marks.
+  std::array<uint8_t, ChartLine::kMaxLength + 2> marked{};
+  int marked_count = 0;
   const uint8_t* chars = nullptr;
   int first_column = 0, max_cols = 0;
   uint8_t horizontal = 0;
@@ -484,7 +504,9 @@ void FindLineMarks(const Settings& settings, const ChartLayout& layout,
       case ConnectorMark::kCorner: what = ch == corner ? kArrives : kNoMark; break;
     }
     uint8_t& here = marks.here[static_cast<size_t>(p)];
-    if (here == kNoMark) here = what;
+    if (here != kNoMark || what == kNoMark) continue;
+    here = what;
+    marks.marked[static_cast<size_t>(marks.marked_count++)] = static_cast<uint8_t>(p);
   }
 }
 
@@ -498,9 +520,10 @@ void MoveTo(SvgText& d, int x, int y) {
 // The runs of the line at `middle`, and where a connection mark stands on a
 // run, the run on through its position.
 void AppendRuns(const LineMarks& marks, int middle, SvgText& d) {
-  for (int p = marks.first_column; p <= marks.max_cols; ++p) {
+  for (int i = 0; i < marks.marked_count; ++i) {
+    const int p = marks.marked[static_cast<size_t>(i)];
     const uint8_t what = marks.here[static_cast<size_t>(p)];
-    if (what != kNoMark && (marks.IsRun(p + 1) || (what != kThrough && marks.IsRun(p - 1)))) {
+    if (marks.IsRun(p + 1) || (what != kThrough && marks.IsRun(p - 1))) {
       MoveTo(d, SvgColumnX(p), middle);
       d += 'H';
       AppendInt(d, SvgColumnX(p + 1));
@@ -531,9 +554,9 @@ void AppendRowStrokes(const Settings& settings, const ChartLayout& layout,
   LineMarks marks;
   FindLineMarks(settings, layout, line, marks);
   constexpr int kMiddle = kSvgRowHeight / 2;
-  for (int p = layout.first_column; p <= layout.MaxCols; ++p) {
+  for (int i = 0; i < marks.marked_count; ++i) {
+    const int p = marks.marked[static_cast<size_t>(i)];
     const uint8_t what = marks.here[static_cast<size_t>(p)];
-    if (what == kNoMark) continue;
     MoveTo(d, SvgColumnX(p), what == kLeaves ? kMiddle : 0);
     d += 'V';
     AppendInt(d, what == kArrives ? kMiddle : kSvgRowHeight);
@@ -575,7 +598,8 @@ void SvgChartWriter::Strokes(const ChartLayout& layout, const ChartLineContent& 
   }
   open_.resize(kept);
   // And new ones start.
-  for (int p = layout.first_column; p <= layout.MaxCols; ++p) {
+  for (int i = 0; i < marks.marked_count; ++i) {
+    const int p = marks.marked[static_cast<size_t>(i)];
     const uint8_t what = here[static_cast<size_t>(p)];
     if (what == kThrough || what == kLeaves) {
       open_from_[static_cast<size_t>(p)] = what == kThrough ? top : middle;

@@ -131,6 +131,7 @@ class SvgChartWriter : public ChartWriter {
   uint64_t view_height_at_ = 0;
   bool ended_ = false;
   bool began_ = false;
+  int scale_top_ = -1;  // where the scale drawn first stands; -1 before it
   SubjectRecord record_;
   std::vector<PersonTexts> texts_;  // of the line at hand's persons
   std::vector<std::string> given_;

@@ -24,6 +24,7 @@ constexpr std::string_view kDatabaseExtension = ".EDB";
 constexpr std::string_view kChartHeadingStart = "  KORVA ";
 constexpr std::string_view kChartHeadingRoot = "    Starting with ";
 constexpr std::string_view kPictureStart = "<?xml ";
+constexpr std::string_view kPageStart = "<!DOCTYPE html>";
 
 // 1234567 as "1,234,567".
 std::string WithThousands(uint64_t n) {
@@ -37,9 +38,10 @@ std::string_view FirstLine(std::string_view text) {
 }
 
 // A chart this program wrote: its first line is the chart heading, or, for
-// a picture, the XML declaration of an SVG file.
+// a picture, the XML declaration of an SVG file, for a page the HTML one.
 bool ReadsAsChart(std::string_view text) {
   if (text.substr(0, kPictureStart.size()) == kPictureStart) return true;
+  if (text.substr(0, kPageStart.size()) == kPageStart) return true;
   const std::string_view line = FirstLine(text);
   const size_t heading = line.find(kChartHeadingStart);
   return heading != std::string_view::npos &&

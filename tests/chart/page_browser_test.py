@@ -254,6 +254,8 @@ class PageTest(unittest.TestCase):
         self.expect_quiet()
 
     def test_print_to_pdf(self):
+        # A page drawn before is drawn over.
+        self.chart('FAMILY.GED', 'PRINT.HTML', 'f=1', 's=2000', 'u=N', 'r=A')
         self.open(self.chart('FAMILY.GED', 'PRINT.HTML', 'f=1', 's=2000', 'u=N', 'r=A'))
         # Landscape A4: 842 by 595 points.
         pdf = base64.b64decode(self.driver.execute_cdp_cmd(

@@ -368,7 +368,8 @@ TEST(SvgChart, EveryPersonDrawnIsShown) {
     // The text chart shows William alone.
     ASSERT_GE(chart.text.lines.size(), 6u);
     EXPECT_EQ(chart.text.lines[5].find("John"), std::string::npos) << chart.text.lines[5];
-    std::vector<std::string> ids = chart.doc.ids;
+    std::vector<std::string> ids;
+    for (const SvgPerson& person : chart.doc.persons) ids.push_back(person.id);
     std::sort(ids.begin(), ids.end());
     EXPECT_EQ(ids, (std::vector<std::string>{"d1", "d2"}));
     const SvgPerson* john = nullptr;
@@ -453,12 +454,16 @@ TEST(SvgChart, TheYearScaleAgainEveryFortyLines) {
   const size_t chart_lines = chart.text.lines.size() - 9;  // the heading and two scales
   ASSERT_EQ(chart_lines, 128u);
   ExpectSameGrid(chart, 255);
-  size_t scales = 0;
-  for (size_t at = chart.svg.find("<rect class=\"scale\""); at != std::string::npos;
-       at = chart.svg.find("<rect class=\"scale\"", at + 1))
-    ++scales;
-  // The top and bottom scale, three between, and the legend's ground.
-  EXPECT_EQ(scales, 2u + (chart_lines - 1) / 40 + 1);
+  // The top scale, then the same again three times between and at the
+  // bottom, each 44 rows below the one before, the last below the last line.
+  EXPECT_EQ(chart.doc.ids.front(), "scale");
+  std::vector<int> again;
+  for (size_t at = chart.svg.find("<use xlink:href=\"#scale\" href=\"#scale\" y=\"");
+       at != std::string::npos; at = chart.svg.find("<use ", at + 1))
+    again.push_back(std::stoi(chart.svg.substr(chart.svg.find("y=\"", at) + 3)));
+  const int every = (kSvgLinesBetweenScales + kSvgScaleRows) * kSvgRowHeight;
+  EXPECT_EQ(again, (std::vector<int>{every, 2 * every, 3 * every,
+                                     SvgRowTop(SvgLineRow(128) + 1) - SvgRowTop(1)}));
 }
 
 // A GEDCOM file's names and events as the file writes them, in any script:

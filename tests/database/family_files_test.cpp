@@ -1,5 +1,5 @@
-// What a file is taken for when it is opened as a database: a chart or a
-// picture that this program wrote never is one, however large.
+// What a file is taken for when it is opened as a database: a chart, a
+// picture or a page that this program wrote never is one, however large.
 #include "database/family_files.h"
 
 #include <gtest/gtest.h>
@@ -23,8 +23,9 @@ TEST(DatabaseLayoutProblemTest, ChartsAndPicturesAreNoDatabases) {
   const std::string picture =
       "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<svg xmlns=\"http://www.w3.org/2000/svg\"" +
       std::string(400, ' ');
+  const std::string page = "<!DOCTYPE html>\n<html lang=\"en\">\n" + std::string(400, ' ');
   // Files far larger than any header could ask for.
-  for (const std::string& start : {text_chart, picture}) {
+  for (const std::string& start : {text_chart, picture, page}) {
     SCOPED_TRACE(start.substr(0, 20));
     EXPECT_EQ(ProblemOf(start, uint64_t{1} << 40), "it is a chart, not a database");
   }
