@@ -47,17 +47,9 @@ def timed(argv, stdout, fresh):
         sys.exit(f"{argv} ended with status {code}")
     return float(seconds), int(peak_kib) * 1024
 
-print(f"{'chart':<16}{'korva ms':>10}{'peak RSS MB':>13}{'database MB':>13}{'chart MB':>10}{'cat ms':>9}{'ratio':>8}")
-# (row, database, first person, chart ending): GED16 is FULL16 written as
-# GEDCOM (charted with u=N r=A, the .EDB defaults, as FULL16 is); BIG1M a GEDCOM file of 1,000,000 persons, charted from one with
-# some thousands of ancestors; an output name ending in .SVG draws the chart
-# as a picture.
-for name, database, first, ending in (("FULL16", "FULL16.EDB", "1", "TXT"),
-                                      ("COLLAPSE20", "COLLAPSE20.EDB", "1", "TXT"),
-                                      ("GED16", "FULL16.GED", "1", "TXT"),
-                                      ("BIG1M", "BIG1M.GED", "@I337501@", "TXT"),
-                                      ("FULL16", "FULL16.EDB", "1", "SVG"),
-                                      ("COLLAPSE20", "COLLAPSE20.EDB", "1", "SVG")):
+header = f"{'chart':<16}{'korva ms':>10}{'peak RSS MB':>13}{'database MB':>13}{'chart MB':>10}{'cat ms':>9}{'ratio':>8}"
+
+def row(name, database, first, ending):
     chart = f"{name}.{ending}"
     argv = [korva, f"d={database}", f"o={chart}", f"f={first}", "s=2000"]
     # A GEDCOM file is charted with the .EDB database's defaults, as its twin.
@@ -73,10 +65,30 @@ for name, database, first, ending in (("FULL16", "FULL16.EDB", "1", "TXT"),
     db_size = os.path.getsize(os.path.join(folder, database))
     chart_size = os.path.getsize(os.path.join(folder, chart))
     k, c = statistics.median(korva_times), statistics.median(cat_times)
-    if ending == "SVG":
+    if name == "COLLAPSE20" and ending != "TXT":
         os.remove(os.path.join(folder, chart))  # the picture of COLLAPSE20 is large
-    label = name if ending == "TXT" else f"{name} SVG"
+    label = name if ending == "TXT" else f"{name} {ending}"
     print(f"{label:<16}{k*1000:>10.1f}{max(peaks)/1e6:>13.2f}{db_size/1e6:>13.2f}{chart_size/1e6:>10.1f}{c*1000:>9.1f}{k/c:>8.2f}")
+
+print(header)
+# (row, database, first person, chart ending): GED16 is FULL16 written as
+# GEDCOM (charted with u=N r=A, the .EDB defaults, as FULL16 is); BIG1M a GEDCOM file of 1,000,000 persons, charted from one with
+# some thousands of ancestors.
+for name, database, first, ending in (("FULL16", "FULL16.EDB", "1", "TXT"),
+                                      ("COLLAPSE20", "COLLAPSE20.EDB", "1", "TXT"),
+                                      ("GED16", "FULL16.GED", "1", "TXT"),
+                                      ("BIG1M", "BIG1M.GED", "@I337501@", "TXT")):
+    row(name, database, first, ending)
+# The picture (an output name ending in .SVG) and the page (.HTML) of the two
+# databases, on one core and on all of them.
+for label, on in (("one core", cores[:1]), ("all cores", cores)):
+    os.sched_setaffinity(0, on)
+    print(f"pictures and page, {label}:")
+    for name, database, ending in (("FULL16", "FULL16.EDB", "SVG"),
+                                   ("COLLAPSE20", "COLLAPSE20.EDB", "SVG"),
+                                   ("FULL16", "FULL16.EDB", "HTML")):
+        row(name, database, "1", ending)
+os.sched_setaffinity(0, used)
 # The GEDCOM file charts as the database does, but for the heading's name.
 def chart_lines(name):
     with open(os.path.join(folder, f"{name}.TXT"), "rb") as f:
@@ -86,3 +98,11 @@ if full[1:] != ged[1:]:
     sys.exit("GED16 does not chart as FULL16 does")
 print("GED16 charts as FULL16 does, but for the heading")
 PY
+# The FULL16 page in a browser, where Debian's chromium, chromium-driver and
+# python3-selenium are installed.
+if [ -x /usr/bin/chromium ] && [ -x /usr/bin/chromedriver ] && /usr/bin/python3 -c 'import selenium' 2>/dev/null; then
+  "$build/korva" d="$out/FULL16.EDB" o="$out/FULL16.HTML" f=1 s=2000 </dev/null >/dev/null
+  /usr/bin/python3 bench/page_timing.py "$out/FULL16.HTML"
+else
+  echo "page in Chromium: skipped (needs chromium, chromium-driver and python3-selenium)"
+fi

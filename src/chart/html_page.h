@@ -531,5 +531,8 @@ window.korva = {
 };
 fit();
 view.focus();
+// When the first view was drawn, counted from the page's start: the frame
+// after it shows it.
+requestAnimationFrame(function () { setTimeout(function () { window.korva.firstView = performance.now(); }, 0); });
 })();
 )script";
