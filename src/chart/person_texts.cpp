@@ -14,14 +14,23 @@ std::string Utf8OfCp437(std::string_view cp437) {
   return utf8;
 }
 
-std::string DateOf(EventSlotCache& slots, const SubjectRecord& record, int type,
-                   uint16_t double_date_year) {
-  DateChars date;
-  EventDate(slots, record, type, double_date_year, date);
-  return Utf8OfCp437(date.view());
+void SetUtf8OfCp437(std::string& out, std::string_view cp437) {
+  out.clear();
+  AppendChartTextUtf8(out, cp437);
 }
 
-PersonEventText EventOf(const EventTexts& event) { return {event.date, event.place}; }
+void SetDate(EventSlotCache& slots, const SubjectRecord& record, int type,
+             uint16_t double_date_year, PersonEventText& event) {
+  DateChars date;
+  EventDate(slots, record, type, double_date_year, date);
+  SetUtf8OfCp437(event.date, date.view());
+  event.place.clear();
+}
+
+void SetEvent(PersonEventText& out, const EventTexts& event) {
+  out.date = event.date;
+  out.place = event.place;
+}
 
 void Join(std::string& out, const std::string& part) {
   if (part.empty()) return;
@@ -44,23 +53,26 @@ void ReadPersonTexts(const Database& db, const GedcomSource& source, SubjectNumb
     Join(texts.whole_name, name->given);
     Join(texts.whole_name, name->surname);
     Join(texts.whole_name, name->suffix);
-    texts.first_given = name->given.substr(0, name->given.find(' '));
-    texts.surname = name->surname;
-    texts.born = EventOf(events->birth);
-    texts.christened = EventOf(events->christening);
-    texts.died = EventOf(events->death);
+    texts.first_given.assign(name->given, 0, name->given.find(' '));
+    SetEvent(texts.born, events->birth);
+    SetEvent(texts.christened, events->christening);
+    SetEvent(texts.died, events->death);
     return;
   }
-  texts.whole_name = Utf8OfCp437(SubjectName(db, record));
-  const std::string given = Utf8OfCp437(GivenNamesText(db, record));
-  texts.first_given = given.substr(0, given.find(' '));
-  texts.surname = Utf8OfCp437(SurnameText(db, record));
+  uint8_t chars[kMaxJoinedLength];
+  const int given = DecodeGivenNames(db, record, chars);
+  int first = 0;
+  while (first < given && chars[first] != ' ') ++first;
+  SetUtf8OfCp437(texts.first_given,
+                 std::string_view(reinterpret_cast<const char*>(chars), static_cast<size_t>(first)));
+  SetUtf8OfCp437(texts.whole_name, SubjectName(db, record));
   EventSlotCache slots = OwnEventSlots(record);
   const uint16_t double_date_year = db.header.DoubleDateYear;
-  texts.born = {DateOf(slots, record, kBirthEvent, double_date_year), {}};
-  texts.christened = {DateOf(slots, record, kChristeningEvent, double_date_year), {}};
+  SetDate(slots, record, kBirthEvent, double_date_year, texts.born);
+  SetDate(slots, record, kChristeningEvent, double_date_year, texts.christened);
   // The records name no event type of a death, nor places.
-  texts.died = {};
+  texts.died.date.clear();
+  texts.died.place.clear();
 }
 
 void CollectWeddings(const Database& db, CoupleWeddings& weddings) {
@@ -79,7 +91,7 @@ PersonEventText WeddingOf(const Database& db, const GedcomSource& source,
   const auto found = weddings.first_record.find(uint32_t{husband.value} << 16 | wife.value);
   if (found == weddings.first_record.end()) return {};
   const EventTexts* own = MarriageEventsOf(source, static_cast<uint16_t>(found->second + 1));
-  if (own != nullptr) return EventOf(*own);
+  if (own != nullptr) return {own->date, own->place};
   MarriageRecord record;
   ReadMarriage(db, record, found->second);
   // Keyed so that the table is built from this record.

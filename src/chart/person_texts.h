@@ -1,6 +1,6 @@
 // What the picture and the page tell of a person beyond his place on the
-// chart: his whole name, his first given name in full, his surname, and his
-// dated events with their places, as the file writes them: from a GEDCOM
+// chart: his whole name, his first given name in full, and his dated
+// events with their places, as the file writes them: from a GEDCOM
 // file's own texts where the database is one, else from the records. All
 // texts are UTF-8.
 #pragma once
@@ -22,13 +22,14 @@ struct PersonEventText {
 struct PersonTexts {
   std::string whole_name;
   std::string first_given;  // the first word of the given names, whole
-  std::string surname;
   PersonEventText born, christened, died;
   bool female = false;
   SubjectNumber father, mother;
 };
 
-// Fills `texts` for `subject`, whose record is read into `record`.
+// Fills `texts` for `subject`, whose record is read into `record`; the
+// strings are written over in place, as a writer reads some for every
+// person it draws.
 void ReadPersonTexts(const Database& db, const GedcomSource& source, SubjectNumber subject,
                      SubjectRecord& record, PersonTexts& texts);
 
