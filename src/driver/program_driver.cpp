@@ -243,6 +243,7 @@ void RunMainSequence(ProgramState& p, int argc, char** argv) {
   SettleDatabaseDefaults(settings, p.gedcom.gedcom);
   RefuseCrossReferenceWithoutGedcom(console, p.gedcom, settings);
   ShowDatabaseInfo(console, p.db, p.gedcom, settings.DatabaseName);
+  ShowScreenSizeNote(console);
   ShowControlBreakHint(console);
   GotoXY(console.screen, 1, 15);
 

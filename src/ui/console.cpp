@@ -25,7 +25,10 @@ void FullScreenWindow(Console& console) {
 
 void CenteredWindow(Console& console, uint8_t top, uint8_t height, uint8_t width) {
   int cols = console.ScreenCols;
-  SetWindow(console.screen, (cols - width + 2) / 2, top, (width + cols) / 2, top + height - 1);
+  // A window wider than a 40-column screen is clipped to it: ignored, it
+  // would leave its contents to be drawn over the whole screen.
+  const int fitted = std::min<int>(width, cols);
+  SetWindow(console.screen, (cols - fitted + 2) / 2, top, (fitted + cols) / 2, top + height - 1);
 }
 
 namespace {
@@ -60,12 +63,31 @@ namespace {
 
 // The cells of a box of `rows` rows that text may take: all but the last,
 // which would move the cursor past the box and scroll it.
-size_t BoxCells(int rows) { return static_cast<size_t>(rows * (kResultBoxRight - kResultBoxLeft + 1) - 1); }
+size_t BoxCells(int rows) { return static_cast<size_t>(rows * kResultBoxWidth - 1); }
+
+// Where a 40-column screen says that a larger terminal shows it all: a row
+// that neither the banner's text nor the statistics take.
+constexpr int kScreenSizeNoteRow = 7;
+constexpr char kScreenSizeNote[] = "A terminal of 80 x 25 shows it all.";
 
 }  // namespace
 
+int ResultBoxLeft(const Console& console) { return console.ScreenCols - kResultBoxWidth; }
+int ResultBoxRight(const Console& console) { return console.ScreenCols - 1; }
+
+void ShowScreenSizeNote(Console& console) {
+  if (console.ScreenCols >= 80) return;
+  TextScreen& screen = console.screen;
+  const int x = WhereX(screen), y = WhereY(screen);
+  FullScreenWindow(console);
+  const int size = static_cast<int>(std::string_view(kScreenSizeNote).size());
+  GotoXY(screen, (console.ScreenCols - size) / 2 + 1, kScreenSizeNoteRow);
+  WriteText(screen, kScreenSizeNote);
+  GotoXY(screen, x, y);
+}
+
 void ShowResultBox(Console& console, int top, int bottom, std::string_view text) {
-  SetWindow(console.screen, kResultBoxLeft, top, kResultBoxRight, bottom);
+  SetWindow(console.screen, ResultBoxLeft(console), top, ResultBoxRight(console), bottom);
   ClearWindow(console.screen);
   WriteText(console.screen, text.substr(0, BoxCells(bottom - top + 1)));
   FullScreenWindow(console);
@@ -109,6 +131,7 @@ void ShowBanner(Console& console) {
   WriteText(console.screen, ProgramVersion);
   WriteLine(console.screen);
   FullScreenWindow(console);
+  ShowScreenSizeNote(console);
 }
 
 std::string ReadLine(Console& console) {

@@ -58,10 +58,16 @@ void ShowBanner(Console& console);
 
 // The right-hand column of the settings in use (output, mode, first person,
 // start year, lines): `text` in a window of its columns, rows `top` to
-// `bottom`, cleared first.
-constexpr int kResultBoxLeft = 60;
-constexpr int kResultBoxRight = 79;
+// `bottom`, cleared first. Columns 60 to 79, or 20 to 39 of a 40-column
+// screen.
+constexpr int kResultBoxWidth = 20;
+int ResultBoxLeft(const Console& console);
+int ResultBoxRight(const Console& console);
 void ShowResultBox(Console& console, int top, int bottom, std::string_view text);
+
+// A 40-column screen says, on a row of its own, what size of terminal shows
+// the whole screen; an 80-column one says nothing.
+void ShowScreenSizeNote(Console& console);
 
 // `name` in at most `room` cells: a name too long shows its end after
 // "...", the part that tells one file from another.

@@ -23,7 +23,6 @@
 namespace {
 
 // The prompt line, the second message line and the colours of both.
-constexpr int kPromptColumn = 15;
 constexpr int kPromptRow = 22;
 constexpr int kSecondMessageRow = 23;
 constexpr int kThirdMessageRow = 24;
@@ -35,6 +34,8 @@ constexpr int kScreenBackground = 0;    // black
 constexpr int kNumberFieldWidth = 5;
 constexpr int kDestinationFieldWidth = 14;
 
+// The first row of the database statistics.
+constexpr int kStatisticsTop = 9;
 // The result boxes of the right-hand column.
 constexpr int kOutputBoxTop = 9;
 constexpr int kOutputBoxBottom = 10;
@@ -45,7 +46,11 @@ constexpr int kStartYearBoxRow = 16;
 constexpr int kPersonTopRow = 18;
 constexpr int kPersonNameRows = 2;
 constexpr int kPersonBottomRow = kPersonTopRow + kPersonNameRows;
-constexpr int kBoxWidth = kResultBoxRight - kResultBoxLeft + 1;
+constexpr int kBoxWidth = kResultBoxWidth;
+
+// The prompt line's first column: 15, or 1 on a 40-column screen, where a
+// prompt needs the whole row and the next.
+int PromptColumn(const Console& console) { return console.ScreenCols >= 80 ? 15 : 1; }
 
 // Under a first person that was not found: how to find one.
 constexpr char kFindHint[] = "To find a number by name: korva --find NAME d=DATABASE";
@@ -59,11 +64,11 @@ constexpr char kInvalidNumberMessage[] = "\aInvalid number - Press any key to tr
 void ShowPrompt(Console& console, std::string_view prompt, int field_width) {
   TextScreen& screen = console.screen;
   for (int y = kSecondMessageRow; y <= kThirdMessageRow; ++y)
-    for (int x = kPromptColumn; x <= screen.cols; ++x)
+    for (int x = PromptColumn(console); x <= screen.cols; ++x)
       screen.cells[static_cast<size_t>(y - 1) * screen.cols + (x - 1)].ch = ' ';
   SetTextColor(screen, kPromptTextColor);
   SetBackground(screen, kPromptBackground);
-  GotoXY(screen, kPromptColumn, kPromptRow);
+  GotoXY(screen, PromptColumn(console), kPromptRow);
   ClearToEndOfLine(screen);
   WriteText(screen, prompt);
   SetTextColor(screen, kFieldTextColor);
@@ -82,7 +87,7 @@ void Unanswered(Console& console, std::string what) {
 
 // A message on the prompt line, in the colours current at that moment.
 void ShowPromptMessage(Console& console, std::string_view message) {
-  GotoXY(console.screen, kPromptColumn, kPromptRow);
+  GotoXY(console.screen, PromptColumn(console), kPromptRow);
   ClearToEndOfLine(console.screen);
   WriteText(console.screen, message);
 }
@@ -133,13 +138,13 @@ void ReportNotFound(Console& console, Settings& settings, const std::string& wha
   TextScreen& screen = console.screen;
   Unanswered(console, what + " (f=)");
   ShowPromptMessage(console, "\a" + what + " - Press any key to try again");
-  GotoXY(screen, kPromptColumn, kSecondMessageRow);
+  GotoXY(screen, PromptColumn(console), kSecondMessageRow);
   ClearToEndOfLine(screen);
   WriteText(screen, kFindHint);
   WaitForKey(console);
   SetTextColor(screen, kPromptTextColor);
   SetBackground(screen, kPromptBackground);
-  GotoXY(screen, kPromptColumn, kSecondMessageRow);
+  GotoXY(screen, PromptColumn(console), kSecondMessageRow);
   ClearToEndOfLine(screen);
   settings.FirstPerson = 0;
   settings.FirstPersonXref.clear();
@@ -197,31 +202,41 @@ void OpenOutput(Console& console, const Database& db, const Settings& settings,
     std::string reason;
     if (OpenDestination(destination, settings, refused, out, &reason, FamilyFileKind)) break;
     // The message keeps to its row: a long name shows its end.
-    const int row_cells = console.ScreenCols - kPromptColumn;  // up to the last column but one
+    const int row_cells = console.ScreenCols - PromptColumn(console);  // up to the last column but one
     const size_t name_room = static_cast<size_t>(std::max(3, row_cells - 31));
     ShowPromptMessage(console, "Cannot write to " + NameThatFits(NameAsCp437(destination), name_room) +
                                    " as called for.");
-    GotoXY(screen, kPromptColumn, kSecondMessageRow);
+    GotoXY(screen, PromptColumn(console), kSecondMessageRow);
     ClearToEndOfLine(screen);
     WriteText(screen, NameAsCp437(reason).substr(0, static_cast<size_t>(std::max(0, row_cells))));
     Unanswered(console, "Cannot write to " + NameAsCp437(destination) + ": " + NameAsCp437(reason) +
                             " (o=)");
-    GotoXY(screen, kPromptColumn, kThirdMessageRow);
+    GotoXY(screen, PromptColumn(console), kThirdMessageRow);
     ClearToEndOfLine(screen);
     WriteText(screen, "\aPress any key to enter output destination manually.");
     WaitForKey(console);
     // Row 24 goes back to the black of the screen, row 23 is left in the
     // prompt's colours, which stay current.
     SetBackground(screen, kScreenBackground);
-    GotoXY(screen, kPromptColumn, kThirdMessageRow);
+    GotoXY(screen, PromptColumn(console), kThirdMessageRow);
     ClearToEndOfLine(screen);
     SetTextColor(screen, kPromptTextColor);
     SetBackground(screen, kPromptBackground);
-    GotoXY(screen, kPromptColumn, kSecondMessageRow);
+    GotoXY(screen, PromptColumn(console), kSecondMessageRow);
     ClearToEndOfLine(screen);
     destination.clear();
   }
   Unanswered(console, {});
+  if (console.ScreenCols < 80) {
+    // The statistics take the rows of the boxes on a 40-column screen: they
+    // give way once the questions are answered.
+    const uint8_t attr = screen.attr;
+    SetWindow(screen, 1, kStatisticsTop, console.ScreenCols, kPersonBottomRow);
+    SetBackground(screen, kScreenBackground);
+    ClearWindow(screen);
+    FullScreenWindow(console);
+    screen.attr = attr;
+  }
   ShowResultBox(console, kOutputBoxTop, kOutputBoxBottom,
                 BoxText("Output to ", NameAsCp437(destination), kOutputBoxBottom - kOutputBoxTop + 1));
 }
@@ -275,7 +290,7 @@ int16_t ShowFirstPersonTaken(Console& console, const Database& db, const GedcomS
   ReadSubject(db, buffer, root_index);
   const int16_t year = FirstPersonYear(buffer, db.header.DoubleDateYear, gedcom.gedcom);
   TextScreen& screen = console.screen;
-  SetWindow(screen, kResultBoxLeft, kPersonTopRow, kResultBoxRight, kPersonBottomRow);
+  SetWindow(screen, ResultBoxLeft(console), kPersonTopRow, ResultBoxRight(console), kPersonBottomRow);
   ClearWindow(screen);
   const std::vector<std::string> rows =
       WrappedRows(WholeNameCp437(db, gedcom, root_index, buffer), kBoxWidth, kPersonNameRows);

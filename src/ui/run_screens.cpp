@@ -10,6 +10,14 @@
 #include "database/names.h"
 
 void ShowControlBreakHint(Console& console) {
+  if (console.ScreenCols < 80) {
+    // A 40-column screen has the statistics where the box would stand: the
+    // hint takes the free row above the prompt instead.
+    FullScreenWindow(console);
+    GotoXY(console.screen, 1, 21);
+    WriteText(console.screen, "To quit use Control-Break");
+    return;
+  }
   SetWindow(console.screen, 1, 10, 17, 13);
   ClearWindow(console.screen);
   WriteLine(console.screen);

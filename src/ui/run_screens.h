@@ -13,7 +13,8 @@
 
 constexpr std::array<const char*, 2> ModeName = {"Normal ", "Reverse"};
 
-// "To quit use Control-Break" in a box at the left, rows 10 to 13.
+// "To quit use Control-Break" in a box at the left, rows 10 to 13 (on one
+// line, row 21, of a 40-column screen).
 void ShowControlBreakHint(Console& console);
 
 // "Mode: " and the mode's name on row 12 of the right-hand column.

@@ -75,4 +75,50 @@ TEST_F(ScreenSessionTest, EveryAnswerGivenMakesTheChartWithoutAKey) {
   EXPECT_EQ(PaneRowText(pane.Capture(), 1).rfind("Finished * ", 0), 0u) << PaneText(pane.Capture());
 }
 
+// A terminal of 70 columns gets the 40-column screen, drawn whole: the
+// statistics while the output is asked for, then the boxes in their place
+// at the right; the hint on a row of its own; a line saying what shows it
+// all.
+TEST_F(ScreenSessionTest, ANarrowTerminalGetsTheFortyColumnScreenWhole) {
+  TmuxSession pane(dir_, 70, 25, KorvaCommandLine("d=FAMILY f=1 s=2000"));
+  ASSERT_TRUE(pane.WaitForText("file name)")) << PaneText(pane.Capture());
+  PaneRows rows = pane.Capture();
+  EXPECT_EQ(PaneRowText(rows, 7), "  A terminal of 80 x 25 shows it all.") << PaneText(rows);
+  EXPECT_EQ(PaneRowText(rows, 10), std::string(14, ' ') + "FAMILY.EDB:") << PaneText(rows);
+  EXPECT_EQ(PaneRowText(rows, 11), "    Data version    :     3") << PaneText(rows);
+  EXPECT_EQ(PaneRowText(rows, 21), "To quit use Control-Break");
+  EXPECT_EQ(PaneRowText(rows, 22), "Please enter output destination:(PRN or");
+  EXPECT_EQ(PaneRowText(rows, 23), "file name)");
+  for (int y = 1; y <= 25; ++y)
+    EXPECT_EQ(RowFrom(rows, y, 41), "") << "past the 40 columns, row " << y;
+  pane.Type("c.txt");
+  pane.SendKeys("Enter");
+  ASSERT_EQ(pane.WaitForExit(), 0) << PaneText(pane.Capture());
+  rows = pane.Capture();
+  EXPECT_EQ(PaneRowText(rows, 9), std::string(19, ' ') + "Output to c.txt") << PaneText(rows);
+  EXPECT_EQ(PaneRowText(rows, 12), std::string(19, ' ') + "Mode: Normal");
+  EXPECT_EQ(PaneRowText(rows, 14), std::string(19, ' ') + "First Person: 1");
+  EXPECT_EQ(PaneRowText(rows, 16), std::string(19, ' ') + "Start Year: 2000");
+  EXPECT_EQ(ReadFile(dir_ + "/c.txt").rfind("  KORVA 1.2", 0), 0u);
+}
+
+// A terminal made smaller shows the part of the screen around the cursor;
+// made large again, it shows the whole screen again, as it was.
+TEST_F(ScreenSessionTest, AResizedTerminalIsDrawnAgain) {
+  TmuxSession pane(dir_, 80, 25, KorvaCommandLine("d=FAMILY f=1 s=2000"));
+  ASSERT_TRUE(pane.WaitForText("Please enter output destination")) << PaneText(pane.Capture());
+  const std::string whole = PaneText(pane.Capture());
+  pane.Resize(60, 20);
+  ASSERT_TRUE(TmuxSession::WaitUntil([&] {
+    const PaneRows rows = pane.Capture();
+    return rows.size() == 20 && RowFrom(rows, 20, 15).rfind("Please enter output destin", 0) == 0;
+  })) << PaneText(pane.Capture());
+  pane.Resize(80, 25);
+  ASSERT_TRUE(TmuxSession::WaitUntil([&] { return PaneText(pane.Capture()) == whole; }))
+      << PaneText(pane.Capture()) << "\nwas:\n" << whole;
+  pane.Type("c.txt");
+  pane.SendKeys("Enter");
+  EXPECT_EQ(pane.WaitForExit(), 0) << PaneText(pane.Capture());
+}
+
 }  // namespace

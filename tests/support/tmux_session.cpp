@@ -161,6 +161,11 @@ PaneRows TmuxSession::Capture() const {
 
 void TmuxSession::SendKeys(const std::string& args) const { Tmux("send-keys " + args); }
 
+void TmuxSession::Resize(int cols, int rows) {
+  Tmux("resize-window -x " + std::to_string(cols) + " -y " + std::to_string(rows));
+  cols_ = cols;
+}
+
 void TmuxSession::Type(const std::string& text) const { Tmux("send-keys -l " + ShellQuoted(text)); }
 
 std::string TmuxSession::Cursor() const {

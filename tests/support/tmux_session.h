@@ -51,6 +51,8 @@ class TmuxSession {
   PaneRows Capture() const;
   // tmux send-keys with these arguments (key names, or -l and a literal).
   void SendKeys(const std::string& args) const;
+  // Makes the pane `cols` by `rows`, as a user resizing the window does.
+  void Resize(int cols, int rows);
   // Types `text` literally (no key names), as a user would.
   void Type(const std::string& text) const;
   // "x,y" of the pane's cursor, 1-based.
