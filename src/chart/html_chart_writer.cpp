@@ -184,18 +184,11 @@ void HtmlChartWriter::Line(const ChartLayout& layout, ChartLineContent& line) {
   AppendRowStrokes(settings_, layout, line, path_);
   text_ += path_;
   text_ += "\",[";
-  texts_.resize(line.persons.size());
-  given_.resize(line.persons.size());
-  for (size_t i = 0; i < line.persons.size(); ++i) {
-    if (line.persons[i].column == 0) continue;
-    ReadPersonTexts(db_, source_, line.persons[i].subject, record_, texts_[i]);
-    given_[i] = texts_[i].first_given;
-  }
-  ShowPersons(layout, line, given_, shown_);
+  ReadLinePersons(db_, source_, layout, line, persons_);
   bool first = true;
-  for (const PersonShown& shown : shown_) {
+  for (const PersonShown& shown : persons_.shown) {
     const PersonPlaced& person = line.persons[shown.index];
-    const PersonTexts& texts = texts_[shown.index];
+    const PersonTexts& texts = persons_.texts[shown.index];
     if (!first) text_ += ',';
     first = false;
     // A person: his drawing, x, year, flags, Ahnentafel number, the drawing

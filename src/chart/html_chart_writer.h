@@ -43,10 +43,7 @@ class HtmlChartWriter : public ChartWriter {
   SvgText text_;
   SvgText path_;
   CoupleWeddings weddings_;
-  SubjectRecord record_;
-  std::vector<PersonTexts> texts_;
-  std::vector<std::string> given_;
-  std::vector<PersonShown> shown_;
+  LinePersons persons_;  // of the line at hand
   uint32_t lines_ = 0;
   // The characters of the names written, for the page's folding of what is
   // typed into its find box.

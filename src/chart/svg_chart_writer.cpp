@@ -247,9 +247,10 @@ void AppendXmlText(SvgText& out, std::string_view cp437) {
   out += cp437.substr(plain_from);
 }
 
-void ShowPersons(const ChartLayout& layout,
-                 const ChartLineContent& line, const std::vector<std::string>& given,
-                 std::vector<PersonShown>& shown) {
+namespace {
+
+void ShowPersons(const ChartLayout& layout, const ChartLineContent& line,
+                 const std::vector<PersonTexts>& texts, std::vector<PersonShown>& shown) {
   shown.clear();
   if (!layout.has_chart_area) return;
   for (size_t i = 0; i < line.persons.size(); ++i) {
@@ -287,7 +288,7 @@ void ShowPersons(const ChartLayout& layout,
     const int fits = std::max(end - one.x - kSvgTextOffset, 0) * 100 / kSvgCharWidth;
     one.name.clear();
     if (person.estimated) one.name += '*';
-    one.name += given[one.index];
+    one.name += texts[one.index].first_given;
     if (one.name.empty()) one.name += '?';
     int mark = 0;  // the repeat's "=" and line
     for (uint32_t n = person.first_line; n != 0; n /= 10) ++mark;
@@ -297,6 +298,19 @@ void ShowPersons(const ChartLayout& layout,
     one.shortened = columns + mark > fits;
     if (one.shortened) one.name.resize(FittingPrefix(one.name, fits - mark - 1, columns));
   }
+}
+
+}  // namespace
+
+void ReadLinePersons(const Database& db, const GedcomSource& source, const ChartLayout& layout,
+                     const ChartLineContent& line, LinePersons& persons) {
+  persons.texts.resize(line.persons.size());
+  for (size_t i = 0; i < line.persons.size(); ++i) {
+    const PersonPlaced& person = line.persons[i];
+    if (person.column != 0)
+      ReadPersonTexts(db, source, person.subject, persons.record, persons.texts[i]);
+  }
+  ShowPersons(layout, line, persons.texts, persons.shown);
 }
 
 std::string LabelSurname(const GedcomSource& source, const ChartLineContent& line) {
@@ -710,17 +724,10 @@ void SvgChartWriter::Line(const ChartLayout& layout, ChartLineContent& line) {
   text_ += "\">";
   Label(line);
   Strokes(layout, line);
-  texts_.resize(line.persons.size());
-  given_.resize(line.persons.size());
-  for (size_t i = 0; i < line.persons.size(); ++i) {
-    const PersonPlaced& person = line.persons[i];
-    if (person.column == 0) continue;
-    ReadPersonTexts(db_, source_, person.subject, record_, texts_[i]);
-    given_[i] = texts_[i].first_given;
-  }
-  ShowPersons(layout, line, given_, shown_);
-  for (const PersonShown& shown : shown_)
-    Person(line.persons[shown.index], texts_[shown.index], shown, settings_.Mode == kReverse);
+  ReadLinePersons(db_, source_, layout, line, persons_);
+  for (const PersonShown& shown : persons_.shown)
+    Person(line.persons[shown.index], persons_.texts[shown.index], shown,
+           settings_.Mode == kReverse);
   text_ += "</g>\n";
   ++row_;
   if (text_.size() >= kPassOnAt) Flush();

@@ -65,12 +65,16 @@ struct PersonShown {
   bool shortened = false;
 };
 
-// The persons of `line` the picture shows: every one placed within the
-// chart's columns, also where a later text covers his; in the order of
-// their x. `given[i]` is the first given name of person i, whole.
-void ShowPersons(const ChartLayout& layout,
-                 const ChartLineContent& line, const std::vector<std::string>& given,
-                 std::vector<PersonShown>& shown);
+// The persons of a line the picture shows, and what it tells of them.
+struct LinePersons {
+  SubjectRecord record;
+  std::vector<PersonTexts> texts;  // by the line's persons: of those placed
+  // Every one placed within the chart's columns, also where a later text
+  // covers his; in the order of their x.
+  std::vector<PersonShown> shown;
+};
+void ReadLinePersons(const Database& db, const GedcomSource& source, const ChartLayout& layout,
+                     const ChartLineContent& line, LinePersons& persons);
 
 // The surname a line's label shows, in UTF-8: its first person's as the file
 // writes it, or as the record holds it.
@@ -132,10 +136,7 @@ class SvgChartWriter : public ChartWriter {
   bool ended_ = false;
   bool began_ = false;
   int scale_top_ = -1;  // where the scale drawn first stands; -1 before it
-  SubjectRecord record_;
-  std::vector<PersonTexts> texts_;  // of the line at hand's persons
-  std::vector<std::string> given_;
-  std::vector<PersonShown> shown_;
+  LinePersons persons_;  // of the line at hand
 };
 
 // Appends CP437 text to `out` as XML character data in UTF-8: every code as
