@@ -93,7 +93,7 @@ void ClearRightOfText(const ChartLayout& layout, uint8_t* chars, int from, int t
 // The content of a new line: its label. Out of line, so that the chart
 // loop of a text chart stays as small as it was.
 [[gnu::noinline]] void StartContent(ChartLineContent& content, const PersonDrawn& person,
-                                    const NameCells& surname) {
+                                    const NameChars& surname) {
   content.persons.clear();
   content.connectors.clear();
   content.label_number = person.ahnentafel;
@@ -202,15 +202,17 @@ bool StartLineWith(const ChartLayout& layout, ChartState& state, const Database&
     }
     Append(line, number, kNumberLabelWidth);
   }
-  NameCells surname;
+  uint8_t buffer[kMaxJoinedLength];
+  NameChars surname;
+  NameCells whole_surname;
   if (const WholeName* whole = WholeNameOfDrawn(state, subject)) {
-    AppendNameCells(surname, whole->surname, settings.Charset == kCharsetUtf8);
+    AppendNameCells(whole_surname, whole->surname, settings.Charset == kCharsetUtf8);
+    Append(line, whole_surname);
+    surname = NameChars{whole_surname.chars, whole_surname.length};
   } else {
-    uint8_t buffer[kMaxJoinedLength];
-    const NameChars coded = SubjectSurname(state.memo, db, state.subject, subject, buffer);
-    AppendCp437Cells(surname, coded.chars, coded.length);
+    surname = SubjectSurname(state.memo, db, state.subject, subject, buffer);
+    Append(line, surname.chars, surname.length);
   }
-  Append(line, surname);
   // The line's content is kept only for a writer that draws from it (the
   // text writer needs only the characters): a chart may have a million
   // lines with dozens of marks each.
