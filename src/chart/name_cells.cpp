@@ -92,9 +92,19 @@ void AppendUtf8Cells(NameCells& cells, std::string_view utf8) {
   }
 }
 
+bool IsPrintableAscii(std::string_view text) {
+  return std::all_of(text.begin(), text.end(), [](char c) { return c >= ' ' && c < 0x7F; });
+}
+
 }  // namespace
 
 void AppendNameCells(NameCells& cells, std::string_view utf8, bool utf8_chart) {
+  if (!cells.has_letters && IsPrintableAscii(utf8)) {  // most names
+    const int count = std::min(static_cast<int>(utf8.size()), ChartLine::kMaxLength - cells.length);
+    std::memcpy(cells.chars + cells.length, utf8.data(), static_cast<size_t>(std::max(count, 0)));
+    cells.length += std::max(count, 0);
+    return;
+  }
   if (IsAscii(utf8)) {
     for (char c : utf8) {
       if (cells.length == ChartLine::kMaxLength) return;
@@ -126,9 +136,7 @@ std::string_view FirstGivenWord(std::string_view given) {
   return given.substr(0, given.find(' '));
 }
 
-void CopyCellsToLine(ChartLine& line, int at, const NameCells& cells, int from, int count) {
-  if (count <= 0) return;
-  std::memcpy(line.chars.data() + at, cells.chars + from, static_cast<size_t>(count));
+void CopyLettersToLine(ChartLine& line, int at, const NameCells& cells, int from, int count) {
   if (cells.has_letters) {
     std::memcpy(line.letters.data() + at, cells.letters + from,
                 static_cast<size_t>(count) * sizeof(LetterCell));
@@ -138,8 +146,7 @@ void CopyCellsToLine(ChartLine& line, int at, const NameCells& cells, int from, 
   }
 }
 
-void ClearLetters(ChartLine& line) {
-  if (!line.has_letters) return;
+void ForgetLetters(ChartLine& line) {
   for (LetterCell& cell : line.letters) cell.kind = LetterKind::kNone;
   line.has_letters = false;
 }

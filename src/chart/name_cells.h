@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 #include <string_view>
 
 #include "chart/chart_state.h"
@@ -29,12 +30,24 @@ void AppendCp437Cells(NameCells& cells, const uint8_t* chars, int count);
 // two words one name).
 std::string_view FirstGivenWord(std::string_view given);
 
+// The letters part of CopyCellsToLine and ClearLetters, out of the way of
+// the characters, which every chart line and person copies.
+void CopyLettersToLine(ChartLine& line, int at, const NameCells& cells, int from, int count);
+void ForgetLetters(ChartLine& line);
+
 // The line's characters from `at` on become those of `cells`, `count` of
 // them, and its letters with them; letters of an earlier text there go.
-void CopyCellsToLine(ChartLine& line, int at, const NameCells& cells, int from, int count);
+inline void CopyCellsToLine(ChartLine& line, int at, const NameCells& cells, int from,
+                            int count) {
+  if (count <= 0) return;
+  std::memcpy(line.chars.data() + at, cells.chars + from, static_cast<size_t>(count));
+  if (cells.has_letters || line.has_letters) CopyLettersToLine(line, at, cells, from, count);
+}
 
 // Forgets the line's letters (a new line).
-void ClearLetters(ChartLine& line);
+inline void ClearLetters(ChartLine& line) {
+  if (line.has_letters) ForgetLetters(line);
+}
 
 // Positions `first` to `first + count - 1` of a line in UTF-8: each letter
 // where it still shows, every other character as its glyph. Half a wide

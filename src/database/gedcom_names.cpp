@@ -267,8 +267,11 @@ void CodeNameTexts(const NameTexts<Char>& texts, CodedNameParts& out) {
 bool IsAsciiName(const GedcomNameLines& lines) {
   const std::string_view pieces[] = {lines.name, lines.given, lines.surname, lines.prefix,
                                      lines.suffix};
-  for (std::string_view piece : pieces)
-    if (!IsAsciiText(piece) || piece.find("@@") != std::string_view::npos) return false;
+  for (std::string_view piece : pieces) {
+    if (!IsAsciiText(piece)) return false;
+    if (piece.find('@') != std::string_view::npos && piece.find("@@") != std::string_view::npos)
+      return false;
+  }
   return true;
 }
 
@@ -566,6 +569,12 @@ void JoinWords(const Words<Char, kMost>& words, std::string& out) {
   for (size_t i = 0; i < count; ++i) {
     if (i > 0) out += ' ';
     const Text<Char> word = words.kept[i];
+    if constexpr (sizeof(Char) == 1) {
+      if (word.find('_') == Text<Char>::npos) {  // nearly every word
+        out.append(word.data(), word.size());
+        continue;
+      }
+    }
     const size_t first = word.find_first_not_of('_'), last = word.find_last_not_of('_');
     for (size_t at = first; at <= last; ++at) {
       const Char c = word[at];
