@@ -13,6 +13,7 @@
 
 #include "chart/chart_size.h"
 #include "chart/chart_state.h"
+#include "chart/chart_years.h"
 #include "chart/chart_writer.h"
 #include "chart/line_output.h"
 #include "chart/marriage_index.h"
@@ -41,6 +42,7 @@
 #include "settings/output_destination.h"
 #include "settings/settings.h"
 #include "ui/chart_size_screens.h"
+#include "ui/chart_years_screens.h"
 #include "ui/console.h"
 #include "ui/database_dialog.h"
 #include "ui/database_statistics.h"
@@ -261,8 +263,11 @@ void RunMainSequence(ProgramState& p, int argc, char** argv) {
   AskFirstPerson(console, p.db, p.gedcom, settings, p.chart.stack, p.chart.subject, p.RootIndex);
   const int16_t root_year =
       ShowFirstPersonTaken(console, p.db, p.gedcom, p.chart.subject, p.RootIndex);
+  // The years the chart's persons stand at do not hang on its start year
+  // or its years a column; they settle both under s=A and y=A.
+  ChartYears years = GatherChartYears(p.db, settings, p.chart.stack, p.gedcom.gedcom);
   ShowStatus(console, "Waiting for input of left edge year");
-  AskStartYear(console, settings, OfferedStartYear(settings, root_year));
+  const int16_t start = SettleChartYears(console, settings, years, root_year);
 
   ShowStatus(console, "Measuring chart");
   // The subject buffer still holds the first person, as shown.
@@ -272,8 +277,12 @@ void RunMainSequence(ProgramState& p, int argc, char** argv) {
       ChartHeadingUtf8(settings, p.db, p.gedcom, p.RootIndex, p.chart.subject);
   const size_t heading_bytes =
       settings.Charset == kCharsetUtf8 ? heading_utf8.size() : heading.size();
+  const uint8_t repeats = settings.Repeats;
   const ChartSize size = SizeUpChart(p, settings.PrinterInit.size() + heading_bytes);
   ShowChartLines(console, size);
+  if (settings.Repeats != repeats)
+    years = GatherChartYears(p.db, settings, p.chart.stack, p.gedcom.gedcom);
+  const std::string outside = TellPersonsOutside(console, settings, years, root_year, start);
 
   ShowStatus(console, "Collecting Marriage Info");
   CollectMarriages(p.chart, p.db);
@@ -308,7 +317,7 @@ void RunMainSequence(ProgramState& p, int argc, char** argv) {
   FullScreenWindow(console);
   ShowStatus(console, "Finished");
   GotoXY(console.screen, 1, 24);
-  ShowAfterChart(console, p.db, settings, p.chart);
+  ShowAfterChart(console, p.db, settings, p.chart, outside);
 }
 
 }  // namespace

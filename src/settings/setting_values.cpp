@@ -119,13 +119,27 @@ constexpr FitMessages kFitMessages[] = {
 
 ValueFit ParseNumberSetting(NumberSetting setting, std::string_view value, Settings& settings) {
   // ParseInteger, then the field's range; the field changes only on kFits.
+  ValueFit fit = ValueFit::kNotANumber;
   switch (setting) {
     case NumberSetting::kStartYear:
-      return StoreInRange(value, INT16_MIN, INT16_MAX, settings.StartYear);
+      if (value == kFittedValue) {
+        settings.StartYear = 0;
+        settings.StartYearOffered = true;
+        return ValueFit::kFits;
+      }
+      fit = StoreInRange(value, INT16_MIN, INT16_MAX, settings.StartYear);
+      if (fit == ValueFit::kFits) settings.StartYearOffered = false;
+      return fit;
     case NumberSetting::kFirstPerson:
       return StoreInRange(value, 0, UINT16_MAX, settings.FirstPerson);
     case NumberSetting::kYearsPerCol:
-      return StoreInRange(value, 1, UINT8_MAX, settings.YearsPerCol);
+      if (value == kFittedValue) {
+        settings.YearsPerColFitted = true;
+        return ValueFit::kFits;
+      }
+      fit = StoreInRange(value, 1, UINT8_MAX, settings.YearsPerCol);
+      if (fit == ValueFit::kFits) settings.YearsPerColFitted = false;
+      return fit;
     case NumberSetting::kMaxCols:
       return StoreInRange(value, 0, UINT8_MAX, settings.MaxCols);
     case NumberSetting::kGenerations:

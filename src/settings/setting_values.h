@@ -48,7 +48,12 @@ enum class SettingSource { kCommandLine, kInstallationFile };
 struct Settings;
 
 // Converts `value` into the setting's field (changed only when it fits).
+// The start year and the years a column also take A (upper-cased):
+// StartYearOffered and YearsPerColFitted; a number given later clears them.
 ValueFit ParseNumberSetting(NumberSetting setting, std::string_view value, Settings& settings);
+
+// The value that leaves a start year or the years a column to the chart.
+constexpr char kFittedValue[] = "A";
 
 // The message for a value that does not fit; nullptr for kFits. The faulty
 // parameter or line follows it on the screen.

@@ -36,6 +36,9 @@ struct LineChars {
 struct Settings {
   uint8_t Mode = kNormal;
   int16_t StartYear = 0;
+  // s=A: the start year is the one the prompt offers, taken without asking
+  // (StartYear stays 0 until then).
+  bool StartYearOffered = false;
   std::string OutFileName;
   std::string DatabaseName;
   // The database's name was typed at its prompt rather than set (then the
@@ -46,6 +49,9 @@ struct Settings {
   // ("@I104@" or "I104"); FirstPerson is then 0. Empty for none.
   std::string FirstPersonXref;
   uint8_t YearsPerCol = 2;
+  // y=A: YearsPerCol becomes the fewest years a column that bring every
+  // person of the chart within its columns, before the start year is rounded.
+  bool YearsPerColFitted = false;
   uint8_t MaxCols = 170;
   LineChars Chars;
   std::string PrinterInit;

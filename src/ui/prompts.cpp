@@ -304,9 +304,10 @@ int16_t ShowFirstPersonTaken(Console& console, const Database& db, const GedcomS
   return year;
 }
 
-void AskStartYear(Console& console, Settings& settings, std::optional<int16_t> offered) {
-  // Any number typed is accepted, 0 too: only a configured 0 asks.
-  bool asking = settings.StartYear == 0;
+int16_t AskStartYear(Console& console, Settings& settings, std::optional<int16_t> offered) {
+  // Any number typed is accepted, 0 too: only a configured 0 asks. s=A
+  // has taken the offer already, whatever it is.
+  bool asking = settings.StartYear == 0 && !settings.StartYearOffered;
   Unanswered(console, "No start year given (s=)");
   while (asking) {
     ShowPrompt(console, "Please enter year for left edge of chart: ", kNumberFieldWidth);
@@ -342,6 +343,8 @@ void AskStartYear(Console& console, Settings& settings, std::optional<int16_t> o
 
   // Toward zero to a whole number of columns: the remainder has the sign of
   // the year, so 1801 becomes 1800 and -1801 becomes -1800.
+  const int16_t unrounded = settings.StartYear;
   const int16_t years_per_col = settings.YearsPerCol;
   settings.StartYear = Sub16(settings.StartYear, Mod16(settings.StartYear, years_per_col));
+  return unrounded;
 }

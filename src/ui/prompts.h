@@ -38,8 +38,9 @@ void AskFirstPerson(Console& console, Database& db, GedcomSource& source, Settin
 int16_t ShowFirstPersonTaken(Console& console, const Database& db, const GedcomSource& gedcom,
                              SubjectRecord& buffer, SubjectIndex root_index);
 
-// Asks for the start year when it is 0, shows it, then rounds it toward zero
-// to a multiple of YearsPerCol. An `offered` year stands in the answer's
+// Asks for the start year when it is 0 (and not StartYearOffered), shows
+// it, then rounds it toward zero to a multiple of YearsPerCol; returns it
+// as it was before rounding. An `offered` year stands in the answer's
 // field and is taken by Enter alone; what is typed wins.
-void AskStartYear(Console& console, Settings& settings,
-                  std::optional<int16_t> offered = std::nullopt);
+int16_t AskStartYear(Console& console, Settings& settings,
+                     std::optional<int16_t> offered = std::nullopt);

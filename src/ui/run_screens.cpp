@@ -92,8 +92,9 @@ std::string UnjoinedMothersMessage(uint64_t count) {
 }  // namespace
 
 void ShowAfterChart(Console& console, const Database& db, const Settings& settings,
-                    ChartState& chart) {
+                    ChartState& chart, const std::string& said_before) {
   std::vector<std::string> messages;
+  if (!said_before.empty()) messages.push_back(said_before);
   const YearsPlaced& placed = chart.placed;
   if (settings.MaxCols > settings.LabelWidth && !placed.any_in_chart)
     messages.push_back(NobodyInChartYearsMessage(settings.StartYear,

@@ -28,12 +28,13 @@ void ShowMode(Console& console, uint8_t mode);
 std::string NobodyInChartYearsMessage(int16_t first_year, int16_t last_year, bool any_year,
                                       int16_t earliest, int16_t latest);
 
-// What a finished chart does not show, from row 24 on, one line each: that
-// nobody falls in its years; how many persons another's text covered there,
+// What a finished chart does not show, from row 24 on, one line each: what
+// was said before it of the persons outside its years (`said_before`, when
+// not empty); that nobody falls in its years; how many persons another's text covered there,
 // naming the first few ("Rudolph I under Albert IV, line 3"); how many
 // mothers' lines stand apart for a marriage without a year.
 void ShowAfterChart(Console& console, const Database& db, const Settings& settings,
-                    ChartState& chart);
+                    ChartState& chart, const std::string& said_before = "");
 
 // The message of an end (a run-time error, the end of input) at column 1 of
 // row 24 of the whole screen, in the current colours, then a line end; cut

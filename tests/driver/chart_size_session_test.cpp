@@ -44,7 +44,9 @@ int PercentShown(const std::string& status) {
 // earlier phases kept behind it, and the share grows.
 TEST_F(ChartSizeSessionTest, ALongChartShowsHowFarItIs) {
   WriteEdb(dir_ + "/DB.EDB", CollapseFamily(26));
-  TmuxSession pane(dir_, 80, 25, KorvaCommandLine("d=DB o=NUL f=1 s=2000"));
+  // Years a column that bring its 26 generations within the chart: no
+  // question before it.
+  TmuxSession pane(dir_, 80, 25, KorvaCommandLine("d=DB o=NUL f=1 s=2000 y=A"));
   int first = -1;
   ASSERT_TRUE(TmuxSession::WaitUntil([&] {
     first = PercentShown(PaneRowText(pane.Capture(), 1));

@@ -178,14 +178,14 @@ TEST_F(TerminalSessionTest, OfferedStartYearInTheField) {
         << PaneText(pane.Capture());
     ASSERT_TRUE(pane.WaitForCursor(57, 22)) << pane.Cursor();
     if (typed) {
-      pane.Type("18");
-      ASSERT_TRUE(pane.WaitForCursor(59, 22)) << pane.Cursor();
-      EXPECT_TRUE(WaitForExactRow(pane, 22, 15, "Please enter year for left edge of chart: 18"))
+      pane.Type("2000");
+      ASSERT_TRUE(pane.WaitForCursor(61, 22)) << pane.Cursor();
+      EXPECT_TRUE(WaitForExactRow(pane, 22, 15, "Please enter year for left edge of chart: 2000"))
           << PaneText(pane.Capture());
     }
     pane.SendKeys("Enter");
     ASSERT_EQ(pane.WaitForExit(), 0) << PaneText(pane.Capture());
-    EXPECT_TRUE(WaitForExactRow(pane, 16, 60, typed ? "Start Year: 18" : "Start Year: 1910"))
+    EXPECT_TRUE(WaitForExactRow(pane, 16, 60, typed ? "Start Year: 2000" : "Start Year: 1910"))
         << PaneText(pane.Capture());
     EXPECT_EQ(RowFrom(pane.Capture(), 18, 60), "\xC3\x85sa Ingrid Lindqvist");
   }

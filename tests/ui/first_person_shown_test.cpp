@@ -141,7 +141,8 @@ TEST(FirstPersonShownTest, ChartWithNobodyInItsYearsSaysSo) {
        "Nobody falls in the chart's years 1904 to 1960; none of its persons has a year."},
       // Somebody in the chart: nothing said.
       {dir, {"s=1960", "p=40"}, ""},
-      {dir, {"s=1920", "p=40"}, ""},  // William, 1910, is in it
+      // William, 1910, is in it; John (1950) is later than its start.
+      {dir, {"s=1920", "p=40"}, "1 of 3 persons falls outside 1864 to 1920; s=1950 shows them all"},
       // No chart area at all: nothing to say either.
       {dir, {"s=2100", "p=11"}, ""},
   };

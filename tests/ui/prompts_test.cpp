@@ -21,14 +21,14 @@ const std::string kInvalidNumber = "Invalid number - Press any key to try again"
 
 TEST(PromptsTest, NothingIsAskedWhenEverythingIsConfigured) {
   const std::string dir = DirectoryWithDatabase("configured");
-  KorvaRun run = RunIn(dir, {"d=fam", "o=out.txt", "f=1", "s=1850"});
+  KorvaRun run = RunIn(dir, {"d=fam", "o=out.txt", "f=1", "s=1960"});
   ASSERT_EQ(run.exit_status, 0) << Shown(run);
   EXPECT_EQ(ScreenText(run, kPromptRow), "") << Shown(run);
   EXPECT_EQ(ScreenText(run, kPromptRow + 1), "");
   EXPECT_EQ(ScreenText(run, 9, kBoxColumn), "Output to out.txt");
   EXPECT_EQ(ScreenText(run, 12, kBoxColumn), "Mode: Normal");
   EXPECT_EQ(ScreenText(run, 14, kBoxColumn), "First Person: 1");
-  EXPECT_EQ(ScreenText(run, 16, kBoxColumn), "Start Year: 1850");
+  EXPECT_EQ(ScreenText(run, 16, kBoxColumn), "Start Year: 1960");
 }
 
 TEST(PromptsTest, ModeBoxShowsReverse) {
