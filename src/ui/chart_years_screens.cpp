@@ -75,10 +75,12 @@ int16_t SettleChartYears(Console& console, Settings& settings, const ChartYears&
     settings.YearsPerCol = FittingYearsPerCol(
         years, settings, [&](uint8_t p) { return *OfferFor(settings, root_year, p); }, outside);
   const std::optional<int16_t> offered = OfferFor(settings, root_year, settings.YearsPerCol);
+  const bool to_be_settled = settings.StartYear == 0;
   if (settings.StartYearOffered) settings.StartYear = *offered;
   const int16_t start = AskStartYear(console, settings, offered);
   // A start year given or typed: the years a column fitted to it.
-  if (settings.YearsPerColFitted && (!offered || start != *offered)) {
+  const bool offer_taken = to_be_settled && offered && start == *offered;
+  if (settings.YearsPerColFitted && !offer_taken) {
     settings.YearsPerCol =
         FittingYearsPerCol(years, settings, [&](uint8_t) { return start; }, outside);
     settings.StartYear = RoundedStartYear(start, settings.YearsPerCol);
