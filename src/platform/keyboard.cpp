@@ -34,6 +34,7 @@ enum class KeyKind { kChar, kEnter, kBackspace, kCtrlD, kOther };
 struct Key {
   KeyKind kind = KeyKind::kOther;
   uint8_t ch = 0;  // kChar: the CP437 code
+  char32_t typed = 0;  // kChar: the character as typed
 };
 
 enum class ReadResult { kGot, kTimeout, kWoken, kEnd };
@@ -146,11 +147,12 @@ Key TakeUtf8Character(Keyboard& keyboard) {
   for (;;) {
     Utf8Decoded decoded = DecodeUtf8(keyboard.unread);
     if (decoded.length > 0)
-      return Take(keyboard, decoded.length, {KeyKind::kChar, Cp437FromCodePoint(decoded.code_point)});
-    if (decoded.length == 0) return Take(keyboard, 1, {KeyKind::kChar, '?'});
+      return Take(keyboard, decoded.length,
+                  {KeyKind::kChar, Cp437FromCodePoint(decoded.code_point), decoded.code_point});
+    if (decoded.length == 0) return Take(keyboard, 1, {KeyKind::kChar, '?', U'?'});
     // Cut short: the rest is on its way, or lost.
     if (!HaveBytes(keyboard, keyboard.unread.size() + 1))
-      return Take(keyboard, keyboard.unread.size(), {KeyKind::kChar, '?'});
+      return Take(keyboard, keyboard.unread.size(), {KeyKind::kChar, '?', U'?'});
   }
 }
 
@@ -179,7 +181,7 @@ Key NextKey(Keyboard& keyboard, TextScreen& screen, Terminal& terminal) {
   if (b == kDelete || b == kCtrlH) return Take(keyboard, 1, {KeyKind::kBackspace, 0});
   if (b == kCtrlD) return Take(keyboard, 1, {KeyKind::kCtrlD, 0});
   if (b < 0x20) return Take(keyboard, 1, {KeyKind::kOther, 0});
-  if (b < 0x80) return Take(keyboard, 1, {KeyKind::kChar, b});
+  if (b < 0x80) return Take(keyboard, 1, {KeyKind::kChar, b, b});
   return TakeUtf8Character(keyboard);
 }
 
@@ -209,6 +211,17 @@ bool NextInputLine(Keyboard& keyboard, TextScreen& screen, Terminal& terminal, s
   line = std::move(keyboard.unread);
   keyboard.unread.clear();
   return true;
+}
+
+// A line of input as typed, in UTF-8: as it is when it is UTF-8, else its
+// CP437 bytes as their letters; cut as InputLineAsText cuts it.
+std::string LineAsTyped(std::string_view line) {
+  if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+  if (!IsValidUtf8(line)) return Cp437ToUtf8Text(line.substr(0, kMaxLineLength));
+  size_t end = 0;
+  for (size_t characters = 0; end < line.size() && characters < kMaxLineLength; ++characters)
+    end += static_cast<size_t>(DecodeUtf8(line.substr(end)).length);
+  return std::string(line.substr(0, end));
 }
 
 // A line of input as CP437 text: UTF-8 when it is valid UTF-8, else taken
@@ -271,6 +284,7 @@ void BlankOffer(TextScreen& screen, int cells) {
 std::string EditLine(Keyboard& keyboard, TextScreen& screen, Terminal& terminal,
                      int offered_cells) {
   std::string line;
+  std::u32string typed;  // the same characters as typed
   Echo echo = StartEcho(screen);
   for (;;) {
     Key key = NextKey(keyboard, screen, terminal);
@@ -282,6 +296,7 @@ std::string EditLine(Keyboard& keyboard, TextScreen& screen, Terminal& terminal,
         }
         if (line.size() < kMaxLineLength) {
           line += static_cast<char>(key.ch);
+          typed += key.typed;
           ShowEcho(screen, echo, line);
         } else {
           ++screen.bells;  // the line is full
@@ -290,11 +305,14 @@ std::string EditLine(Keyboard& keyboard, TextScreen& screen, Terminal& terminal,
       case KeyKind::kBackspace:
         if (!line.empty()) {
           line.pop_back();
+          typed.pop_back();
           ShowEcho(screen, echo, line);
         }
         break;
       case KeyKind::kEnter:
         EndEchoedLine(screen);
+        keyboard.line_as_typed.clear();
+        for (char32_t c : typed) AppendUtf8(keyboard.line_as_typed, c);
         return line;
       case KeyKind::kCtrlD:
         if (line.empty()) InputEnded(keyboard);
@@ -310,6 +328,7 @@ std::string ReadEchoedLine(Keyboard& keyboard, TextScreen& screen, Terminal& ter
   if (keyboard.raw) return EditLine(keyboard, screen, terminal, offered_cells);
   std::string line;
   if (!NextInputLine(keyboard, screen, terminal, line)) InputEnded(keyboard);
+  keyboard.line_as_typed = LineAsTyped(line);
   std::string text = InputLineAsText(std::move(line));
   if (!text.empty()) BlankOffer(screen, offered_cells);
   Echo echo = StartEcho(screen);

@@ -34,6 +34,9 @@ struct Keyboard {
   // was wrong and the setting that gives it ("No such record number 5000
   // (f=)"). CP437; empty for the general message.
   std::string unanswered;
+  // The last line ReadLine read, as typed: in UTF-8, every character kept
+  // (a file name is created so), where the line it returns is CP437.
+  std::string line_as_typed;
 };
 
 // Looks at standard input and, on a terminal, switches it to raw mode. Also

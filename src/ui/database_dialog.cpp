@@ -41,8 +41,9 @@ std::string AskDatabaseName(Console& console, bool first_pass) {
   GotoXY(screen, 3, 6);
   ClearToEndOfLine(screen);
   if (wide) SetTextColor(screen, console.palette.HighlightColor);
-  // Typed in CP437, held as the file system names files: in UTF-8.
-  return Cp437ToUtf8Text(ReadLine(console));
+  // Held as typed, as the file system names files: in UTF-8.
+  ReadLine(console);
+  return console.keyboard.line_as_typed;
 }
 
 // Lines 9 and 10 of the current window: under the input line of the prompt

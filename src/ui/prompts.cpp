@@ -113,13 +113,16 @@ bool ReadFirstPerson(Console& console, const GedcomSource& source, Settings& set
     settings.FirstPersonXref.clear();
     return true;
   }
+  // A cross-reference is matched as typed, letters beyond code page 437
+  // too.
+  const std::string& typed = console.keyboard.line_as_typed;
   std::string xref;
-  if (!source.gedcom || !ParseCrossReference(line, xref)) {
+  if (!source.gedcom || !ParseCrossReference(typed, xref)) {
     Unanswered(console, "Invalid record number " + line + " (f=)");
     return false;
   }
   settings.FirstPerson = 0;
-  settings.FirstPersonXref = line;
+  settings.FirstPersonXref = typed;
   return true;
 }
 
@@ -190,8 +193,9 @@ void OpenOutput(Console& console, const Database& db, const Settings& settings,
     while (destination.empty()) {
       ShowPrompt(console, "Please enter output destination:(PRN or file name) ",
                  kDestinationFieldWidth);
-      // Typed in CP437, held as the file system names files: in UTF-8.
-      destination = Cp437ToUtf8Text(ReadLine(console));
+      // Held as typed, as the file system names files: in UTF-8.
+      ReadLine(console);
+      destination = console.keyboard.line_as_typed;
     }
     // A family-history file is never overwritten by a chart, whatever its
     // name or the names of the links to it, nor is the database being read

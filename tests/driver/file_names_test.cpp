@@ -101,6 +101,24 @@ TEST(TypedFileNameTest, TypedUtf8NamesAreCreatedAndFoundInUtf8) {
   EXPECT_EQ(lines[0], "  KORVA 1.2    Sl\x84kt.EDB    Starting with John SMITH");
 }
 
+// Letters that code page 437 lacks are kept as typed: in the name of the
+// file created, and in a cross-reference looked for, from a pipe as from
+// the keyboard.
+TEST(TypedFileNameTest, LettersBeyondCodePage437AreKeptAsTyped) {
+  const std::string dir = MakeTempDir("typed-beyond");
+  WriteFile(dir + "/tree.ged",
+            "0 HEAD\n1 CHAR UTF-8\n0 @I1@ INDI\n1 NAME John /SMITH/\n"
+            "0 @\xC5\x81X@ INDI\n1 NAME Anna /BERG/\n1 BIRT\n2 DATE 1950\n0 TRLR\n");
+  const std::string name = "\xC5\x81\xC3\xB3" "d\xC5\xBA.txt";  // Łódź.txt
+  const KorvaRun run = RunIn(dir, {"d=tree.ged", "s=2000"}, name + "\n\xC5\x81X\n");
+  ASSERT_EQ(run.exit_status, 0) << Shown(run);
+  const std::vector<std::string> lines = ChartLines(ReadFile(dir + "/" + name));
+  ASSERT_FALSE(lines.empty()) << "no file named as typed";
+  EXPECT_EQ(lines[0], "  KORVA 1.2    tree.ged    Starting with Anna BERG");
+  // The screen shows what code page 437 has of it.
+  EXPECT_EQ(GlyphsFrom(run, 9, kBoxColumn), "Output to ?\xC3\xB3" "d?.txt") << Shown(run);
+}
+
 // A name that fails is reported as its letters too.
 TEST(TypedFileNameTest, NameThatCannotBeOpenedShowsItsLetters) {
   const std::string dir = MakeTempDir("typed-missing");

@@ -258,6 +258,14 @@ TEST_F(TerminalKeyboardTest, TheEchoScrollsWithinItsRowNeverWrapping) {
   }
 }
 
+// What ReadLine returns is CP437, for the screen; the line as typed keeps
+// every character, edits and all, for the names of files.
+TEST_F(TerminalKeyboardTest, TheLineAsTypedKeepsLettersCodePage437Lacks) {
+  Type("\xC5\x81\xC3\xB3x\x7f" "d\xC5\xBA\r");  // Łóx, Backspace, dź
+  EXPECT_EQ(ReadLineTyped(), "?\xA2" "d?");
+  EXPECT_EQ(keyboard_.line_as_typed, "\xC5\x81\xC3\xB3" "d\xC5\xBA");
+}
+
 TEST_F(TerminalKeyboardTest, BackspaceInANarrowWindowScrollsBack) {
   SetWindow(screen_, 10, 5, 13, 7);
   Type("abcde\x7f\x7f" "X\r");
