@@ -171,10 +171,10 @@ std::unique_ptr<ChartWriter> MakeChartWriter(ProgramState& p, OutputFile& out,
 }
 
 // Room beyond which a chart's own bytes need not be counted: a UTF-8 chart
-// takes at most three bytes for each byte of the text chart; a picture's
+// takes at most four bytes for each byte of the text chart; a picture's
 // or a page's bytes have no such bound, and this lies far beyond any seen
 // (some four times the text chart's).
-constexpr uint64_t kUtf8BytesPerTextByte = 3;
+constexpr uint64_t kUtf8BytesPerTextByte = 4;
 constexpr uint64_t kPictureBytesPerTextByte = 32;
 constexpr uint64_t kPictureBytesBeyond = uint64_t{1} << 20;
 
