@@ -188,7 +188,7 @@ void CheckPicture(const uint8_t* data, size_t size, const ChartFuzzSettings& fuz
   OpenMemoryOutput(p->out, &p->chart_bytes);
   try {
     OpenDatabaseImage(p->db, std::vector<uint8_t>(data + kChartFuzzPrefixSize, data + size));
-    SvgChartWriter writer(p->out, p->db, p->settings);
+    SvgChartWriter writer(p->out, p->db, p->gedcom, p->settings);
     if (!RunChart(*p, fuzz, writer)) return;
     // A chart stopped at "Stack Full!" is closed all the same.
     if (p->stack_full) CloseOutput(p->out);
