@@ -30,13 +30,18 @@ constexpr std::array<const char*, 12> HelpText = {
 constexpr char kMoreHelpLine[] = " Every parameter and what else KORVA takes: korva --help";
 
 // What `--help` adds to the help text, after its parameter lines: the
-// settings that keep a chart to a size the user chose.
-constexpr std::array<const char*, 5> SizeHelpText = {
+// years left to the chart, and the settings that keep a chart to a size
+// the user chose.
+constexpr std::array<const char*, 9> SizeHelpText = {
+    "     s=A - the start year offered for the first person, without asking",
+    "     y=A - the fewest years per column that bring everybody into the chart",
     "     r=A or O - repeated ancestors drawn every time (All) or Once",
+    "                (default: A; O for a GEDCOM file)",
     "     g=<generations> drawn; 1 = the first person alone, 0 = all (default)",
     "     l=<max lines> of the chart output; 0 = no limit (default; 5000 for PRN)",
     "     u=N or C - a mother whose marriage has no date joined to her child's",
-    "                line at the child's year: No (default) or Child's year",
+    "                line at the child's year: No or Child's year",
+    "                (default: N; C for a GEDCOM file)",
 };
 // And after them: the characters of a text chart, the picture and the page.
 constexpr std::array<const char*, 3> CharsetHelpText = {
