@@ -1,9 +1,11 @@
 #include "chart/person_texts.h"
 
 #include "chart/chart_memo.h"
+#include "chart/name_cells.h"
 #include "chart/years_columns.h"
 #include "database/event_dates.h"
 #include "database/names.h"
+#include "database/whole_names.h"
 #include "platform/cp437.h"
 
 namespace {
@@ -32,12 +34,6 @@ void SetEvent(PersonEventText& out, const EventTexts& event) {
   out.place = event.place;
 }
 
-void Join(std::string& out, const std::string& part) {
-  if (part.empty()) return;
-  if (!out.empty()) out += ' ';
-  out += part;
-}
-
 }  // namespace
 
 void ReadPersonTexts(const Database& db, const GedcomSource& source, SubjectNumber subject,
@@ -49,11 +45,8 @@ void ReadPersonTexts(const Database& db, const GedcomSource& source, SubjectNumb
   const WholeName* name = WholeNameOf(source, subject);
   const PersonEvents* events = EventsOf(source, subject);
   if (name != nullptr && events != nullptr) {
-    texts.whole_name.clear();
-    Join(texts.whole_name, name->given);
-    Join(texts.whole_name, name->surname);
-    Join(texts.whole_name, name->suffix);
-    texts.first_given.assign(name->given, 0, name->given.find(' '));
+    texts.whole_name = WholeNameText(*name);
+    texts.first_given = NameAsShown(FirstGivenWord(name->given));
     SetEvent(texts.born, events->birth);
     SetEvent(texts.christened, events->christening);
     SetEvent(texts.died, events->death);

@@ -21,9 +21,13 @@ std::string WholeNameText(const WholeName& name) {
   AppendWords(joined, name.given);
   if (!name.surname_first) AppendWords(joined, name.surname);
   AppendWords(joined, name.suffix);
+  return NameAsShown(joined);
+}
+
+std::string NameAsShown(std::string_view utf8) {
   std::string out;
-  out.reserve(joined.size());
-  for (char32_t c : ComposedNfc(DecodedUtf8(joined))) {
+  out.reserve(utf8.size());
+  for (char32_t c : ComposedNfc(DecodedUtf8(utf8))) {
     if (c == U'\u00A0') c = U' ';
     AppendUtf8(out, c < 0x20 || (c >= 0x7F && c < 0xA0) ? U'?' : c);
   }

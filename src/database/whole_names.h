@@ -6,6 +6,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "database/database_file.h"
 #include "database/gedcom_source.h"
@@ -15,6 +16,10 @@
 // where the file writes it first), joined by one blank; composed (NFC), a
 // control code as '?', the no-break space within a name a blank.
 std::string WholeNameText(const WholeName& name);
+
+// A name or a part of one (a first given name) so: composed, a control code
+// as '?', a no-break space a blank.
+std::string NameAsShown(std::string_view utf8);
 
 // The whole name of the subject at `index`, whose record is `record`: the
 // GEDCOM file's where `source` has one, else the record's name parts.

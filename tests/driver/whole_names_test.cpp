@@ -1,8 +1,8 @@
 // Names whole, through the built program: a GEDCOM file's names as the file
 // writes them in the code page 437 chart (the letters the code page has as
 // themselves, the others plain), in the UTF-8 chart (any script, composed,
-// wide letters two columns), in the chart heading and in --find, which
-// matches the whole name in any script.
+// wide letters two columns), in the chart heading, the picture and --find,
+// which matches the whole name in any script.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -139,6 +139,17 @@ TEST(WholeNamesTest, EveryOutputShowsTheNameAsTheFileWritesIt) {
     EXPECT_EQ(TerminalColumns(lines[5].substr(0, at)), static_cast<int>(kTextColumn));
     EXPECT_EQ(lines[5].substr(at, c.given.size()), c.given);
     EXPECT_EQ(TerminalColumns(lines[5]), 60);
+
+    // The picture: the whole name in his tooltip, the first given name on his line.
+    args = kChartArgs;
+    args.push_back("o=CHART.SVG");
+    run = RunIn(dir, args);
+    ASSERT_EQ(run.exit_status, 0) << run.screen;
+    const std::string svg = ReadFile(dir + "/CHART.SVG");
+    EXPECT_NE(svg.find(c.whole), std::string::npos) << svg;
+    std::string given = c.given;
+    if (given.find("\u00A0") != std::string::npos) given.replace(given.find("\u00A0"), 2, " ");
+    EXPECT_NE(svg.find(">" + given + "<"), std::string::npos) << svg;
 
     run = RunIn(dir, {"--find", c.find, "d=names.ged"});
     EXPECT_EQ(run.exit_status, 0) << run.errors;
