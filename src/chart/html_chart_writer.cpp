@@ -181,7 +181,7 @@ void HtmlChartWriter::Line(const ChartLayout& layout, ChartLineContent& line) {
   text_ += ',';
   AppendJsonUtf8(text_, LabelSurname(source_, line));
   text_ += ",\"";
-  AppendRowStrokes(settings_, layout, line, path_);
+  AppendRowStrokes(settings_, layout, line, marks_, path_);
   text_ += path_;
   text_ += "\",[";
   ReadLinePersons(db_, source_, layout, line, persons_);

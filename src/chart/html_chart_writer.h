@@ -44,6 +44,7 @@ class HtmlChartWriter : public ChartWriter {
   SvgText path_;
   CoupleWeddings weddings_;
   LinePersons persons_;  // of the line at hand
+  LineMarks marks_;
   uint32_t lines_ = 0;
   // The characters of the names written, for the page's folding of what is
   // typed into its find box.

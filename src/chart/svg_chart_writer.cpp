@@ -304,7 +304,8 @@ void ShowPersons(const ChartLayout& layout, const ChartLineContent& line,
 
 void ReadLinePersons(const Database& db, const GedcomSource& source, const ChartLayout& layout,
                      const ChartLineContent& line, LinePersons& persons) {
-  persons.texts.resize(line.persons.size());
+  // Never shrunk: the texts keep their room from line to line.
+  if (persons.texts.size() < line.persons.size()) persons.texts.resize(line.persons.size());
   for (size_t i = 0; i < line.persons.size(); ++i) {
     const PersonPlaced& person = line.persons[i];
     if (person.column != 0)
@@ -473,25 +474,21 @@ namespace {
 // What each column's connection does on a line.
 enum : uint8_t { kNoMark, kThrough, kLeaves, kArrives };
 
-// Where a line shows what: 1 where a person's text shows, and what each
-// column's connection mark does there (only where the line still holds its
-// character: a later text may have been written over it).
-struct LineMarks {
-  std::array<uint8_t, ChartLine::kMaxLength + 2> text{};
-  std::array<uint8_t, ChartLine::kMaxLength + 2> here{};
-  // The columns with a mark, each once, in the order of the line's marks.
-  std::array<uint8_t, ChartLine::kMaxLength + 2> marked{};
-  int marked_count = 0;
-  const uint8_t* chars = nullptr;
-  int first_column = 0, max_cols = 0;
-  uint8_t horizontal = 0;
+// A run is wherever the line holds HorizontalChar outside the texts.
+bool IsRun(const LineMarks& marks, int p) {
+  return p >= marks.first_column && p <= marks.max_cols &&
+         marks.text[static_cast<size_t>(p)] == 0 && marks.chars[p] == marks.horizontal;
+}
 
-  // A run is wherever the line holds HorizontalChar outside the texts.
-  bool IsRun(int p) const {
-    return p >= first_column && p <= max_cols && text[static_cast<size_t>(p)] == 0 &&
-           chars[p] == horizontal;
-  }
-};
+// Only what a line set is cleared: the same marks serve line after line.
+void ClearLineMarks(const ChartLineContent& line, LineMarks& marks) {
+  for (const PersonPlaced& person : line.persons)
+    for (int p = person.column; p < person.column + person.length && p <= marks.max_cols; ++p)
+      marks.text[static_cast<size_t>(p)] = 0;
+  for (int i = 0; i < marks.marked_count; ++i)
+    marks.here[marks.marked[static_cast<size_t>(i)]] = kNoMark;
+  marks.marked_count = 0;
+}
 
 void FindLineMarks(const Settings& settings, const ChartLayout& layout,
                    const ChartLineContent& line, LineMarks& marks) {
@@ -537,7 +534,7 @@ void AppendRuns(const LineMarks& marks, int middle, SvgText& d) {
   for (int i = 0; i < marks.marked_count; ++i) {
     const int p = marks.marked[static_cast<size_t>(i)];
     const uint8_t what = marks.here[static_cast<size_t>(p)];
-    if (marks.IsRun(p + 1) || (what != kThrough && marks.IsRun(p - 1))) {
+    if (IsRun(marks, p + 1) || (what != kThrough && IsRun(marks, p - 1))) {
       MoveTo(d, SvgColumnX(p), middle);
       d += 'H';
       AppendInt(d, SvgColumnX(p + 1));
@@ -549,9 +546,9 @@ void AppendRuns(const LineMarks& marks, int middle, SvgText& d) {
         std::memchr(chars + p, marks.horizontal, static_cast<size_t>(marks.max_cols - p + 1));
     if (next == nullptr) break;
     p = static_cast<int>(static_cast<const uint8_t*>(next) - chars);
-    if (!marks.IsRun(p)) continue;
+    if (!IsRun(marks, p)) continue;
     int end = p;
-    while (marks.IsRun(end + 1)) ++end;
+    while (IsRun(marks, end + 1)) ++end;
     MoveTo(d, SvgColumnX(p), middle);
     d += 'H';
     AppendInt(d, SvgColumnX(end + 1));
@@ -562,10 +559,9 @@ void AppendRuns(const LineMarks& marks, int middle, SvgText& d) {
 }  // namespace
 
 void AppendRowStrokes(const Settings& settings, const ChartLayout& layout,
-                      const ChartLineContent& line, SvgText& d) {
+                      const ChartLineContent& line, LineMarks& marks, SvgText& d) {
   d.clear();
   if (!layout.has_chart_area) return;
-  LineMarks marks;
   FindLineMarks(settings, layout, line, marks);
   constexpr int kMiddle = kSvgRowHeight / 2;
   for (int i = 0; i < marks.marked_count; ++i) {
@@ -576,6 +572,7 @@ void AppendRowStrokes(const Settings& settings, const ChartLayout& layout,
     AppendInt(d, what == kArrives ? kMiddle : kSvgRowHeight);
   }
   AppendRuns(marks, kMiddle, d);
+  ClearLineMarks(line, marks);
 }
 
 // The runs and the connection marks of the line, as one path. The marks of
@@ -589,10 +586,12 @@ void SvgChartWriter::Strokes(const ChartLayout& layout, const ChartLineContent& 
     CloseVerticals(SvgRowTop(row_));
     return;
   }
-  LineMarks marks;
+  LineMarks& marks = marks_;
   FindLineMarks(settings_, layout, line, marks);
   const int top = SvgRowTop(row_), middle = SvgRowY(row_);
-  std::array<uint8_t, ChartLine::kMaxLength + 2> here = marks.here;
+  // The runs first: what follows changes the marks.
+  AppendRuns(marks, middle, d);
+  std::array<uint8_t, ChartLine::kMaxLength + 2>& here = marks.here;
 
   // The strokes coming down from the lines above go on, end here, or stop.
   size_t kept = 0;
@@ -624,7 +623,7 @@ void SvgChartWriter::Strokes(const ChartLayout& layout, const ChartLineContent& 
       AppendInt(d, middle);
     }
   }
-  AppendRuns(marks, middle, d);
+  ClearLineMarks(line, marks);
   if (d.empty()) return;
   text_ += "<path class=\"lines\" d=\"";
   text_ += d;

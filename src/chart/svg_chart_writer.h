@@ -82,11 +82,26 @@ std::string LabelSurname(const GedcomSource& source, const ChartLineContent& lin
 
 // The marker of a date's qualifier as an SVG element drawn round (0, 0).
 void AppendMarker(SvgText& out, DateQualifier qualifier, bool later_to_the_right);
+// Where a line shows what, for its strokes: 1 where a person's text shows,
+// and what each column's connection mark does there (only where the line
+// still holds its character: a later text may have been written over it).
+// Kept from line to line: only what a line set is cleared after it.
+struct LineMarks {
+  std::array<uint8_t, ChartLine::kMaxLength + 2> text{};
+  std::array<uint8_t, ChartLine::kMaxLength + 2> here{};
+  // The columns with a mark, each once, in the order of the line's marks.
+  std::array<uint8_t, ChartLine::kMaxLength + 2> marked{};
+  int marked_count = 0;
+  const uint8_t* chars = nullptr;
+  int first_column = 0, max_cols = 0;
+  uint8_t horizontal = 0;
+};
+
 // The runs and connection marks of one chart line as path data, within its
 // row: y from 0 (the row's top) to kSvgRowHeight, each connection's mark as
 // its own stroke across the row.
 void AppendRowStrokes(const Settings& settings, const ChartLayout& layout,
-                      const ChartLineContent& line, SvgText& d);
+                      const ChartLineContent& line, LineMarks& marks, SvgText& d);
 // A whole number in decimal.
 void AppendInt(SvgText& out, int64_t value);
 
@@ -137,6 +152,7 @@ class SvgChartWriter : public ChartWriter {
   bool began_ = false;
   int scale_top_ = -1;  // where the scale drawn first stands; -1 before it
   LinePersons persons_;  // of the line at hand
+  LineMarks marks_;
 };
 
 // Appends CP437 text to `out` as XML character data in UTF-8: every code as
