@@ -16,7 +16,14 @@ std::string Utf8OfCp437(std::string_view cp437) {
   return utf8;
 }
 
+// Most names and every date are plain ASCII, the same bytes in UTF-8.
 void SetUtf8OfCp437(std::string& out, std::string_view cp437) {
+  bool plain = true;
+  for (const char c : cp437) plain = plain && c >= ' ' && c < 0x7F;
+  if (plain) {
+    out.assign(cp437);
+    return;
+  }
   out.clear();
   AppendChartTextUtf8(out, cp437);
 }

@@ -217,6 +217,13 @@ size_t FittingPrefix(std::string_view utf8, int columns, int& used) {
   used = 0;
   size_t at = 0;
   while (at < utf8.size()) {
+    const auto ch = static_cast<uint8_t>(utf8[at]);
+    if (ch >= ' ' && ch < 0x7F) {  // a plain ASCII letter, of one column
+      if (used + 1 > columns) break;
+      ++used;
+      ++at;
+      continue;
+    }
     const Utf8Decoded letter = DecodeUtf8(utf8.substr(at));
     const size_t length = letter.length > 0 ? static_cast<size_t>(letter.length) : 1;
     const int width = letter.length > 0 ? ColumnWidth(letter.code_point) : 1;
