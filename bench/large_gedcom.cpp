@@ -6,7 +6,6 @@
 
 namespace {
 
-constexpr int kGenerations = 40;
 constexpr int kPerGeneration = 25000;  // even: husband 2j, wife 2j + 1
 constexpr int kCouples = kPerGeneration / 2;
 
@@ -27,11 +26,11 @@ uint32_t Mix(uint32_t x) {
 }
 
 // Generation 0 is the youngest; the file lists the oldest first.
-int PersonNumber(int generation, int i) {
-  return (kGenerations - 1 - generation) * kPerGeneration + i + 1;
+int PersonNumber(int generations, int generation, int i) {
+  return (generations - 1 - generation) * kPerGeneration + i + 1;
 }
-int FamilyNumber(int generation, int j) {  // the couple j of `generation`
-  return (kGenerations - 1 - generation) * kCouples + j + 1;
+int FamilyNumber(int generations, int generation, int j) {  // the couple j of `generation`
+  return (generations - 1 - generation) * kCouples + j + 1;
 }
 
 // The couple of generation + 1 whose child person i of `generation` is:
@@ -60,9 +59,16 @@ void AppendDate(std::string& out, int year, uint32_t seed) {
 
 }  // namespace
 
-std::string LargeGedcom() {
+std::string LargeGedcom(int generations) {
+  const auto PersonNumber = [&](int generation, int i) {
+    return ::PersonNumber(generations, generation, i);
+  };
+  const auto FamilyNumber = [&](int generation, int j) {
+    return ::FamilyNumber(generations, generation, j);
+  };
+  const int kGenerations = generations;
   std::string out;
-  out.reserve(size_t{170} << 20);
+  out.reserve((size_t{170} << 20) / 40 * static_cast<size_t>(generations));
   out += "0 HEAD\n1 SOUR KORVA_BENCH\n1 GEDC\n2 VERS 5.5.1\n2 FORM LINEAGE-LINKED\n1 CHAR UTF-8\n";
   std::vector<std::vector<int>> children(kCouples);
   for (int g = kGenerations - 1; g >= 0; --g) {

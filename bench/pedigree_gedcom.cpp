@@ -90,3 +90,26 @@ std::string PedigreeGedcom(const EdbDatabase& db) {
   }
   return out + "0 TRLR\n";
 }
+
+std::string FullPedigreeGedcom(int generations) {
+  const int persons = (1 << generations) - 1;
+  std::string out = "0 HEAD\n1 SOUR KORVA_BENCH\n1 GEDC\n2 VERS 5.5.1\n2 FORM LINEAGE-LINKED\n"
+                    "1 CHAR UTF-8\n";
+  out.reserve(static_cast<size_t>(persons) * 150);
+  int generation = 0;  // of person k, 0 for the first
+  for (int k = 1; k <= persons; ++k) {
+    if (k == 1 << (generation + 1)) ++generation;
+    const std::string number = std::to_string(k);
+    const bool female = k % 2 == 1 && k > 1;
+    out += "0 @I" + number + "@ INDI\n1 NAME Given" + number + " /Sur" + std::to_string(k % 997) +
+           "/\n1 SEX " + (female ? "F" : "M") + "\n1 BIRT\n2 DATE " + std::to_string(1 + k % 28) +
+           " " + kMonths[k % 12] + " " + std::to_string(2000 - 25 * generation) + "\n";
+    if (2 * k + 1 <= persons) out += "1 FAMC @F" + number + "@\n";
+    if (k > 1) out += "1 FAMS @F" + std::to_string(k / 2) + "@\n";
+    if (2 * k + 1 <= persons)
+      out += "0 @F" + number + "@ FAM\n1 HUSB @I" + std::to_string(2 * k) + "@\n1 WIFE @I" +
+             std::to_string(2 * k + 1) + "@\n1 CHIL @I" + number + "@\n1 MARR\n2 DATE " +
+             std::to_string(2000 - 25 * generation - 2) + "\n";
+  }
+  return out + "0 TRLR\n";
+}

@@ -12,3 +12,8 @@
 // The GEDCOM text of `db`, whose persons have a given name and a surname
 // (name order 6), a birth in slot 1 and whose marriages have a wedding.
 std::string PedigreeGedcom(const EdbDatabase& db);
+
+// A complete pedigree of `generations` as such a file, of any size: person
+// k (from 1) is the child of persons 2k and 2k + 1, named after k, born 25
+// years after his parents; one FAM a couple.
+std::string FullPedigreeGedcom(int generations);

@@ -10,7 +10,9 @@
 # the 2-core machine the goal is set for: on a virtual machine a core that was
 # idle runs at about half speed for its first tens of milliseconds, longer
 # than a whole FULL16 chart, and a new process or thread often starts on one.
-# BENCH_ALL_CPUS=1 lets the runs go to any core.
+# BENCH_ALL_CPUS=1 lets the runs go to any core. The charts are measured so
+# and again kept on one core (as `taskset -c` does), for a machine that has
+# only one to give.
 # Usage: bench/run.sh [runs]
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -49,9 +51,9 @@ def timed(argv, stdout, fresh):
 
 header = f"{'chart':<16}{'korva ms':>10}{'peak RSS MB':>13}{'database MB':>13}{'chart MB':>10}{'cat ms':>9}{'ratio':>8}"
 
-def row(name, database, first, ending):
-    chart = f"{name}.{ending}"
-    argv = [korva, f"d={database}", f"o={chart}", f"f={first}", "s=2000"]
+def row(name, database, first, ending, more=()):
+    chart = f"{name.split()[0]}.{ending}"
+    argv = [korva, f"d={database}", f"o={chart}", f"f={first}", "s=2000"] + list(more)
     # A GEDCOM file is charted with the .EDB database's defaults, as its twin.
     if database.endswith(".GED"):
         argv += ["u=N", "r=A"]
@@ -71,14 +73,25 @@ def row(name, database, first, ending):
     print(f"{label:<16}{k*1000:>10.1f}{max(peaks)/1e6:>13.2f}{db_size/1e6:>13.2f}{chart_size/1e6:>10.1f}{c*1000:>9.1f}{k/c:>8.2f}")
 
 print(header)
-# (row, database, first person, chart ending): GED16 is FULL16 written as
-# GEDCOM (charted with u=N r=A, the .EDB defaults, as FULL16 is); BIG1M a GEDCOM file of 1,000,000 persons, charted from one with
-# some thousands of ancestors.
-for name, database, first, ending in (("FULL16", "FULL16.EDB", "1", "TXT"),
-                                      ("COLLAPSE20", "COLLAPSE20.EDB", "1", "TXT"),
-                                      ("GED16", "FULL16.GED", "1", "TXT"),
-                                      ("BIG1M", "BIG1M.GED", "@I337501@", "TXT")):
-    row(name, database, first, ending)
+# (row, database, first person, chart ending, more parameters): GED16 is
+# FULL16 written as GEDCOM (charted with u=N r=A, the .EDB defaults, as
+# FULL16 is); BIG1M a GEDCOM file of 1,000,000 persons, charted from one
+# with some thousands of ancestors; POP100K one of 100,000 in 16 MB, charted
+# from one of its youngest; PED17 a complete pedigree of 17 generations,
+# PED20 one of 20 charted with g=1 (the first person alone).
+charts = (("FULL16", "FULL16.EDB", "1", "TXT"),
+          ("COLLAPSE20", "COLLAPSE20.EDB", "1", "TXT"),
+          ("GED16", "FULL16.GED", "1", "TXT"),
+          ("BIG1M", "BIG1M.GED", "@I337501@", "TXT"),
+          ("POP100K", "POP100K.GED", "@I87501@", "TXT"),
+          ("PED17", "PED17.GED", "1", "TXT"),
+          ("PED20 g=1", "PED20.GED", "1", "TXT", ["g=1"]))
+for label, on in (("", used), ("one core", cores[:1])):
+    os.sched_setaffinity(0, on)
+    if label:
+        print(f"charts, {label}:")
+    for chart in charts:
+        row(*chart)
 # The picture (an output name ending in .SVG) and the page (.HTML) of the two
 # databases, on one core and on all of them.
 for label, on in (("one core", cores[:1]), ("all cores", cores)):

@@ -100,7 +100,7 @@ bool MapDatabaseFile(const std::string& name, Database& db) {
     db.image.clear();
     db.contents = {db.mapping.data(), db.mapping.size()};
   } else {
-    std::vector<uint8_t> bytes(size);
+    ImageBytes bytes(size);
     bytes.resize(ReadAt(fd, bytes.data(), bytes.size(), 0));
     HoldImage(db, std::move(bytes));
   }
@@ -119,18 +119,22 @@ void ReadHeaderAndAreas(Database& db) {
   db.areas = ComputeAreas(db.header);
 }
 
-void HoldImage(Database& db, std::vector<uint8_t> bytes) {
+void HoldImage(Database& db, ImageBytes bytes) {
   db.mapping = MappedFile();
   db.image = std::move(bytes);
   db.contents = db.image;
 }
 
-void OpenDatabaseImage(Database& db, std::vector<uint8_t> bytes) {
+void OpenDatabaseImage(Database& db, ImageBytes bytes) {
   db.path.clear();
   db.device = db.inode = 0;
   db.file_size = bytes.size();
   HoldImage(db, std::move(bytes));
   ReadHeaderAndAreas(db);
+}
+
+void OpenDatabaseImage(Database& db, const std::vector<uint8_t>& bytes) {
+  OpenDatabaseImage(db, ImageBytes(bytes.begin(), bytes.end()));
 }
 
 void DiskReadError() { RuntimeError(kStatusDiskReadError, kDiskReadError); }

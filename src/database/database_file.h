@@ -11,6 +11,7 @@
 
 #include "database/records.h"
 #include "platform/mapped_file.h"
+#include "platform/memory_pages.h"
 
 constexpr uint32_t kHeaderSize = 272;
 
@@ -34,6 +35,10 @@ struct AreaStarts {
   uint32_t FootnoteArea = kHeaderSize;
 };
 
+// The bytes of a database held in memory (a GEDCOM file's image, some
+// megabytes written whole), in large pages where the system gives them.
+using ImageBytes = std::vector<uint8_t, LargePageAllocator<uint8_t>>;
+
 struct Database {
   std::string path;               // the Linux path it was opened under
   // The file's bytes: all of them, or as many as any read can reach (about
@@ -42,7 +47,7 @@ struct Database {
   // the system would not map, the bytes a test gives.
   std::span<const uint8_t> contents;
   MappedFile mapping;
-  std::vector<uint8_t> image;
+  ImageBytes image;
   uint64_t device = 0, inode = 0; // to refuse the database as chart output
   uint64_t file_size = 0;         // the file's size when it was opened
   DatabaseHeader header;
@@ -71,10 +76,11 @@ void ReadHeaderAndAreas(Database& db);
 
 // Takes `bytes` as the database file's contents (for GEDCOM images, tests and
 // fuzzers), then reads the header and computes the area starts as for a file.
-void OpenDatabaseImage(Database& db, std::vector<uint8_t> bytes);
+void OpenDatabaseImage(Database& db, ImageBytes bytes);
+void OpenDatabaseImage(Database& db, const std::vector<uint8_t>& bytes);
 
 // Takes `bytes` as the contents, in `db.image`.
-void HoldImage(Database& db, std::vector<uint8_t> bytes);
+void HoldImage(Database& db, ImageBytes bytes);
 
 // Reads `count` bytes at `offset`; past the end of the file: disk read error.
 void ReadBytes(const Database& db, uint32_t offset, uint32_t count, uint8_t* out);

@@ -82,7 +82,7 @@ void CheckFileKept(const MappedFile& mapping) {
 // The file indexed instead of imported; the contents a header of no records.
 void HoldIndex(Database& db, GedcomSource& source, std::unique_ptr<GedcomIndex> index) {
   CheckFileKept(index->mapping);
-  HoldImage(db, std::vector<uint8_t>(kHeaderSize, 0));
+  HoldImage(db, ImageBytes(kHeaderSize, 0));
   source = GedcomSource();
   source.gedcom = true;
   source.header = ReadGedcomHeader(index->file, index->charset);

@@ -15,6 +15,7 @@
 #include "database/gedcom_names.h"
 #include "database/gedcom_xrefs.h"
 #include "database/record_layout.h"
+#include "platform/memory_pages.h"
 #include "platform/ascii_case.h"
 #include "platform/interrupt.h"
 #include "platform/mapped_file.h"
@@ -192,13 +193,14 @@ class Importer {
 
   std::string_view file_;
   GedcomImport& out_;
-  std::vector<uint8_t>& image_ = out_.image;
+  ImageBytes& image_ = out_.image;
   const GedcomCharset charset_;
   const MappedFile* const mapping_;  // the file's, when it is mapped
   XrefTable xrefs_;
-  std::vector<XrefRecords> records_of_;  // by xref number (and some beyond)
-  std::vector<IndividualRow> individuals_;
-  std::vector<FamilyRow> families_;
+  // In large pages, as the image is.
+  KeptTable<XrefRecords> records_of_;  // by xref number (and some beyond)
+  KeptTable<IndividualRow> individuals_;
+  KeptTable<FamilyRow> families_;
   NameArea names_;
   Record record_ = Record::kOther;
   Context context_ = Context::kOther;
@@ -548,7 +550,9 @@ constexpr size_t kReadInAhead = kGivenBackAtOnce;
 // Room for about as many records as `records`, so that little is copied as
 // the tables grow.
 void Importer::Prepare(size_t records) {
-  const size_t room = std::min(kMostRecords, records + 16);
+  // Room reserved and not written takes no memory: room for as many records
+  // as the shortest could make, so that nothing is copied as the tables grow.
+  const size_t room = std::min(kMostRecords, records * 4 + 16);
   image_.clear();
   image_.reserve(kLargestImage);  // room taken only as it is written
   individuals_.reserve(room);
@@ -724,7 +728,7 @@ bool ReadGedcomRecords(std::string_view file, GedcomCharset charset,
 bool ImportGedcom(std::string_view file, std::vector<uint8_t>& image, std::string& error) {
   GedcomImport import;
   const bool read = ReadGedcomImport(file, import);
-  image = std::move(import.image);
+  image.assign(import.image.begin(), import.image.end());
   error = std::move(import.error);
   return read;
 }

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "database/gedcom_lines.h"
+#include "database/database_file.h"
 #include "database/gedcom_source.h"
 #include "database/subject_xrefs.h"
 #include "platform/mapped_file.h"
@@ -24,13 +25,13 @@ bool IsGedcomDatabase(std::string_view name, std::string_view file);
 
 // What reading a GEDCOM file gave.
 struct GedcomImport {
-  std::vector<uint8_t> image;     // the database image; empty when refused
+  ImageBytes image;               // the database image; empty when refused
   std::string error;              // what is wrong when it is refused
   size_t lines_passed_over = 0;   // lines that could not be read, and those below them
   SubjectXrefs xrefs;             // each subject's cross-reference
-  std::vector<WholeName> names;       // each subject's, whole
-  std::vector<PersonEvents> events;   // each subject's event texts
-  std::vector<EventTexts> marriages;  // each marriage's
+  KeptTable<WholeName> names;       // each subject's, whole
+  KeptTable<PersonEvents> events;   // each subject's event texts
+  KeptTable<EventTexts> marriages;  // each marriage's
   GedcomHeaderTexts header;
   bool too_large = false;         // refused for more individuals, families or names than it holds
 };

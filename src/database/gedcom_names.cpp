@@ -599,10 +599,44 @@ void WholeNameOfTexts(const NameTexts<Char>& texts, WholeName& out) {
   out.surname_first = words.surname_first && !out.given.empty();
 }
 
+// The whole name of the commonest value, "William Henry /SMITH/ Jr." with
+// no lines below it: ASCII, its words apart by one blank, no nickname, no
+// more than two slashes. Each part is then the text between the slashes
+// without the blank at either end, as the general reading would join its
+// words. False for any other value.
+bool PlainWholeName(std::string_view value, WholeName& out) {
+  size_t slashes[2] = {value.size(), value.size()};
+  int count = 0;
+  for (size_t i = 0; i < value.size(); ++i) {
+    const auto c = static_cast<unsigned char>(value[i]);
+    if (c == '/') {
+      if (count == 2) return false;
+      slashes[count++] = i;
+    } else if (c == ' ') {
+      if (i == 0 || value[i - 1] == ' ') return false;
+    } else if (c < ' ' || c >= 0x7F || c == '"' || c == ',') {
+      return false;
+    }
+  }
+  const auto part = [&](size_t begin, size_t end, std::string& text) {
+    if (begin < end && value[begin] == ' ') ++begin;
+    if (begin < end && value[end - 1] == ' ') --end;
+    text.assign(value.data() + begin, end - begin);
+  };
+  const size_t first = count > 0 ? slashes[0] : value.size();
+  part(0, first, out.given);
+  part(std::min(first + 1, value.size()), count > 1 ? slashes[1] : value.size(), out.surname);
+  part(count > 1 ? slashes[1] + 1 : value.size(), value.size(), out.suffix);
+  return true;
+}
+
 }  // namespace
 
 void WholeGedcomName(const GedcomNameLines& lines, GedcomCharset charset, std::u32string& scratch,
                      WholeName& out) {
+  if (lines.given.empty() && lines.surname.empty() && lines.prefix.empty() &&
+      lines.suffix.empty() && PlainWholeName(lines.name, out))
+    return;
   // ASCII reads the same in every set, and is UTF-8 already.
   if (IsAsciiName(lines)) {
     WholeNameOfTexts(AsciiNameTexts(lines), out);

@@ -15,6 +15,7 @@
 #include "database/gedcom_index.h"
 #include "database/records.h"
 #include "database/subject_xrefs.h"
+#include "platform/memory_pages.h"
 
 // A person's name whole, in UTF-8: the given names, the surname and the
 // suffix as the file writes them (its NAME value, or GIVN, SURN and NSFX
@@ -46,6 +47,11 @@ struct GedcomHeaderTexts {
   std::string source, source_version, gedcom_version, charset;
 };
 
+// The tables of whole names and texts: some tens of megabytes in a large
+// file, written whole as the file is read.
+template <typename T>
+using KeptTable = std::vector<T, LargePageAllocator<T>>;
+
 struct GedcomSource {
   bool gedcom = false;  // the database is a GEDCOM file's image
   GedcomHeaderTexts header;
@@ -60,10 +66,10 @@ struct GedcomSource {
   size_t generations_left_out = 0;
   // By subject index, for the subjects of the image.
   SubjectXrefs cross_references;
-  std::vector<WholeName> names;
-  std::vector<PersonEvents> events;
+  KeptTable<WholeName> names;
+  KeptTable<PersonEvents> events;
   // By marriage index: each family's MARR.
-  std::vector<EventTexts> marriages;
+  KeptTable<EventTexts> marriages;
 };
 
 // Null where there is nothing: nobody, a number beyond the image, an .EDB

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cstdint>
+#include <new>
 
 #if __has_include(<malloc.h>)
 #include <malloc.h>
@@ -53,4 +54,42 @@ void PreferLargePages(const void* begin, const void* end) {
 #else
   (void)begin, (void)end;
 #endif
+}
+
+namespace {
+
+// From this size on a block is mapped on its own, in large pages: the
+// whole of the last large page is taken once it is written, which costs
+// less than a page fault for each of its small pages.
+constexpr size_t kMappedFrom = kLargePageSize / 4;
+
+size_t InLargePages(size_t bytes) { return (bytes + kLargePageSize - 1) & ~(kLargePageSize - 1); }
+
+}  // namespace
+
+void* AllocateInLargePages(size_t bytes) {
+  if (bytes < kMappedFrom) return ::operator new(bytes);
+  // Mapped a large page longer, then cut to start where one does.
+  const size_t size = InLargePages(bytes);
+  void* mapped = mmap(nullptr, size + kLargePageSize, PROT_READ | PROT_WRITE,
+                      MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  if (mapped == MAP_FAILED) throw std::bad_alloc();
+  const auto begin = reinterpret_cast<uintptr_t>(mapped);
+  const uintptr_t start = (begin + kLargePageSize - 1) & ~(kLargePageSize - 1);
+  if (start > begin) munmap(mapped, start - begin);
+  const uintptr_t end = begin + size + kLargePageSize;
+  if (end > start + size) munmap(reinterpret_cast<void*>(start + size), end - start - size);
+#ifdef MADV_HUGEPAGE
+  madvise(reinterpret_cast<void*>(start), size, MADV_HUGEPAGE);
+#endif
+  return reinterpret_cast<void*>(start);
+}
+
+void FreeInLargePages(void* block, size_t bytes) {
+  if (block == nullptr) return;
+  if (bytes < kMappedFrom) {
+    ::operator delete(block);
+    return;
+  }
+  munmap(block, InLargePages(bytes));
 }

@@ -22,3 +22,23 @@ void AdviseWholePages(const void* begin, const void* end, int advice);
 // small ones. Every byte of such a page is taken once one is written, so
 // only for memory that will be written whole.
 void PreferLargePages(const void* begin, const void* end);
+
+// Memory for a large table that is kept: a block of some megabytes or more
+// is mapped on its own, starting at a large page and asking for large pages
+// before any of it is written, so that it is written in a few page faults
+// instead of thousands; a smaller one comes from the heap. Throws
+// std::bad_alloc when there is no memory.
+void* AllocateInLargePages(size_t bytes);
+void FreeInLargePages(void* block, size_t bytes);
+
+// The allocator of such tables, for std::vector.
+template <typename T>
+struct LargePageAllocator {
+  using value_type = T;
+  LargePageAllocator() = default;
+  template <typename U>
+  LargePageAllocator(const LargePageAllocator<U>&) {}
+  T* allocate(size_t count) { return static_cast<T*>(AllocateInLargePages(count * sizeof(T))); }
+  void deallocate(T* block, size_t count) { FreeInLargePages(block, count * sizeof(T)); }
+  bool operator==(const LargePageAllocator&) const { return true; }
+};

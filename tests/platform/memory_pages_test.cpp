@@ -65,4 +65,25 @@ TEST(MemoryPages, LargePagesOnlyWithinTheMemoryNamed) {
   munmap(mapped, kSize);
 }
 
+// A large table lies in memory of its own, starting at a large page and in
+// large pages where the system gives them; a small one comes from the heap.
+// Both hold what is written, and a vector grows in them as in any memory.
+TEST(MemoryPages, TablesInLargePagesHoldWhatIsWritten) {
+  constexpr size_t kLarge = size_t{2} << 20;
+  std::vector<uint32_t, LargePageAllocator<uint32_t>> table;
+  table.reserve(3 * kLarge / sizeof(uint32_t));
+  EXPECT_EQ(reinterpret_cast<uintptr_t>(table.data()) % kLarge, 0u);
+  for (uint32_t i = 0; i < 4 * kLarge / sizeof(uint32_t); ++i) table.push_back(i * 3);
+  for (uint32_t i = 0; i < table.size(); i += 1000) ASSERT_EQ(table[i], i * 3) << i;
+  std::vector<uint8_t, LargePageAllocator<uint8_t>> small(100, 7);
+  EXPECT_EQ(small[99], 7);
+  const auto ranges = LargePageRanges();
+  if (ranges.empty()) GTEST_SKIP() << "this system gives no large pages (madvise refused)";
+  const auto data = reinterpret_cast<uintptr_t>(table.data());
+  size_t inside = 0;
+  for (const auto& [from, to] : ranges)
+    if (from < data + table.capacity() * 4 && to > data) inside += to - from;
+  EXPECT_GE(inside, table.size() * 4);
+}
+
 }  // namespace
