@@ -601,9 +601,9 @@ void WholeNameOfTexts(const NameTexts<Char>& texts, WholeName& out) {
 
 // The whole name of the commonest value, "William Henry /SMITH/ Jr." with
 // no lines below it: ASCII, its words apart by one blank, no nickname, no
-// more than two slashes. Each part is then the text between the slashes
-// without the blank at either end, as the general reading would join its
-// words. False for any other value.
+// underscore or "@", no more than two slashes. Each part is then the text
+// between the slashes without the blank at either end, as the general
+// reading would join its words. False for any other value.
 bool PlainWholeName(std::string_view value, WholeName& out) {
   size_t slashes[2] = {value.size(), value.size()};
   int count = 0;
@@ -614,10 +614,11 @@ bool PlainWholeName(std::string_view value, WholeName& out) {
       slashes[count++] = i;
     } else if (c == ' ') {
       if (i == 0 || value[i - 1] == ' ') return false;
-    } else if (c < ' ' || c >= 0x7F || c == '"' || c == ',') {
+    } else if (c < ' ' || c >= 0x7F || c == '"' || c == ',' || c == '_' || c == '@') {
       return false;
     }
   }
+  out.surname_first = false;
   const auto part = [&](size_t begin, size_t end, std::string& text) {
     if (begin < end && value[begin] == ' ') ++begin;
     if (begin < end && value[end - 1] == ' ') --end;
