@@ -191,9 +191,6 @@ struct ChartState {
   SubjectRecord subject;
   MarriageRecord marriage;
   ChartLayout layout;  // what the settings fix for every line
-  // The database is a GEDCOM file's, whose dates give every year they hold
-  // (DateTextYear); set by whoever opened it.
-  bool gedcom_dates = false;
   // A GEDCOM file's whole names, which the lines show instead of the image's
   // name parts; null for an .EDB database (and a chart drawn without them).
   const GedcomSource* gedcom = nullptr;
@@ -211,3 +208,9 @@ struct ChartState {
   uint32_t drawings = 0;
   bool details = false;
 };
+
+// Whether the chart's database is a GEDCOM file's, whose dates give every
+// year they hold (DateTextYear).
+inline bool HasGedcomDates(const ChartState& state) {
+  return state.gedcom != nullptr && state.gedcom->gedcom;
+}

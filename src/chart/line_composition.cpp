@@ -395,7 +395,7 @@ void CutToMaxCols(ChartLine& line, const Settings& settings) {
   placed.year = person.dating.PersonYear;
   placed.estimated = person.dating.YearMark == '*';
   placed.qualifier = DatedYearQualifier(state.subject, db.header.DoubleDateYear,
-                                         state.gedcom_dates);
+                                         HasGedcomDates(state));
   placed.column = static_cast<int16_t>(col);
   placed.length = static_cast<int16_t>(std::max(length, 0));
   placed.drawing = state.drawings;

@@ -37,7 +37,7 @@ void ChainMarriagesOfEachWife(MarriageIndex& index) {
 int16_t YearOfMarriage(ChartState& state, const Database& db, uint16_t m, int16_t child_year) {
   int16_t year = 0;
   if (!MarriageDatedYear(state.memo, state.slots, state.marriage, m, db.header.DoubleDateYear,
-                         year, state.gedcom_dates))
+                         year, HasGedcomDates(state)))
     return 0;
   return year != 0 ? year : child_year;
 }

@@ -59,7 +59,7 @@ PersonDrawn ReadPerson(ChartState& state, const Database& db, const StackEntry& 
   NoteSubjectDrawn(state.memo, entry.Subject);
   SetPersonYear(state.subject,
                 SubjectDatedYear(state.memo, state.slots, state.subject, entry.Subject,
-                                 db.header.DoubleDateYear, state.gedcom_dates),
+                                 db.header.DoubleDateYear, HasGedcomDates(state)),
                 entry.ChildYear, person.dating);
   return person;
 }

@@ -198,7 +198,6 @@ void RefuseChartBeyondRoom(ProgramState& p, const ChartSize& size, const std::st
   auto chart = std::make_unique<ChartState>();
   ResetChart(*chart);
   chart->gedcom = &p.gedcom;
-  chart->gedcom_dates = p.chart.gedcom_dates;
   chart->stack = p.chart.stack;
   CollectMarriages(*chart, p.db);
   OutputFile counter;
@@ -254,7 +253,6 @@ void RunMainSequence(ProgramState& p, int argc, char** argv) {
 
   ShowStatus(console, "Initializing");
   ResetChart(p.chart);
-  p.chart.gedcom_dates = p.gedcom.gedcom;
   p.chart.gedcom = &p.gedcom;
   ShowMode(console, settings.Mode);
   p.chart.LinePending = false;
