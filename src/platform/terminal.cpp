@@ -10,6 +10,7 @@
 #include <cstring>
 #include <string_view>
 
+#include "platform/column_width.h"
 #include "platform/cp437.h"
 #include "platform/write_all.h"
 
@@ -121,11 +122,51 @@ void EmitGlyph(Terminal& t, uint8_t ch, int x, int y) {
 bool Erasable(const Terminal& t, const Cell& cell) {
   // Erasing fills with the background colour only: a monochrome cell in
   // reverse video has to be written.
-  return IsBlankGlyph(cell.ch) && !(t.monochrome && MonoReverse(cell.attr));
+  return IsBlankGlyph(cell.ch) && cell.letter == 0 && !(t.monochrome && MonoReverse(cell.attr));
 }
 
 bool SameLook(const Cell& a, const Cell& b) {
-  return IsBlankGlyph(a.ch) && IsBlankGlyph(b.ch) && a.attr == b.attr;
+  return IsBlankGlyph(a.ch) && IsBlankGlyph(b.ch) && a.letter == 0 && b.letter == 0 &&
+         a.attr == b.attr;
+}
+
+// The UTF-8 of the cell at (x, y) and how many cells it takes: a wide letter
+// two, with its right half; a letter that has lost its other half is its
+// plain form, or a blank for a right half.
+int CellUtf8(const TextScreen& screen, int x, int y, int last_x, std::string& out) {
+  const Cell& cell = CellAt(screen, x, y);
+  if (cell.letter == 0) {
+    AppendGlyphUtf8(out, cell.ch);
+    return 1;
+  }
+  if (cell.letter == kRightHalf) {
+    out += ' ';
+    return 1;
+  }
+  if (ColumnWidth(cell.letter) < 2) {
+    AppendUtf8(out, cell.letter);
+    return 1;
+  }
+  if (x < last_x && CellAt(screen, x + 1, y).letter == kRightHalf) {
+    AppendUtf8(out, cell.letter);
+    return 2;
+  }
+  AppendGlyphUtf8(out, cell.ch);
+  return 1;
+}
+
+// Writes the letter of the cell at (x, y) of the screen, at the terminal
+// cursor standing at (x, terminal row y_shown); returns the cells it took.
+int EmitLetter(Terminal& t, const TextScreen& screen, int x, int screen_row, int y_shown) {
+  std::string bytes;
+  const int cells = CellUtf8(screen, x, screen_row, t.shown_cols, bytes);
+  const int last = x + cells - 1;
+  const bool bottom_right = last == t.term_cols && y_shown == t.term_rows;
+  if (bottom_right) t.pending += "\x1b[?7l";
+  t.pending += bytes;
+  if (bottom_right) t.pending += "\x1b[?7h";
+  t.at_x = last == t.term_cols ? 0 : last + 1;
+  return cells;
 }
 
 // The cells [from, to) of terminal row y are unchanged and drawn with the
@@ -134,7 +175,7 @@ bool RewriteGap(Terminal& t, const TextScreen& screen, int screen_row, int from,
   std::string bytes;
   for (int x = from; x < to; ++x) {
     const Cell& cell = CellAt(screen, x, screen_row);
-    if (cell.attr != t.drawn_attr || x == t.term_cols) return false;
+    if (cell.attr != t.drawn_attr || x == t.term_cols || cell.letter != 0) return false;
     AppendGlyphUtf8(bytes, cell.ch);
     if (bytes.size() > kMaxRewriteBytes) return false;
   }
@@ -174,6 +215,12 @@ void DrawRow(Terminal& t, const TextScreen& screen, int y) {
           RewriteGap(t, screen, screen_row, t.at_x, x)))
       MoveTo(t, x, y);
     SetAttr(t, cell.attr);
+    if (cell.letter != 0) {
+      const int cells = EmitLetter(t, screen, x, screen_row, y);
+      for (int i = 0; i < cells; ++i) shown[x - 1 + i] = CellAt(screen, x + i, screen_row);
+      x += cells;
+      continue;
+    }
     EmitGlyph(t, cell.ch, x, y);
     shown[x - 1] = cell;
     ++x;
@@ -342,7 +389,7 @@ std::string ScreenAsText(const TextScreen& screen) {
   for (int y = 1; y <= kScreenRows; ++y) {
     int last = screen.cols;
     while (last >= 1 && IsBlankGlyph(CellAt(screen, last, y).ch)) --last;
-    for (int x = 1; x <= last; ++x) AppendGlyphUtf8(text, CellAt(screen, x, y).ch);
+    for (int x = 1; x <= last;) x += CellUtf8(screen, x, y, screen.cols, text);
     text += '\n';
   }
   return text;

@@ -1,6 +1,11 @@
 #include "platform/text_screen.h"
 
 #include <algorithm>
+#include <string>
+
+#include "platform/column_width.h"
+#include "platform/cp437.h"
+#include "platform/nfc.h"
 
 namespace {
 
@@ -91,6 +96,45 @@ void WriteGlyph(TextScreen& s, uint8_t ch) {
 
 void WriteText(TextScreen& s, std::string_view text) {
   for (char c : text) WriteChar(s, static_cast<uint8_t>(c));
+}
+
+namespace {
+
+bool IsControl(char32_t c) { return c < 0x20 || (c >= 0x7F && c < 0xA0); }
+
+int ScreenWidth(char32_t c) { return IsControl(c) ? 1 : ColumnWidth(c); }
+
+void WriteCell(TextScreen& s, const Cell& cell) {
+  At(s, s.cursor_x, s.cursor_y) = cell;
+  if (++s.cursor_x > s.win_right) {
+    s.cursor_x = s.win_left;
+    LineFeed(s);
+  }
+}
+
+}  // namespace
+
+void WriteLetters(TextScreen& s, std::string_view utf8) {
+  for (char32_t c : ComposedNfc(DecodedUtf8(utf8))) {
+    const int width = ScreenWidth(c);
+    if (width == 0) continue;
+    std::string plain;
+    AppendCp437Letter(plain, c);
+    const uint8_t ch = plain.empty() ? '?' : static_cast<uint8_t>(plain[0]);
+    if (IsControl(c) || (plain.size() == 1 && Cp437Glyph(ch) == c)) {
+      WriteGlyph(s, ch);
+      continue;
+    }
+    if (width == 2 && s.win_right > s.win_left && s.cursor_x == s.win_right) WriteGlyph(s, ' ');
+    WriteCell(s, Cell{ch, s.attr, c});
+    if (width == 2 && s.win_right > s.win_left) WriteCell(s, Cell{' ', s.attr, kRightHalf});
+  }
+}
+
+int LetterColumns(std::u32string_view letters) {
+  int columns = 0;
+  for (char32_t c : letters) columns += ScreenWidth(c);
+  return columns;
 }
 
 void WriteLine(TextScreen& s, std::string_view text) {

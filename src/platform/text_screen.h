@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -12,8 +13,13 @@ constexpr int kScreenRows = 25;
 struct Cell {
   uint8_t ch = ' ';
   uint8_t attr = 0x07;  // bits 0-3 text colour, 4-6 background, 7 blink
+  // A letter of a name beyond code page 437 (Ł, И, 刘), which the terminal
+  // shows instead of `ch`, its plain form; 0 for none. A wide letter takes
+  // two cells: its right half holds kRightHalf.
+  char32_t letter = 0;
   bool operator==(const Cell&) const = default;
 };
+constexpr char32_t kRightHalf = 0xFFFFFFFF;
 
 struct TextScreen {
   int cols = 80;  // 40 or 80
@@ -55,6 +61,13 @@ void WriteChar(TextScreen& screen, uint8_t ch);
 // (the echo of typed text shows what was typed), and moves on as WriteChar.
 void WriteGlyph(TextScreen& screen, uint8_t ch);
 void WriteText(TextScreen& screen, std::string_view text);
+// Writes a name in UTF-8 as WriteGlyph writes each character: every letter
+// as it is, composed (a wide one in two cells, moving to the next row first
+// when only one is left), a mark that no letter takes dropped, a control
+// code as '?'.
+void WriteLetters(TextScreen& screen, std::string_view utf8);
+// The columns WriteLetters takes for it.
+int LetterColumns(std::u32string_view letters);
 // The text, then a carriage return and a line feed.
 void WriteLine(TextScreen& screen, std::string_view text = {});
 

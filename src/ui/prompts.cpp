@@ -13,6 +13,8 @@
 #include "database/records.h"
 #include "database/whole_names.h"
 #include "platform/cp437.h"
+#include "platform/nfc.h"
+#include "platform/utf8.h"
 #include "platform/program_end.h"
 #include "settings/installation_file.h"
 #include "settings/output_destination.h"
@@ -153,16 +155,29 @@ void ReportNotFound(Console& console, Settings& settings, const std::string& wha
   settings.FirstPersonXref.clear();
 }
 
-// `name` cut into at most `rows` rows of `width`, at a blank where one lets
-// a row end within the width.
-std::vector<std::string> WrappedRows(std::string_view name, size_t width, int rows) {
-  std::vector<std::string> result;
-  while (!name.empty() && static_cast<int>(result.size()) < rows) {
-    size_t take = std::min(name.size(), width);
-    if (take < name.size()) {
-      const size_t blank = name.substr(0, width + 1).rfind(' ');
-      if (blank != std::string_view::npos && blank > 0) take = blank;
+// `name` cut into at most `rows` rows of `width` columns, at a blank where
+// one lets a row end within the width: code page 437 characters one column
+// each, letters of any script as the terminal shows them.
+template <typename Char>
+std::vector<std::basic_string<Char>> WrappedRows(std::basic_string_view<Char> name, int width,
+                                                 int rows) {
+  const auto columns = [](Char c) {
+    if constexpr (sizeof(Char) == 1) {
+      return 1;
+    } else {
+      return LetterColumns(std::u32string_view(&c, 1));
     }
+  };
+  std::vector<std::basic_string<Char>> result;
+  while (!name.empty() && static_cast<int>(result.size()) < rows) {
+    size_t take = 0;
+    for (int used = 0; take < name.size() && used + columns(name[take]) <= width; ++take)
+      used += columns(name[take]);
+    if (take < name.size()) {
+      const size_t blank = name.substr(0, take + 1).rfind(' ');
+      if (blank != std::basic_string_view<Char>::npos && blank > 0) take = blank;
+    }
+    take = std::max<size_t>(take, 1);  // a letter wider than the row
     result.emplace_back(name.substr(0, take));
     name.remove_prefix(take);
     while (!name.empty() && name.front() == ' ') name.remove_prefix(1);
@@ -296,13 +311,32 @@ int16_t ShowFirstPersonTaken(Console& console, const Database& db, const GedcomS
   TextScreen& screen = console.screen;
   SetWindow(screen, ResultBoxLeft(console), kPersonTopRow, ResultBoxRight(console), kPersonBottomRow);
   ClearWindow(screen);
-  const std::vector<std::string> rows =
-      WrappedRows(WholeNameCp437(db, gedcom, root_index, buffer), kBoxWidth, kPersonNameRows);
-  for (size_t i = 0; i < rows.size(); ++i) {
-    GotoXY(screen, 1, static_cast<int>(i) + 1);
-    WriteText(screen, rows[i]);
+  // A GEDCOM file's name in its own letters, an .EDB one in the codes of
+  // its records.
+  size_t shown_rows = 0;
+  if (WholeNameOf(gedcom, NumberAt(root_index)) != nullptr) {
+    const std::u32string letters =
+        ComposedNfc(DecodedUtf8(WholeNameUtf8(db, gedcom, root_index, buffer)));
+    const std::vector<std::u32string> rows =
+        WrappedRows(std::u32string_view(letters), kBoxWidth, kPersonNameRows);
+    for (size_t i = 0; i < rows.size(); ++i) {
+      GotoXY(screen, 1, static_cast<int>(i) + 1);
+      std::string utf8;
+      for (char32_t c : rows[i]) AppendUtf8(utf8, c);
+      WriteLetters(screen, utf8);
+    }
+    shown_rows = rows.size();
+  } else {
+    const std::string name = SubjectName(db, buffer);
+    const std::vector<std::string> rows =
+        WrappedRows(std::string_view(name), kBoxWidth, kPersonNameRows);
+    for (size_t i = 0; i < rows.size(); ++i) {
+      GotoXY(screen, 1, static_cast<int>(i) + 1);
+      WriteText(screen, rows[i]);
+    }
+    shown_rows = rows.size();
   }
-  GotoXY(screen, 1, static_cast<int>(std::max<size_t>(rows.size(), 1)) + 1);
+  GotoXY(screen, 1, static_cast<int>(std::max<size_t>(shown_rows, 1)) + 1);
   WriteText(screen, year != 0 ? "Year: " + std::to_string(year) : std::string("Year: none"));
   FullScreenWindow(console);
   return year;

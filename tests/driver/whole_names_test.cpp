@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "database/gedcom_fixture.h"
-#include "platform/cp437.h"
 #include "support/run_korva.h"
+#include "support/tmux_session.h"
 
 namespace {
 
@@ -123,9 +123,8 @@ TEST(WholeNamesTest, EveryOutputShowsTheNameAsTheFileWritesIt) {
     EXPECT_NE(std::string(" .").find(lines[5][kTextColumn + c.cp437_given.size()]),
               std::string::npos);
     EXPECT_EQ(lines[5].size(), 60u);
-    // The screen's box of the first person names him whole too, in its
-    // code page 437 letters.
-    EXPECT_NE(run.screen.find(Cp437ToUtf8Text(c.cp437_whole)), std::string::npos) << run.screen;
+    // The screen's box of the first person names him whole too.
+    EXPECT_NE(run.screen.find(c.whole), std::string::npos) << run.screen;
 
     args.back() = "o=CHART8.TXT";
     args.push_back("c=UTF8");
@@ -188,6 +187,31 @@ TEST(WholeNamesTest, WideLettersKeepTheColumnsOfAUtf8Chart) {
   EXPECT_NE(son.find("\u79C0\u82F1"), std::string::npos) << son;
   EXPECT_NE(son.find("\u5FB7\u534E"), std::string::npos) << son;
   EXPECT_NE(mother.find("\u7F8E\u7389"), std::string::npos) << mother;
+}
+
+// On a real terminal the first person's box shows his name in its own
+// letters, a wide letter in two columns: what stands left of the box keeps
+// its columns, and the year below starts in the name's column.
+TEST(WholeNamesTest, TheFirstPersonsBoxOnATerminal) {
+  if (!TmuxAvailable()) GTEST_SKIP() << "tmux is not installed: no real terminal to run in";
+  const std::string dir = MakeTempDir("names-box");
+  WriteFile(dir + "/names.ged",
+            gedcom_test::Gedcom("0 @I1@ INDI\n1 NAME /\u5218/ \u79C0\u82F1\n2 GIVN \u79C0\u82F1\n"
+                                "1 SEX M\n1 BIRT\n2 DATE 1950\n"));
+  TmuxSession pane(dir, 80, 25, KorvaCommandLine("d=names.ged f=1 s=1960 o=c.txt"));
+  ASSERT_EQ(pane.WaitForExit(), 0) << PaneText(pane.Capture());
+  const PaneRows rows = pane.Capture();
+  const std::string name = "\u5218 \u79C0\u82F1";
+  int name_row = 0;
+  for (int y = 1; y <= 25; ++y)
+    if (PaneRowText(rows, y).find(name) != std::string::npos) name_row = y;
+  ASSERT_NE(name_row, 0) << PaneText(rows);
+  const std::string text = PaneRowText(rows, name_row);
+  const size_t at = text.find(name);
+  // Left of the name, plain text: as many columns as bytes.
+  const std::string below = PaneRowText(rows, name_row + 1);
+  EXPECT_EQ(below.find("Year: 1950"), at) << PaneText(rows);
+  EXPECT_EQ(text.substr(at), name) << PaneText(rows);
 }
 
 }  // namespace

@@ -368,6 +368,47 @@ TEST_F(TerminalTest, FinishResetsAndLeavesTheCursorBelowTheScreensText) {
   }
 }
 
+// A name in any script on the screen: each letter in its cell (a wide one
+// in two, its right half marked), the cells' characters their plain forms;
+// the terminal gets the letters, a wide letter once for both cells.
+TEST_F(TerminalTest, LettersOfAnyScriptAndWideOnesInTwoCells) {
+  Open();
+  Draw();
+  GotoXY(screen_, 10, 5);
+  WriteLetters(screen_, "\u0141u\u5218 M\u00FCller\x1B");
+  EXPECT_EQ(CellAt(screen_, 10, 5), (Cell{'L', 0x07, U'\u0141'}));
+  EXPECT_EQ(CellAt(screen_, 11, 5), (Cell{'u', 0x07}));
+  EXPECT_EQ(CellAt(screen_, 12, 5), (Cell{'?', 0x07, U'\u5218'}));
+  EXPECT_EQ(CellAt(screen_, 13, 5), (Cell{' ', 0x07, kRightHalf}));
+  EXPECT_EQ(CellAt(screen_, 16, 5), (Cell{0x81, 0x07}));  // ü is a code page letter
+  EXPECT_EQ(CellAt(screen_, 21, 5), (Cell{'?', 0x07}));   // no control code
+  EXPECT_EQ(WhereX(screen_), 22);
+  const std::string bytes = Draw();
+  EXPECT_NE(bytes.find("\u0141u\u5218 M\u00FCller?"), std::string::npos) << bytes;
+  EXPECT_EQ(Draw(), "");
+  EXPECT_EQ(LetterColumns(U"\u0141u\u5218"), 4);
+
+  // A wide letter that would stand in the last column goes to the next row.
+  SetWindow(screen_, 1, 7, 10, 8);
+  GotoXY(screen_, 9, 1);
+  WriteLetters(screen_, "a\u79C0");
+  EXPECT_EQ(CellAt(screen_, 9, 7), (Cell{'a', 0x07}));
+  EXPECT_EQ(CellAt(screen_, 10, 7), (Cell{' ', 0x07}));
+  EXPECT_EQ(CellAt(screen_, 1, 8), (Cell{'?', 0x07, U'\u79C0'}));
+  EXPECT_EQ(CellAt(screen_, 2, 8), (Cell{' ', 0x07, kRightHalf}));
+  std::string dump = ScreenAsText(screen_);
+  EXPECT_NE(dump.find("\n         \u0141u\u5218 M\u00FCller?\n"), std::string::npos) << dump;
+  EXPECT_NE(dump.find("\n\u79C0\n"), std::string::npos) << dump;
+
+  // A wide letter whose right half is drawn over shows its plain form; a
+  // right half alone is a blank.
+  GotoXY(screen_, 2, 2);
+  WriteGlyph(screen_, 'x');
+  dump = ScreenAsText(screen_);
+  EXPECT_NE(dump.find("\n?x\n"), std::string::npos) << dump;
+  EXPECT_NE(Draw().find("?x"), std::string::npos);
+}
+
 TEST(ScreenAsTextTest, TwentyFiveLinesOfGlyphsWithoutTrailingBlanks) {
   TextScreen screen;
   ResetScreen(screen, 40);
