@@ -88,6 +88,15 @@ TEST(LoneArgumentTest, AnExistingFileIsTheDatabase) {
   }
 }
 
+TEST(LoneArgumentTest, FindTakesTheDatabaseNamedAlone) {
+  const std::string dir = MakeTempDir("lone-find");
+  WriteFile(dir + "/family.ged",
+            "0 HEAD\n1 CHAR UTF-8\n0 @I1@ INDI\n1 NAME Anna /BERG/\n1 BIRT\n2 DATE 1950\n0 TRLR\n");
+  const KorvaRun run = RunIn(dir, {"--find", "berg", "family.ged"});
+  EXPECT_EQ(run.exit_status, 0) << Shown(run);
+  EXPECT_EQ(run.screen, "1\tI1\tAnna BERG\t1950\n");
+}
+
 TEST(HelpOptionTest, DashHIsDashDashHelp) {
   KorvaOptions options;
   options.args = {"--help"};

@@ -41,6 +41,26 @@ TEST(StreamsTest, QuestionsOnTheTerminalWhenStandardOutputIsAFile) {
   EXPECT_EQ(screen.find('\x1b'), std::string::npos) << "drawing in the record";
 }
 
+// The chart down a pipe (o=-), the questions on the terminal: the chart
+// holds nothing of the screen, and the screen is not drawn twice.
+TEST(StreamsTest, TheChartDownAPipeWithTheQuestionsOnTheTerminal) {
+  if (!TmuxAvailable()) GTEST_SKIP() << "tmux is not installed: no real terminal to run in";
+  const std::string dir = MakeTempDir("tty-pipe");
+  WriteFile(dir + "/FAMILY.EDB", ReadFile(SampleFamilyPath()));
+  TmuxSession pane(dir, 80, 25, KorvaCommandLine("d=FAMILY o=- s=2000 | cat > chart.txt"));
+  ASSERT_TRUE(pane.WaitForText("Please enter record number of initial individual:"))
+      << PaneText(pane.Capture());
+  pane.Type("1");
+  pane.SendKeys("Enter");
+  ASSERT_EQ(pane.WaitForExit(), 0) << PaneText(pane.Capture());
+  const PaneRows rows = pane.Capture();
+  EXPECT_EQ(PaneRowText(rows, 1).rfind("Finished * ", 0), 0u) << PaneText(rows);
+  const std::string chart = ReadFile(dir + "/chart.txt");
+  EXPECT_EQ(chart.rfind("  KORVA 1.2    FAMILY.EDB    Starting with ", 0), 0u) << chart.substr(0, 200);
+  EXPECT_EQ(chart.find("Finished"), std::string::npos);
+  EXPECT_EQ(chart.find('\x1b'), std::string::npos);
+}
+
 TEST(StreamsTest, AnEndWithoutAChartIsOneLineOnStandardError) {
   const std::string dir = MakeTempDir("end-lines");
   WriteFile(dir + "/FAMILY.EDB", ReadFile(SampleFamilyPath()));
