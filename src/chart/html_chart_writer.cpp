@@ -35,28 +35,39 @@ int QualifierIndex(DateQualifier qualifier) {
   return 0;
 }
 
-// UTF-8 text as a JSON string, escaped as AppendJsonString does.
+// The bytes that stand for themselves in the page's JSON strings.
+constexpr std::array<bool, 256> kPlainInJson = [] {
+  std::array<bool, 256> plain{};
+  for (int ch = 0x20; ch < 256; ++ch)
+    plain[static_cast<size_t>(ch)] = ch != '"' && ch != '\\' && ch != '<' && ch != '>' && ch != '&';
+  return plain;
+}();
+
+// UTF-8 text as a JSON string, escaped as AppendJsonString does; runs of
+// bytes that stand for themselves go at once.
 void AppendJsonUtf8(SvgText& out, std::string_view utf8) {
   out += '"';
-  for (const char c : utf8) {
-    const auto ch = static_cast<uint8_t>(c);
+  size_t plain_from = 0;
+  for (size_t i = 0; i < utf8.size(); ++i) {
+    const auto ch = static_cast<uint8_t>(utf8[i]);
+    if (kPlainInJson[ch]) continue;
+    out += utf8.substr(plain_from, i - plain_from);
+    plain_from = i + 1;
     switch (ch) {
       case '"': out += "\\\""; break;
       case '\\': out += "\\\\"; break;
       case '<': out += "\\u003c"; break;
       case '>': out += "\\u003e"; break;
       case '&': out += "\\u0026"; break;
-      default:
-        if (ch < 0x20) {
-          constexpr char kHex[] = "0123456789abcdef";
-          out += "\\u00";
-          out += kHex[ch >> 4];
-          out += kHex[ch & 15];
-        } else {
-          out += c;
-        }
+      default: {
+        constexpr char kHex[] = "0123456789abcdef";
+        out += "\\u00";
+        out += kHex[ch >> 4];
+        out += kHex[ch & 15];
+      }
     }
   }
+  out += utf8.substr(plain_from);
   out += '"';
 }
 
@@ -65,10 +76,29 @@ std::string Utf8Of(char32_t code_point) {
   return std::string(bytes, EncodeUtf8(code_point, bytes));
 }
 
-std::string Utf8Of(const std::u32string& text) {
-  std::string out;
-  for (const char32_t c : text) out += Utf8Of(c);
-  return out;
+// Folded text (letters, never a character JSON escapes but for those
+// AppendJsonUtf8 escapes) as a JSON string.
+void AppendJsonFolded(SvgText& out, const std::u32string& text, std::string& scratch) {
+  scratch.clear();
+  for (const char32_t c : text) AppendUtf8(scratch, c);
+  AppendJsonUtf8(out, scratch);
+}
+
+// Notes the characters beyond ASCII of `utf8` in `letters`.
+void NoteLetters(std::string_view utf8, std::unordered_set<char32_t>& letters) {
+  for (size_t at = 0; at < utf8.size();) {
+    if (static_cast<uint8_t>(utf8[at]) < 0x80) {
+      ++at;
+      continue;
+    }
+    const Utf8Decoded letter = DecodeUtf8(utf8.substr(at));
+    if (letter.length <= 0) {
+      ++at;
+      continue;
+    }
+    letters.insert(letter.code_point);
+    at += static_cast<size_t>(letter.length);
+  }
 }
 
 // The folding of the characters a name may hold, as the search for names
@@ -80,7 +110,8 @@ void AppendFoldTable(SvgText& out, const std::unordered_set<char32_t>& letters) 
   bool first = true;
   auto add = [&](char32_t c) {
     const std::string own = Utf8Of(c);
-    const std::string folded = Utf8Of(FoldedUtf8(own));
+    std::string folded;
+    for (const char32_t f : FoldedUtf8(own)) AppendUtf8(folded, f);
     if (folded == own) return;
     if (!first) out += ',';
     first = false;
@@ -214,8 +245,8 @@ void HtmlChartWriter::Line(const ChartLayout& layout, ChartLineContent& line) {
     text_ += ',';
     AppendJsonUtf8(text_, texts.whole_name);
     text_ += ',';
-    AppendJsonUtf8(text_, Utf8Of(FoldedUtf8(texts.whole_name)));
-    for (const char32_t c : DecodedUtf8(texts.whole_name)) name_letters_.insert(c);
+    AppendJsonFolded(text_, FoldedUtf8(texts.whole_name), folded_);
+    NoteLetters(texts.whole_name, name_letters_);
     AppendEvent(text_, texts.born);
     AppendEvent(text_, texts.christened);
     AppendEvent(text_, texts.died);

@@ -49,6 +49,7 @@ class HtmlChartWriter : public ChartWriter {
   // The characters of the names written, for the page's folding of what is
   // typed into its find box.
   std::unordered_set<char32_t> name_letters_;
+  std::string folded_;  // a folded name's UTF-8, made in place for each person
   bool began_ = false;
   bool ended_ = false;
 };
