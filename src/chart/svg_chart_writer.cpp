@@ -273,11 +273,14 @@ void ShowPersons(const ChartLayout& layout, const ChartLineContent& line,
   }
   // Of two in one column, the one drawn later, whose text the chart shows,
   // keeps the place; the other stands beside him.
-  std::stable_sort(shown.begin(), shown.end(), [&](const PersonShown& a, const PersonShown& b) {
+  // A line holds a few persons: sorted in place, without a sort's buffer.
+  auto before = [&](const PersonShown& a, const PersonShown& b) {
     const PersonPlaced& pa = line.persons[a.index];
     const PersonPlaced& pb = line.persons[b.index];
     return pa.column != pb.column ? pa.column < pb.column : pa.drawing > pb.drawing;
-  });
+  };
+  for (size_t i = 1; i < shown.size(); ++i)
+    for (size_t k = i; k > 0 && before(shown[k], shown[k - 1]); --k) std::swap(shown[k], shown[k - 1]);
   int least = 0;
   for (PersonShown& one : shown) {
     if (one.x < least) {
