@@ -163,3 +163,9 @@ std::string_view RowText(const TextScreen& s, int y, std::vector<uint8_t>& scrat
   for (int x = 1; x <= s.cols; ++x) scratch[x - 1] = CellAt(s, x, y).ch;
   return {reinterpret_cast<const char*>(scratch.data()), scratch.size()};
 }
+
+void BlankCharacters(TextScreen& screen, int left, int top, int bottom) {
+  for (int y = std::max(top, 1); y <= std::min(bottom, kScreenRows); ++y)
+    for (int x = std::max(left, 1); x <= screen.cols; ++x)
+      screen.cells[static_cast<size_t>(y - 1) * screen.cols + (x - 1)].ch = ' ';
+}

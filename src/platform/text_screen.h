@@ -75,6 +75,11 @@ void WriteLine(TextScreen& screen, std::string_view text = {});
 void ClearWindow(TextScreen& screen);       // and puts the cursor at the top left
 void ClearToEndOfLine(TextScreen& screen);  // the cursor stays
 
+// Blanks the characters of the cells from column `left` to the screen's
+// right edge on rows `top` to `bottom` (absolute), keeping their colours:
+// what was written there goes, the look of the rows stays.
+void BlankCharacters(TextScreen& screen, int left, int top, int bottom);
+
 // The cell at absolute (x, y), 1-based.
 const Cell& CellAt(const TextScreen& screen, int x, int y);
 // Row y (1-based) as its characters.

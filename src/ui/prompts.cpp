@@ -65,9 +65,7 @@ constexpr char kInvalidNumberMessage[] = "\aInvalid number - Press any key to tr
 // stay.
 void ShowPrompt(Console& console, std::string_view prompt, int field_width) {
   TextScreen& screen = console.screen;
-  for (int y = kSecondMessageRow; y <= kThirdMessageRow; ++y)
-    for (int x = PromptColumn(console); x <= screen.cols; ++x)
-      screen.cells[static_cast<size_t>(y - 1) * screen.cols + (x - 1)].ch = ' ';
+  BlankCharacters(screen, PromptColumn(console), kSecondMessageRow, kThirdMessageRow);
   SetTextColor(screen, kPromptTextColor);
   SetBackground(screen, kPromptBackground);
   GotoXY(screen, PromptColumn(console), kPromptRow);

@@ -223,4 +223,20 @@ TEST(TextScreenTest, ClearingAndScrollingUseTheCurrentColours) {
   EXPECT_EQ(CellAt(screen, 10, 5), (Cell{'x', 0x2F}));
 }
 
+TEST(TextScreenTest, BlankCharactersKeepsTheColours) {
+  TextScreen screen;
+  ResetScreen(screen, 80);
+  SetBackground(screen, 1);
+  GotoXY(screen, 10, 23);
+  WriteText(screen, "left over");
+  GotoXY(screen, 70, 24);
+  WriteText(screen, "and more");
+  BlankCharacters(screen, 15, 23, 24);
+  EXPECT_EQ(CellAt(screen, 10, 23), (Cell{'l', 0x17}));  // left of the column: kept
+  EXPECT_EQ(CellAt(screen, 15, 23), (Cell{' ', 0x17}));
+  EXPECT_EQ(CellAt(screen, 18, 23), (Cell{' ', 0x17}));
+  EXPECT_EQ(CellAt(screen, 77, 24), (Cell{' ', 0x17}));
+  EXPECT_EQ(CellAt(screen, 80, 24), (Cell{' ', 0x07}));
+}
+
 }  // namespace
