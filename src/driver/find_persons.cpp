@@ -49,8 +49,15 @@ bool GatherSettings(const std::vector<std::string>& parameters, Settings& settin
                     std::FILE* out, std::FILE* err, bool& help_asked) {
   LoadDefaults(settings);
   if (std::optional<InstallationFault> fault = ReadInstallationFile(settings)) {
-    WriteLines(err, {"Invalid line in Installation file:", Cp437ToUtf8Text(fault->line),
-                     Cp437ToUtf8Text(FaultText(*fault))});
+    // Every character as its glyph, as the screen shows the line: a
+    // control code in it does not reach the terminal.
+    const auto glyphs = [](std::string_view cp437) {
+      std::string text;
+      for (char c : cp437) AppendGlyphUtf8(text, static_cast<uint8_t>(c));
+      return text;
+    };
+    WriteLines(err, {"Invalid line in Installation file:", glyphs(fault->line),
+                     glyphs(FaultText(*fault))});
     return false;
   }
   const CommandLineOutcome outcome = ParseCommandLine(settings, parameters);

@@ -285,6 +285,16 @@ TEST(ControlCodesInNamesTest, NoControlCodeReachesAnOutput) {
   const KorvaRun find = RunIn(dir, {"--find", "x", "d=" + name + "z"});
   EXPECT_EQ(find.exit_status, 2);
   EXPECT_EQ(find.errors, "Can't open x?]0;PWNED?y.gedz\n");
+  // Nor a faulty line of KORVA.INS that holds them, by --find or a chart run.
+  WriteFile(dir + "/KORVA.INS", "OUTFILE=\x1b]0;PWNED\a\r\n");
+  for (const std::vector<std::string>& args :
+       {std::vector<std::string>{"--find", "x", "d=" + name}, std::vector<std::string>{}}) {
+    const KorvaRun faulty = RunIn(dir, args);
+    EXPECT_EQ(faulty.exit_status, 2) << Shown(faulty);
+    EXPECT_NE(faulty.errors.find("]0;PWNED"), std::string::npos) << faulty.errors;
+    EXPECT_EQ(faulty.errors.find('\x1b'), std::string::npos) << faulty.errors;
+    EXPECT_EQ(faulty.errors.find('\a'), std::string::npos) << faulty.errors;
+  }
 }
 
 }  // namespace
