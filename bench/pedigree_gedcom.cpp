@@ -101,7 +101,8 @@ std::string FullPedigreeGedcom(int generations) {
     if (k == 1 << (generation + 1)) ++generation;
     const std::string number = std::to_string(k);
     const bool female = k % 2 == 1 && k > 1;
-    out += "0 @I" + number + "@ INDI\n1 NAME Given" + number + " /Sur" + std::to_string(k % 997) +
+    out += "0 @I" + number + "@ INDI\n1 NAME Given" + std::to_string(k % 5000) + " /Sur" +
+           std::to_string(k % 997) +
            "/\n1 SEX " + (female ? "F" : "M") + "\n1 BIRT\n2 DATE " + std::to_string(1 + k % 28) +
            " " + kMonths[k % 12] + " " + std::to_string(2000 - 25 * generation) + "\n";
     if (2 * k + 1 <= persons) out += "1 FAMC @F" + number + "@\n";

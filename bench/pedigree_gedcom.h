@@ -14,6 +14,6 @@
 std::string PedigreeGedcom(const EdbDatabase& db);
 
 // A complete pedigree of `generations` as such a file, of any size: person
-// k (from 1) is the child of persons 2k and 2k + 1, named after k, born 25
-// years after his parents; one FAM a couple.
+// k (from 1) is the child of persons 2k and 2k + 1, of one of 5,000 given
+// names and 997 surnames, born 25 years after his parents; one FAM a couple.
 std::string FullPedigreeGedcom(int generations);

@@ -84,6 +84,20 @@ void CheckIndex(std::string_view file, const Database* imported) {
   }
 }
 
+// A file too large for an image is indexed from where its import stopped:
+// the index must be that of the file read anew.
+void CheckContinuedIndex(std::string_view file, const GedcomImport& import) {
+  if (import.stopped_at == kReadAgain) return;
+  GedcomIndex continued, anew;
+  continued.file = anew.file = file;
+  ContinueGedcomIndex(continued, import.record_starts, import.stopped_at, import.lines_passed_over,
+                      nullptr);
+  BuildGedcomIndex(anew);
+  if (continued.individuals != anew.individuals || continued.families != anew.families ||
+      continued.by_number != anew.by_number)
+    std::abort();
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -93,7 +107,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (!read) {
     if (import.error.empty() || !import.image.empty() || !import.xrefs.ends.empty()) std::abort();
     try {
-      if (import.too_large) CheckIndex(file, nullptr);
+      if (import.too_large) {
+        CheckIndex(file, nullptr);
+        CheckContinuedIndex(file, import);
+      }
     } catch (const ProgramEnd&) {
       std::abort();
     }

@@ -48,13 +48,9 @@ bool ReadWholeFile(const std::string& path, std::string& bytes) {
   return ok;
 }
 
-// A GEDCOM file of at least this size is indexed before it is imported.
-constexpr size_t kIndexFirstSize = size_t{32} << 20;
-
 // Maps the whole file when the mapping made on opening holds only its start.
-// False when it cannot be mapped whole. A file that is indexed first is read
-// in at once; a smaller one is read in by the import as it goes, each piece
-// by the thread that reads it.
+// False when it cannot be mapped whole. It is read in by the import (or the
+// index) as it goes.
 bool MapWholeFile(Database& db) {
   const int fd = open(db.path.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) return false;
@@ -63,7 +59,7 @@ bool MapWholeFile(Database& db) {
   if (fstat(fd, &info) == 0 && db.mapping.data() != nullptr) {
     const auto size = static_cast<uint64_t>(info.st_size);
     mapped = size == db.mapping.size() ||
-             db.mapping.Map(fd, static_cast<size_t>(size), size >= kIndexFirstSize);
+             db.mapping.Map(fd, static_cast<size_t>(size), /*read_in=*/false);
     // A mapping that failed has given up the one made on opening too.
     if (!mapped) db.contents = {};
   }
@@ -103,64 +99,39 @@ void TakeImported(GedcomImport& import, GedcomSource& source) {
 }  // namespace
 
 bool ConvertGedcomDatabase(Database& db, GedcomSource& source, std::string& problem) {
+  // The file is read once: imported, or where it turns out too large for an
+  // image, indexed from there on. Read in place where it can be mapped (its
+  // pages given back behind the import; a file cut short or changed
+  // meanwhile is the disk read error), else read whole.
+  auto index = std::make_unique<GedcomIndex>();
+  const bool mapped = MapWholeFile(db);
+  if (!mapped && !ReadWholeFile(db.path, index->copy)) {
+    problem = kUnreadable;
+    return false;
+  }
+  const std::string_view file =
+      mapped ? std::string_view(reinterpret_cast<const char*>(db.contents.data()),
+                                db.contents.size())
+             : std::string_view(index->copy);
+  const MappedFile* mapping = mapped ? &db.mapping : nullptr;
   GedcomImport import;
-  if (MapWholeFile(db)) {
-    // Read in place; a file cut short meanwhile is the disk read error.
-    const std::string_view file(reinterpret_cast<const char*>(db.contents.data()),
-                                db.contents.size());
-    // A file this large is indexed first: most such files hold more
-    // individuals than an image, and the index is found faster than the
-    // import would find out.
-    const auto index_of_file = [&] {
-      auto index = std::make_unique<GedcomIndex>();
-      index->file = file;
-      BuildGedcomIndex(*index, &db.mapping);
-      return index;
-    };
-    std::unique_ptr<GedcomIndex> index;
-    if (file.size() >= kIndexFirstSize) {
-      index = index_of_file();
-      CheckFileKept(db.mapping);
-      if (index->individuals.size() > kMostRecords || index->families.size() > kMostRecords) {
-        index->mapping = std::move(db.mapping);
-        HoldIndex(db, source, std::move(index));
-        return true;
-      }
+  const bool read = ReadGedcomImport(file, import, std::nullopt, mapping);
+  CheckFileKept(db.mapping);
+  if (!read && import.too_large) {
+    index->file = file;
+    if (import.stopped_at == kReadAgain) {
+      BuildGedcomIndex(*index, mapping);
+    } else {
+      ContinueGedcomIndex(*index, import.record_starts, import.stopped_at,
+                          import.lines_passed_over, mapping);
     }
-    // The index found the file's character set already, where it was made.
-    // The pages read are given back: an index that needs them reads them again.
-    const bool read = ReadGedcomImport(
-        file, import, index ? std::optional<GedcomCharset>(index->charset) : std::nullopt,
-        &db.mapping);
-    CheckFileKept(db.mapping);
-    if (!read && import.too_large) {
-      if (!index) index = index_of_file();
-      index->mapping = std::move(db.mapping);
-      HoldIndex(db, source, std::move(index));
-      return true;
-    }
-    if (!read) {
-      problem = std::move(import.error);
-      return false;
-    }
-  } else {
-    std::string file;
-    if (!ReadWholeFile(db.path, file)) {
-      problem = kUnreadable;
-      return false;
-    }
-    if (!ReadGedcomImport(file, import)) {
-      if (import.too_large) {
-        auto index = std::make_unique<GedcomIndex>();
-        index->copy = std::move(file);
-        index->file = index->copy;
-        BuildGedcomIndex(*index);
-        HoldIndex(db, source, std::move(index));
-        return true;
-      }
-      problem = std::move(import.error);
-      return false;
-    }
+    if (mapped) index->mapping = std::move(db.mapping);
+    HoldIndex(db, source, std::move(index));
+    return true;
+  }
+  if (!read) {
+    problem = std::move(import.error);
+    return false;
   }
   HoldImage(db, std::move(import.image));
   source = GedcomSource();

@@ -305,6 +305,7 @@ bool Importer::StartRecord(const GedcomLine& line) {
       return Fail(kTooManyIndividuals);
     }
     record_ = Record::kIndividual;
+    out_.record_starts.push_back(line.offset);
     IndividualRow& row = individuals_.emplace_back();
     row.xref = RecordXrefId(line.xref, row.number);
     if (row.xref != kNoXref && records_of_[row.xref].individual == 0)
@@ -325,6 +326,7 @@ bool Importer::StartRecord(const GedcomLine& line) {
       return Fail(kTooManyFamilies);
     }
     record_ = Record::kFamily;
+    out_.record_starts.push_back(line.offset | kFamilyRecordBit);
     families_.emplace_back();
     out_.marriages.emplace_back();
     const uint32_t id = XrefId(line.xref);
@@ -559,6 +561,7 @@ void Importer::Prepare(size_t records) {
   families_.reserve(room);
   out_.xrefs.ends.reserve(room);
   out_.xrefs.text.reserve(room * 6);
+  out_.record_starts.reserve(2 * room);
   out_.names.reserve(room);
   out_.events.reserve(room);
   out_.marriages.reserve(room);
@@ -616,12 +619,18 @@ bool Importer::ReadLines() {
     }
     read = ReadLine(line);
   }
-  // The last record ends where the lines do.
+  // The last record ends where the lines do; a file too large for an image
+  // is indexed from where it stopped.
+  out_.stopped_at = read ? end : line.offset;
   read = read && EndRecord();
+  if (reader.encoding() == GedcomEncoding::kUtf16Little ||
+      reader.encoding() == GedcomEncoding::kUtf16Big)
+    out_.stopped_at = kReadAgain;
   if (mapping_ != nullptr) MappedFile::GiveBack(bytes + given_back, bytes + end);
   first_bad_line_ = reader.first_bad_line();
   lines_read_ = reader.lines_read();
   lines_passed_over_ = reader.passed_over();
+  out_.lines_passed_over = lines_passed_over_ + passed_over_;
   return read;
 }
 
@@ -668,6 +677,7 @@ bool Refused(GedcomImport& import) {
   import.names.clear();
   import.events.clear();
   import.marriages.clear();
+  if (!import.too_large) import.record_starts.clear();
   return false;
 }
 

@@ -34,6 +34,13 @@ struct GedcomImport {
   KeptTable<EventTexts> marriages;  // each marriage's
   GedcomHeaderTexts header;
   bool too_large = false;         // refused for more individuals, families or names than it holds
+  // A file refused as too large, so that its index goes on from where the
+  // import stopped instead of reading it again: where each INDI and FAM
+  // record read starts (kFamilyRecordBit marks a family), and the line where
+  // it stopped (kReadAgain where the index must read the file from its
+  // start: a UTF-16 file, whose lines are not where the reader says).
+  std::vector<uint64_t> record_starts;
+  size_t stopped_at = 0;
 };
 
 // Reads the GEDCOM `file`. Individuals become subjects in file order; each
@@ -56,6 +63,8 @@ struct GedcomImport {
 bool ReadGedcomImport(std::string_view file, GedcomImport& import,
                       std::optional<GedcomCharset> charset = std::nullopt,
                       const MappedFile* mapping = nullptr);
+
+constexpr size_t kReadAgain = SIZE_MAX;
 
 // The header's words about the file, from its HEAD record (the first).
 GedcomHeaderTexts ReadGedcomHeader(std::string_view file, GedcomCharset charset);

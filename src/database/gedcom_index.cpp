@@ -125,31 +125,95 @@ uint32_t Pointed(const GedcomIndex& index, std::string_view value, bool family) 
 
 }  // namespace
 
-void BuildGedcomIndex(GedcomIndex& index, const MappedFile* mapping) {
-  constexpr uint32_t kUsedTwice = kNoRecord;
-  constexpr uint32_t kNoHash = 0;  // no cross-reference to find the record by
-  index.by_number.assign(kLargestXrefNumber + 1, 0);
-  index.charset = ChooseGedcomCharset(index.file);
-  // Room for as many records as a file of this size could hold: only what
-  // is written is taken, and nothing is copied as the tables grow.
-  const size_t room = index.file.size() / 48 + 16;
-  index.individuals.reserve(room);
-  index.families.reserve(room / 2);
-  // The hashes in file order, individuals' and families' apart; the table is
-  // filled once their number is known.
-  std::vector<uint32_t> individual_hashes, family_hashes;
-  individual_hashes.reserve(room);
-  family_hashes.reserve(room / 2);
-  const size_t most_numbers = kDirectSpread * room;
+namespace {
+
+// What the index learns of each record's first line, in file order.
+class IndexBuilder {
+ public:
+  explicit IndexBuilder(GedcomIndex& index) : index_(index) {
+    index.by_number.assign(kLargestXrefNumber + 1, 0);
+    index.charset = ChooseGedcomCharset(index.file);
+    // Room for as many records as a file of this size could hold: only what
+    // is written is taken, and nothing is copied as the tables grow.
+    const size_t room = index.file.size() / 48 + 16;
+    index.individuals.reserve(room);
+    index.families.reserve(room / 2);
+    individual_hashes_.reserve(room);
+    family_hashes_.reserve(room / 2);
+    most_numbers_ = kDirectSpread * room;
+  }
+
+  void Take(const GedcomLine& line) {
+    if (line.tag_key == kIndi) {
+      const auto id = static_cast<uint32_t>(index_.individuals.size());
+      index_.individuals.push_back(line.offset);
+      individual_hashes_.push_back(HashOf(line.xref, false, id));
+      const uint32_t number = GedcomXrefNumber(line.xref);
+      if (number != 0) {
+        uint32_t& entry = index_.by_number[number];
+        entry = entry == 0 ? id + 1 : kUsedTwice;
+      }
+    } else if (line.tag_key == kFam) {
+      const auto id = static_cast<uint32_t>(index_.families.size());
+      index_.families.push_back(line.offset);
+      family_hashes_.push_back(HashOf(line.xref, true, id));
+    }
+  }
+
+  // Reads the records' first lines from `from` on.
+  void ReadFrom(size_t from, const MappedFile* mapping) {
+    GedcomLineReader reader(index_.file, from);
+    GedcomLine line;
+    uint32_t records = 0;
+    size_t looked_at = from;  // where the file was last looked at
+    // A mapped file is read in ahead of the lines, a megabyte at a time.
+    const auto* bytes = reinterpret_cast<const uint8_t*>(index_.file.data());
+    const size_t end = index_.file.size();
+    if (mapping != nullptr) MappedFile::ReadIn(bytes + from, bytes + std::min(end, from + kBytesBetweenLooks));
+    while (reader.NextRecord(line)) {
+      // A large file takes a while: a Ctrl-C meanwhile ends the program here,
+      // and a file changed meanwhile is met within a megabyte.
+      if ((++records & kRecordsBetweenInterruptChecks) == 0) CheckInterrupt();
+      if (mapping != nullptr && line.offset - looked_at >= kBytesBetweenLooks) [[unlikely]] {
+        looked_at = line.offset;
+        if (mapping->FileChanged()) DiskReadError();
+        MappedFile::ReadIn(bytes + looked_at,
+                           bytes + std::min(end, looked_at + kBytesBetweenLooks));
+      }
+      Take(line);
+    }
+    index_.lines_passed_over += reader.passed_over();
+  }
+
+  // The table of slots, once every record is taken.
+  void Finish() {
+    for (uint32_t& entry : index_.by_number)
+      if (entry == kUsedTwice) entry = 0;
+    size_t hashed = 0;
+    for (const uint32_t hash : individual_hashes_) hashed += hash != kNoHash;
+    for (const uint32_t hash : family_hashes_) hashed += hash != kNoHash;
+    SizeSlots(index_, hashed);
+    for (size_t i = 0; i < individual_hashes_.size(); ++i)
+      if (individual_hashes_[i] != kNoHash)
+        Insert(index_, individual_hashes_[i], static_cast<uint32_t>(i));
+    for (size_t i = 0; i < family_hashes_.size(); ++i)
+      if (family_hashes_[i] != kNoHash)
+        Insert(index_, family_hashes_[i], static_cast<uint32_t>(i) | kFamilyBit);
+  }
+
+ private:
+  static constexpr uint32_t kUsedTwice = kNoRecord;
+  static constexpr uint32_t kNoHash = 0;  // no cross-reference to find the record by
+
   // The record goes into the direct table of its kind when its
   // cross-reference has the form of the table's (the first record's gives
   // it); else its hash is kept for the table of slots.
-  const auto hash_of = [&](std::string_view xref, bool family, uint32_t record) {
+  uint32_t HashOf(std::string_view xref, bool family, uint32_t record) {
     if (xref.empty() || xref.size() > kLongestXref) return kNoHash;
-    GedcomIndex::Direct& direct = index.direct[family ? 1 : 0];
+    GedcomIndex::Direct& direct = index_.direct[family ? 1 : 0];
     std::string_view prefix;
     uint32_t number = 0;
-    if (SplitXref(xref, prefix, number) && number < most_numbers) {
+    if (SplitXref(xref, prefix, number) && number < most_numbers_) {
       if (direct.prefix.empty()) direct.prefix.assign(prefix);
       if (prefix == direct.prefix) {
         if (number >= direct.records.size())
@@ -159,47 +223,35 @@ void BuildGedcomIndex(GedcomIndex& index, const MappedFile* mapping) {
       }
     }
     return KeyHash(xref, family) | 1;  // never kNoHash
-  };
-  GedcomLineReader reader(index.file);
-  GedcomLine line;
-  uint32_t records = 0;
-  size_t looked_at = 0;  // where the file was last looked at
-  while (reader.NextRecord(line)) {
-    // A large file takes a while: a Ctrl-C meanwhile ends the program here,
-    // and a file changed meanwhile is met within a megabyte.
-    if ((++records & kRecordsBetweenInterruptChecks) == 0) CheckInterrupt();
-    if (mapping != nullptr && line.offset - looked_at >= kBytesBetweenLooks) [[unlikely]] {
-      looked_at = line.offset;
-      if (mapping->FileChanged()) DiskReadError();
-    }
-    if (line.tag_key == kIndi) {
-      const auto id = static_cast<uint32_t>(index.individuals.size());
-      index.individuals.push_back(line.offset);
-      individual_hashes.push_back(hash_of(line.xref, false, id));
-      const uint32_t number = GedcomXrefNumber(line.xref);
-      if (number != 0) {
-        uint32_t& entry = index.by_number[number];
-        entry = entry == 0 ? id + 1 : kUsedTwice;
-      }
-    } else if (line.tag_key == kFam) {
-      const auto id = static_cast<uint32_t>(index.families.size());
-      index.families.push_back(line.offset);
-      family_hashes.push_back(hash_of(line.xref, true, id));
-    }
   }
-  for (uint32_t& entry : index.by_number)
-    if (entry == kUsedTwice) entry = 0;
-  index.lines_passed_over = reader.passed_over();
 
-  size_t hashed = 0;
-  for (const uint32_t hash : individual_hashes) hashed += hash != kNoHash;
-  for (const uint32_t hash : family_hashes) hashed += hash != kNoHash;
-  SizeSlots(index, hashed);
-  for (size_t i = 0; i < individual_hashes.size(); ++i)
-    if (individual_hashes[i] != kNoHash) Insert(index, individual_hashes[i], static_cast<uint32_t>(i));
-  for (size_t i = 0; i < family_hashes.size(); ++i)
-    if (family_hashes[i] != kNoHash)
-      Insert(index, family_hashes[i], static_cast<uint32_t>(i) | kFamilyBit);
+  GedcomIndex& index_;
+  // The hashes in file order, individuals' and families' apart; the table
+  // is filled once their number is known.
+  std::vector<uint32_t> individual_hashes_, family_hashes_;
+  size_t most_numbers_ = 0;
+};
+
+}  // namespace
+
+void BuildGedcomIndex(GedcomIndex& index, const MappedFile* mapping) {
+  IndexBuilder builder(index);
+  index.lines_passed_over = 0;
+  builder.ReadFrom(0, mapping);
+  builder.Finish();
+}
+
+void ContinueGedcomIndex(GedcomIndex& index, const std::vector<uint64_t>& record_starts,
+                         size_t stopped_at, size_t passed_over, const MappedFile* mapping) {
+  IndexBuilder builder(index);
+  index.lines_passed_over = passed_over;
+  GedcomLine line;
+  for (const uint64_t start : record_starts) {
+    GedcomLineReader reader(index.file, static_cast<size_t>(start & ~kFamilyRecordBit));
+    if (reader.Next(line)) builder.Take(line);
+  }
+  builder.ReadFrom(stopped_at, mapping);
+  builder.Finish();
 }
 
 std::string IndividualXref(const GedcomIndex& index, uint32_t individual) {

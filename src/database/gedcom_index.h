@@ -14,6 +14,8 @@
 #include "platform/mapped_file.h"
 
 constexpr uint32_t kNoRecord = 0xFFFFFFFF;
+// Marks the start of a family record among those of individuals.
+constexpr uint64_t kFamilyRecordBit = uint64_t{1} << 63;
 
 struct GedcomIndex {
   std::string_view file;          // the file's bytes: `mapping`'s or `copy`'s
@@ -52,6 +54,13 @@ struct GedcomIndex {
 // file's `mapping`, a file that changes meanwhile ends the program with the
 // disk read error, found at the next megabyte.
 void BuildGedcomIndex(GedcomIndex& index, const MappedFile* mapping = nullptr);
+
+// The same for a file whose import stopped, too large for an image, at
+// `stopped_at`: the records it had read (`record_starts`, as the import
+// keeps them; each first line is read again) and those from there on, and
+// as passed over the `passed_over` lines it counted and those from there on.
+void ContinueGedcomIndex(GedcomIndex& index, const std::vector<uint64_t>& record_starts,
+                         size_t stopped_at, size_t passed_over, const MappedFile* mapping);
 
 // The cross-reference of a record (without its @ signs), empty for none.
 std::string IndividualXref(const GedcomIndex& index, uint32_t individual);

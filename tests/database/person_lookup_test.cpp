@@ -14,6 +14,8 @@
 #include <vector>
 
 #include "database/gedcom_fixture.h"
+#include "database/gedcom_import.h"
+#include "database/gedcom_index.h"
 #include "database/names.h"
 #include "database/open_database.h"
 #include "database/person_lookup.h"
@@ -251,6 +253,52 @@ TEST(PersonLookup, AFileChangedOrASignalEndsTheAncestorSearch) {
     ClearInterrupt();
     signal(SIGTERM, SIG_DFL);
     EXPECT_EQ(status, c.status);
+  }
+}
+
+// A file found too large as it is imported is indexed from where the import
+// stopped: the index is that of the whole file read anew, whichever limit
+// stopped it (individuals, families, names) and whatever stood before.
+TEST(PersonLookup, TheIndexGoesOnWhereTheImportStopped) {
+  const auto records = [](int individuals, int families, bool distinct_names) {
+    std::string text = "0 @S1@ SOUR\n1 TITL A source\nnot a line\n2 below it\n";
+    for (int i = 1; i <= individuals; ++i) {
+      text += "0 @I" + std::to_string(i) + "@ INDI\n1 NAME " +
+              (distinct_names ? "Given" + std::to_string(i) + "x /S" + std::to_string(i) + "abcdefgh/"
+                              : "P" + std::to_string(i % 97) + " /S/") +
+              "\n1 FAMC @F" + std::to_string(i) + "@\n";
+      if (i % 1000 == 0) text += "0 @X" + std::to_string(i) + "@ INDI\n";  // another prefix
+    }
+    for (int f = 1; f <= families; ++f)
+      text += "0 @F" + std::to_string(f) + "@ FAM\n1 HUSB @I" + std::to_string(2 * f) + "@\n";
+    return Gedcom(text);
+  };
+  const struct {
+    const char* label;
+    std::string file;
+  } cases[] = {
+      {"individuals", records(70000, 10, false)},
+      {"families", records(10, 70000, false)},
+      {"names", records(30000, 10, true)},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.label);
+    GedcomImport import;
+    ASSERT_FALSE(ReadGedcomImport(c.file, import));
+    ASSERT_TRUE(import.too_large);
+    GedcomIndex continued, anew;
+    continued.file = anew.file = c.file;
+    ContinueGedcomIndex(continued, import.record_starts, import.stopped_at,
+                        import.lines_passed_over, nullptr);
+    BuildGedcomIndex(anew);
+    EXPECT_EQ(continued.individuals, anew.individuals);
+    EXPECT_EQ(continued.families, anew.families);
+    EXPECT_EQ(continued.by_number, anew.by_number);
+    EXPECT_EQ(continued.lines_passed_over, anew.lines_passed_over);
+    for (const char* xref : {"I1", "I69999", "X1000", "F9", "S1", "i77"}) {
+      SCOPED_TRACE(xref);
+      EXPECT_EQ(FindIndividualByXref(continued, xref), FindIndividualByXref(anew, xref));
+    }
   }
 }
 
