@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "chart/chart_size.h"
+#include "chart/chart_years.h"
 #include "chart/chart_state.h"
 #include "chart/line_output.h"
 #include "chart/marriage_index.h"
@@ -157,6 +158,12 @@ bool RunChart(FuzzRun& p, const ChartFuzzSettings& fuzz, ChartWriter& writer) {
   }
   // A typed 0 is kept as it is; rounding changes nothing then.
   if (p.settings.StartYear != 0) AskStartYear(p.console, p.settings);
+  // The years gathered before the chart, and years a column fitted to them:
+  // never more persons outside than there are.
+  const ChartYears years = GatherChartYears(p.db, p.settings, p.chart.stack, p.gedcom.gedcom);
+  uint64_t outside = 0;
+  FittingYearsPerCol(years, p.settings, [&](uint8_t) { return p.settings.StartYear; }, outside);
+  if (outside > years.persons || PersonsOutside(years, p.settings) > years.persons) std::abort();
 
   CollectMarriages(p.chart, p.db);
 
