@@ -36,9 +36,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // What the settings record promises its readers.
   if (settings.Mode > kReverse || settings.YearsPerCol == 0)
     std::abort();
-  if (settings.OutFileName.size() > kMaxTextLength ||
-      settings.DatabaseName.size() > kMaxTextLength ||
-      settings.PrinterInit.size() > kMaxTextLength)
-    std::abort();
+  // File names are kept whole, however long: the system refuses what it
+  // cannot open. The printer's bytes are a text of the format.
+  if (settings.PrinterInit.size() > kMaxTextLength) std::abort();
   return 0;
 }
