@@ -114,6 +114,23 @@ TEST(ChartYears, StartAndYearsFittedInAScript) {
   }
 }
 
+// Without a year of the first person nothing is offered: the start year is
+// asked for, and y=A fitted to the one typed. Brita (record 9) has none;
+// her father Olof (1780) and his father Jöns (1747) lie within 159 columns
+// of a year each from 1900.
+TEST(ChartYears, YearsFittedToAStartYearTyped) {
+  const std::string dir = SampleDir("years-typed");
+  KorvaOptions options;
+  options.directory = dir;
+  options.args = {"d=FAMILY", "o=CHART.TXT", "f=9", "y=A"};
+  options.input = "1900\n";
+  const KorvaRun run = RunKorva(options);
+  ASSERT_EQ(run.exit_status, 0) << run.screen;
+  const std::string typed = ReadFile(dir + "/CHART.TXT");
+  const Charted explicit_chart = Chart(dir, {"f=9", "s=1900", "y=1"});
+  EXPECT_EQ(WithoutHeading(typed), WithoutHeading(explicit_chart.chart));
+}
+
 TEST(ChartYears, OfferedStartYearNeedsAFirstPersonWithAYear) {
   // Brita (record 9) has no date, and as the first person no child to
   // estimate from.
