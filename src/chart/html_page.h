@@ -207,7 +207,8 @@ function drawRow(li, parent, top) {
     at += 12 * COL;
   }
   var room = Math.max(0, Math.min(data.labelWidth, data.maxCols) - (data.ahnentafel ? 12 : 0));
-  if (room > 0 && line[1]) svg('text', {'class': 'label', x: at, y: labelY}, g).textContent = line[1].slice(0, room);
+  // Cut by letters, never inside one.
+  if (room > 0 && line[1]) svg('text', {'class': 'label', x: at, y: labelY}, g).textContent = Array.from(line[1]).slice(0, room).join('');
   if (line[2]) svg('path', {'class': 'lines', d: line[2]}, g);
   line[3].forEach(function (p) {
     var q = persons[p[0]];
