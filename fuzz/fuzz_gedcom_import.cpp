@@ -7,7 +7,9 @@
 // subject, and no more lines passed over than the file has. The same bytes
 // indexed as a file too large for an image would be give the importer's
 // counts of individuals and families, and the ancestors of its first and
-// last individual give such a database too. Read in two parts at once, the
+// last individual give such a database too. Every whole name shows in the
+// charts and on the screen without a control code and, in a UTF-8 chart,
+// in as many columns as it takes positions. Read in two parts at once, the
 // second from the middle, the bytes give what they give read in one piece.
 #include <cstddef>
 #include <cstdint>
@@ -17,6 +19,7 @@
 #include <vector>
 
 #include "chart/chart_memo.h"
+#include "chart/name_cells.h"
 #include "database/database_file.h"
 #include "database/event_dates.h"
 #include "database/gedcom_ancestors.h"
@@ -24,7 +27,13 @@
 #include "database/gedcom_index.h"
 #include "database/names.h"
 #include "database/records.h"
+#include "database/whole_names.h"
+#include "platform/column_width.h"
+#include "platform/cp437.h"
 #include "platform/program_end.h"
+#include "platform/search_fold.h"
+#include "platform/text_screen.h"
+#include "platform/utf8.h"
 
 namespace {
 
@@ -55,6 +64,38 @@ void CheckImage(const Database& db) {
     if (key == 0 || keyed[key]) std::abort();
     keyed[key] = true;
     MarriageDateText(cache, marriage, kWeddingEvent, db.header.DoubleDateYear);
+  }
+}
+
+// Every whole name through what shows it: the text is valid UTF-8 without a
+// control code, and as the cells of a UTF-8 chart line it takes as many
+// columns in a terminal as it has positions; on the screen it stays within
+// the screen.
+void CheckWholeNames(const KeptTable<WholeName>& names) {
+  TextScreen screen;
+  for (const WholeName& name : names) {
+    const std::string whole = WholeNameText(name);
+    if (!IsValidUtf8(whole)) std::abort();
+    for (char c : whole)
+      if (static_cast<unsigned char>(c) < ' ' || c == '\x7F') std::abort();
+    FoldedUtf8(whole);
+    Cp437Letters(whole);
+    for (const bool utf8 : {false, true}) {
+      NameCells cells;
+      AppendNameCells(cells, FirstGivenWord(name.given), utf8);
+      AppendNameCells(cells, name.surname, utf8);
+      if (cells.length < 0 || cells.length > ChartLine::kMaxLength) std::abort();
+      ChartLine line;
+      CopyCellsToLine(line, 1, cells, 0, cells.length);
+      std::string shown;
+      AppendLineUtf8(shown, line, 1, cells.length);
+      if (!IsValidUtf8(shown)) std::abort();
+      int columns = 0;
+      for (char32_t c : DecodedUtf8(shown)) columns += ColumnWidth(c);
+      if (columns != cells.length) std::abort();
+    }
+    ResetScreen(screen, 80);
+    WriteLetters(screen, whole);
   }
 }
 
@@ -122,6 +163,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     OpenDatabaseImage(db, std::move(import.image));
     if (import.xrefs.ends.size() != db.header.SubjectCount) std::abort();
     CheckImage(db);
+    CheckWholeNames(import.names);
     CheckIndex(file, &db);
   } catch (const ProgramEnd&) {
     std::abort();  // the image reads past its own end
