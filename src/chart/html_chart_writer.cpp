@@ -4,6 +4,7 @@
 #include <string>
 
 #include "chart/html_page.h"
+#include "chart/line_composition.h"
 #include "chart/years_columns.h"
 #include "database/names.h"
 #include "platform/cp437.h"
@@ -189,6 +190,10 @@ void HtmlChartWriter::Heading(const ChartHeading& heading) {
   AppendInt(text_, kSvgMarginX);
   text_ += ',';
   AppendInt(text_, kSvgLineColours);
+  text_ += ',';
+  AppendInt(text_, kNumberFieldWidth);
+  text_ += ',';
+  AppendInt(text_, kNumberLabelWidth);
   text_ += "],\"markers\":[";
   for (size_t i = 0; i < std::size(kQualifiers); ++i) {
     if (i > 0) text_ += ',';

@@ -107,6 +107,9 @@ constexpr std::string_view kPageScript = R"script(
 var data = JSON.parse(document.getElementById('chart-data').textContent);
 var NS = 'http://www.w3.org/2000/svg';
 var COL = data.grid[0], ROW = data.grid[1], MARGIN = data.grid[2], COLOURS = data.grid[3];
+// The label's Ahnentafel number: right-aligned in a field of so many columns,
+// the surname after a blank.
+var NUMBER_FIELD = data.grid[4], NUMBER_LABEL = data.grid[5];
 var F_ESTIMATED = 1, F_REPEAT = 2, F_UNDER = 4, F_SHORTENED = 8, F_FEMALE = 16;
 var SCALE_HEIGHT = 34;
 var lines = data.lines;
@@ -203,10 +206,10 @@ function drawRow(li, parent, top) {
   var labelY = ROW / 2 + 4;
   var at = MARGIN;
   if (data.ahnentafel) {
-    if (line[0] > 0) svg('text', {'class': 'label', 'text-anchor': 'end', x: MARGIN + 10 * COL - 2, y: labelY}, g).textContent = line[0];
-    at += 12 * COL;
+    if (line[0] > 0) svg('text', {'class': 'label', 'text-anchor': 'end', x: MARGIN + NUMBER_FIELD * COL - 2, y: labelY}, g).textContent = line[0];
+    at += NUMBER_LABEL * COL;
   }
-  var room = Math.max(0, Math.min(data.labelWidth, data.maxCols) - (data.ahnentafel ? 12 : 0));
+  var room = Math.max(0, Math.min(data.labelWidth, data.maxCols) - (data.ahnentafel ? NUMBER_LABEL : 0));
   // Cut by letters, never inside one.
   if (room > 0 && line[1]) svg('text', {'class': 'label', x: at, y: labelY}, g).textContent = Array.from(line[1]).slice(0, room).join('');
   if (line[2]) svg('path', {'class': 'lines', d: line[2]}, g);
