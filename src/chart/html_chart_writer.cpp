@@ -183,17 +183,13 @@ void HtmlChartWriter::Heading(const ChartHeading& heading) {
   text_ += ",\"ahnentafel\":";
   text_ += settings_.Ahnentafel ? "true" : "false";
   text_ += ",\"grid\":[";
-  AppendInt(text_, kSvgColumnWidth);
-  text_ += ',';
-  AppendInt(text_, kSvgRowHeight);
-  text_ += ',';
-  AppendInt(text_, kSvgMarginX);
-  text_ += ',';
-  AppendInt(text_, kSvgLineColours);
-  text_ += ',';
-  AppendInt(text_, kNumberFieldWidth);
-  text_ += ',';
-  AppendInt(text_, kNumberLabelWidth);
+  const char* comma = "";
+  for (const int value : {kSvgColumnWidth, kSvgRowHeight, kSvgMarginX, kSvgLineColours,
+                          kNumberFieldWidth, kNumberLabelWidth}) {
+    text_ += comma;
+    AppendInt(text_, value);
+    comma = ",";
+  }
   text_ += "],\"markers\":[";
   for (size_t i = 0; i < std::size(kQualifiers); ++i) {
     if (i > 0) text_ += ',';
