@@ -10,11 +10,10 @@
 #include "database/database_file.h"
 #include "database/edb_image.h"
 #include "database/gedcom_dates.h"
+#include "database/gedcom_image_builder.h"
 #include "database/gedcom_lines.h"
-#include "database/gedcom_name_area.h"
 #include "database/gedcom_names.h"
 #include "database/gedcom_xrefs.h"
-#include "database/record_layout.h"
 #include "platform/memory_pages.h"
 #include "platform/ascii_case.h"
 #include "platform/interrupt.h"
@@ -23,7 +22,6 @@
 namespace {
 
 constexpr size_t kMostRecords = 0xFFFF;
-constexpr uint32_t kLargestRecordNumber = kLargestXrefNumber;
 constexpr std::string_view kGedcomExtension = ".GED";
 
 // The tags read, as numbers.
@@ -64,62 +62,9 @@ constexpr char kTooManyNames[] = "more names than a database holds";
 // kept, never with the lines read.
 constexpr size_t kMostXrefs = 6 * 65536;
 
-// The parts of the records the image builder writes. Subject: the birth in
-// slot 1 (event type 0 while bit 6 of the flags is clear), the christening
-// in slot 3 (type 1 under slot-3 code 0); slot 2 holds nothing (code 3),
-// slots 4 to 6 nothing (code 6).
-constexpr size_t kBirthEntryAt = 0;
-constexpr size_t kChristeningEntryAt = 14;
-constexpr uint8_t kSlot2NoEvent = 3 << 2;
-constexpr uint16_t kSlotCodes = 0 << 13 | 6 << 10 | 6 << 7 | 6 << 4;
-// Marriage: the wedding in slot 1 (type 25 while bit 7 of byte 25 is clear).
-constexpr size_t kWeddingEntryAt = 0;
-constexpr uint8_t kMarriageSlotNoEvent = 6 << 4;
-
-// The largest image: header, subjects, names and marriages at their limits.
-constexpr size_t kLargestImage = kHeaderSize + kMostRecords * SubjectRecordSize +
-                                 size_t{0xFFFF} * kNameUnitSize + kMostRecords * MarriageRecordSize;
-
-// What the resolution after the pass needs of one INDI record; the rest is
-// written into its subject record as it is read.
-struct IndividualRow {
-  uint32_t xref = kNoXref;
-  uint32_t family = kNoXref;  // the first FAMC pointer
-  uint32_t number = 0;        // the number in its cross-reference, 0 for none
-  bool has_family = false;    // a FAMC line, pointer or not
-  bool sex_given = false;
-  bool female = false;
-  bool birth = false, christening = false;  // a date is written
-};
-
-struct FamilyRow {
-  uint32_t husband = kNoXref, wife = kNoXref;
-  bool has_husband = false, has_wife = false;
-  bool wedding = false;
-  std::array<uint8_t, 3> wedding_date{};
-};
-
-// The records each cross-reference names: the first of its kind (1-based
-// positions, 0 for none), and the first family that lists it as a child.
-struct XrefRecords {
-  uint16_t individual = 0;
-  uint16_t family = 0;
-  uint16_t child_of = 0;
-};
-
 // The level-1 line of a record that the lines below it belong to.
 enum class Context { kOther, kName, kBirth, kChristening, kDeath, kWedding };
 enum class Record { kOther, kIndividual, kFamily };
-
-void PutLittle(uint8_t* out, uint16_t value) {
-  out[0] = static_cast<uint8_t>(value & 0xFF);
-  out[1] = static_cast<uint8_t>(value >> 8);
-}
-
-void PutBig(uint8_t* out, uint16_t value) {
-  out[0] = static_cast<uint8_t>(value >> 8);
-  out[1] = static_cast<uint8_t>(value & 0xFF);
-}
 
 // A name value kept until its record ends: seen in the file where it lies
 // there (the file outlives the record), else copied (a value joined from
@@ -177,15 +122,6 @@ class Importer {
   bool TakeDate(const GedcomLine& line, std::array<uint8_t, 3>& date);
   // The dates of other forms, out of the common one's way.
   [[gnu::noinline]] bool TakeOtherDate(const GedcomLine& line, std::array<uint8_t, 3>& date);
-  uint8_t* Subject(size_t index) { return image_.data() + kHeaderSize + index * SubjectRecordSize; }
-  // The cross-references resolved into the image: the subjects numbered and
-  // linked to their parents, the names and marriages written.
-  void Resolve();
-  std::vector<uint16_t> SubjectNumbers() const;  // each subject's record number
-  uint16_t IndividualOf(uint32_t id) const;      // 0 for none
-  void LinkSubjects(size_t from, size_t to, const std::vector<uint16_t>& numbers,
-                    const std::vector<bool>& is_wife);
-  void WriteMarriages(uint8_t* marriages) const;
   bool Fail(const char* error) {
     out_.error = error;
     return false;
@@ -193,15 +129,14 @@ class Importer {
 
   std::string_view file_;
   GedcomImport& out_;
-  ImageBytes& image_ = out_.image;
   const GedcomCharset charset_;
   const MappedFile* const mapping_;  // the file's, when it is mapped
   XrefTable xrefs_;
-  // In large pages, as the image is.
-  KeptTable<XrefRecords> records_of_;  // by xref number (and some beyond)
-  KeptTable<IndividualRow> individuals_;
-  KeptTable<FamilyRow> families_;
-  NameArea names_;
+  GedcomRows rows_;
+  KeptTable<XrefRecords>& records_of_ = rows_.records_of;
+  KeptTable<IndividualRow>& individuals_ = rows_.individuals;
+  KeptTable<FamilyRow>& families_ = rows_.families;
+  NameArea& names_ = rows_.names;
   Record record_ = Record::kOther;
   Context context_ = Context::kOther;
   // The first NAME of the individual being read, and its pieces.
@@ -314,10 +249,6 @@ bool Importer::StartRecord(const GedcomLine& line) {
     out_.xrefs.ends.push_back(static_cast<uint32_t>(out_.xrefs.text.size()));
     out_.names.emplace_back();
     out_.events.emplace_back();
-    image_.resize(image_.size() + SubjectRecordSize, 0);
-    uint8_t* subject = Subject(individuals_.size() - 1);
-    subject[kSlot2CodeAt] = kSlot2NoEvent;
-    PutBig(subject + kSlotCodesAt, kSlotCodes);
     named_ = false;
     for (KeptValue* kept : {&name_, &given_, &surname_, &prefix_, &suffix_}) kept->value = {};
   } else if (tag == kFam) {
@@ -344,7 +275,7 @@ bool Importer::EndRecord() {
                               suffix_.value};
   CodeGedcomName(lines, charset_, scratch_, parts);
   WholeGedcomName(lines, charset_, scratch_, out_.names.back());
-  uint8_t* subject = Subject(individuals_.size() - 1);
+  IndividualRow& row = individuals_.back();
   for (size_t part = 0; part < 5; ++part) {
     if (parts.parts[part].size == 0) continue;
     const uint16_t reference = names_.Place(parts.parts[part]);
@@ -352,9 +283,9 @@ bool Importer::EndRecord() {
       out_.too_large = true;
       return Fail(kTooManyNames);
     }
-    PutBig(subject + kNameRefsAt + 2 * part, reference);
+    row.name_refs[part] = reference;
   }
-  subject[kSubjectFlagsAt] = parts.name_order & kNameOrderBits;
+  row.name_order = parts.name_order;
   return true;
 }
 
@@ -410,11 +341,7 @@ void Importer::ReadIndividualLine(const GedcomLine& line) {
   } else if (tag == kDate && (context_ == Context::kBirth || context_ == Context::kChristening)) {
     const bool birth = context_ == Context::kBirth;
     bool& taken = birth ? person.birth : person.christening;
-    std::array<uint8_t, 3> date;
-    if (taken || !TakeDate(line, date)) return;
-    taken = true;
-    uint8_t* entry = Subject(individuals_.size() - 1) + (birth ? kBirthEntryAt : kChristeningEntryAt);
-    for (size_t i = 0; i < date.size(); ++i) entry[i] = date[i];
+    if (!taken) taken = TakeDate(line, birth ? person.birth_date : person.christening_date);
   }
 }
 
@@ -445,97 +372,6 @@ void Importer::ReadFamilyLine(const GedcomLine& line) {
   if (tag == kDate && !family.wedding) family.wedding = TakeDate(line, family.wedding_date);
 }
 
-// Cross-reference numbers that fit and are unique are kept; every other
-// individual gets its position, or the next number after it that nobody
-// has, so that no two subjects share a number (the root search would find
-// only one of them, and the reader's event cache would mix them up).
-std::vector<uint16_t> Importer::SubjectNumbers() const {
-  const size_t count = individuals_.size();
-  std::vector<uint32_t> uses(kLargestRecordNumber + 1, 0);
-  for (const IndividualRow& row : individuals_)
-    if (row.number != 0) ++uses[row.number];
-  std::vector<bool> taken(kLargestRecordNumber + 1, false);
-  std::vector<uint16_t> numbers(count, 0);
-  for (size_t i = 0; i < count; ++i) {
-    const uint32_t number = individuals_[i].number;
-    if (number != 0 && uses[number] == 1) {
-      numbers[i] = static_cast<uint16_t>(number);
-      taken[number] = true;
-    }
-  }
-  for (size_t i = 0; i < count; ++i) {
-    if (numbers[i] != 0) continue;
-    uint32_t number = static_cast<uint32_t>(i + 1);
-    while (taken[number]) number = number % kLargestRecordNumber + 1;
-    numbers[i] = static_cast<uint16_t>(number);
-    taken[number] = true;
-  }
-  return numbers;
-}
-
-uint16_t Importer::IndividualOf(uint32_t id) const {
-  return id == kNoXref ? 0 : records_of_[id].individual;
-}
-
-void Importer::LinkSubjects(size_t from, size_t to, const std::vector<uint16_t>& numbers,
-                            const std::vector<bool>& is_wife) {
-  for (size_t i = from; i < to; ++i) {
-    const IndividualRow& row = individuals_[i];
-    uint8_t* subject = Subject(i);
-    // Without a SEX line, the wife of a family is taken for a woman.
-    const bool female = row.sex_given ? row.female : is_wife[i + 1];
-    if (female) subject[kSubjectFlagsAt] |= kFemaleFlag;
-    PutLittle(subject + kRecordNumberAt, numbers[i]);
-    // Without any FAMC, the first family that lists the individual as CHIL,
-    // as some programs write only that side; of two individuals with one
-    // cross-reference, the first.
-    uint16_t family = 0;
-    if (row.has_family) {
-      family = row.family == kNoXref ? 0 : records_of_[row.family].family;
-    } else if (row.xref != kNoXref && records_of_[row.xref].individual == i + 1) {
-      family = records_of_[row.xref].child_of;
-    }
-    if (family != 0) {
-      PutBig(subject + kFatherAt, IndividualOf(families_[family - 1].husband));
-      PutBig(subject + kMotherAt, IndividualOf(families_[family - 1].wife));
-    }
-  }
-}
-
-void Importer::WriteMarriages(uint8_t* marriages) const {
-  for (size_t f = 0; f < families_.size(); ++f) {
-    const FamilyRow& family = families_[f];
-    uint8_t* marriage = marriages + f * MarriageRecordSize;
-    if (family.wedding)
-      for (size_t i = 0; i < 3; ++i) marriage[kWeddingEntryAt + i] = family.wedding_date[i];
-    PutBig(marriage + kHusbandAt, IndividualOf(family.husband));
-    PutBig(marriage + kWifeAt, IndividualOf(family.wife));
-    marriage[kMarriageFlagsAt] = kMarriageSlotNoEvent;
-    marriage[kSlot3CodeAt] = kMarriageSlotNoEvent;
-    // The key tells the reader's slot cache one marriage from another, so
-    // every marriage has its own, and none is 0, the key of no marriage.
-    PutLittle(marriage + kMarriageKeyAt, static_cast<uint16_t>(f + 1));
-  }
-}
-
-void Importer::Resolve() {
-  // The image takes its names, then its marriages; the subjects are then
-  // written in place.
-  const std::vector<uint8_t>& names = names_.bytes();
-  image_.insert(image_.end(), names.begin(), names.end());
-  const std::vector<uint16_t> numbers = SubjectNumbers();
-  std::vector<bool> is_wife(individuals_.size() + 1, false);
-  for (const FamilyRow& family : families_) is_wife[IndividualOf(family.wife)] = true;
-  const size_t marriages_at = image_.size();
-  image_.resize(marriages_at + families_.size() * MarriageRecordSize, 0);
-  WriteMarriages(image_.data() + marriages_at);
-  LinkSubjects(0, individuals_.size(), numbers, is_wife);
-  const size_t count = individuals_.size();
-  PutLittle(image_.data() + kSubjectCountAt, static_cast<uint16_t>(count));
-  PutLittle(image_.data() + kNameCountAt, names_.units());
-  PutLittle(image_.data() + kMarriageCountAt, static_cast<uint16_t>(families_.size()));
-}
-
 // One check for a pending signal every this many lines (plus one).
 constexpr uint32_t kLinesBetweenInterruptChecks = 0x3FFF;
 // The reading looks at the file's pages every this many lines (plus one).
@@ -555,8 +391,6 @@ void Importer::Prepare(size_t records) {
   // Room reserved and not written takes no memory: room for as many records
   // as the shortest could make, so that nothing is copied as the tables grow.
   const size_t room = std::min(kMostRecords, records * 4 + 16);
-  image_.clear();
-  image_.reserve(kLargestImage);  // room taken only as it is written
   individuals_.reserve(room);
   families_.reserve(room);
   out_.xrefs.ends.reserve(room);
@@ -566,7 +400,6 @@ void Importer::Prepare(size_t records) {
   out_.events.reserve(room);
   out_.marriages.reserve(room);
   records_of_.reserve(std::min(kMostXrefs, 3 * room));
-  image_.resize(kHeaderSize, 0);
 }
 
 inline bool Importer::ReadLine(const GedcomLine& line) {
@@ -665,7 +498,7 @@ bool Importer::Finish() {
     }
     return Fail(kNoIndividuals);
   }
-  Resolve();
+  BuildGedcomImage(rows_, out_.image);
   return true;
 }
 
