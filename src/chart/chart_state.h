@@ -63,6 +63,16 @@ struct ChartLine {
   std::array<LetterCell, kMaxLength + 3> letters{};
 };
 
+// A text for a chart line (a name, a person's text) as its positions take
+// it: characters, and letters beside them as on the line (name_cells.h).
+struct NameCells {
+  uint8_t chars[ChartLine::kMaxLength];
+  // Beside chars, up to length, only when has_letters is set.
+  LetterCell letters[ChartLine::kMaxLength];
+  int length = 0;
+  bool has_letters = false;
+};
+
 // One person placed on a chart line, as a writer gets him.
 struct PersonPlaced {
   SubjectNumber subject;
@@ -178,6 +188,7 @@ struct ChartState {
   std::array<uint32_t, AncestorStack::kCapacity> generation{};
   ConnectorTable connectors;  // the connections open from line to line
   ChartLine line;             // the line being composed
+  NameCells person_text;      // the text of the person being added to it
   bool LinePending = false;   // whether `line` holds a line not yet written
   // Beside the pending line: from this position to MaxCols it holds only
   // line marks and blanks, as the Normal clearing right of a text leaves it,

@@ -102,6 +102,20 @@ void ClearRightOfText(const ChartLayout& layout, uint8_t* chars, int from, int t
     std::memcpy(content.surname.data(), surname.chars, static_cast<size_t>(content.surname_length));
 }
 
+// A GEDCOM file's surname of the line in its letters; the characters the
+// line holds for it go to `buffer` too (kMaxJoinedLength of them at most),
+// for the line's content. Out of line, with its cells: an .EDB chart never
+// needs them.
+[[gnu::noinline]] NameChars AppendWholeSurname(ChartLine& line, const WholeName& whole,
+                                               bool utf8_chart, uint8_t* buffer) {
+  NameCells cells;
+  AppendNameCells(cells, whole.surname, utf8_chart);
+  Append(line, cells);
+  const int kept = std::min(cells.length, kMaxJoinedLength);
+  std::memcpy(buffer, cells.chars, static_cast<size_t>(kept));
+  return NameChars{buffer, kept};
+}
+
 // StartLine with the layout already at hand (ComposeLine has it).
 bool StartLineWith(const ChartLayout& layout, ChartState& state, const Database& db,
                    const Settings& settings, const PersonDrawn& person);
@@ -204,11 +218,8 @@ bool StartLineWith(const ChartLayout& layout, ChartState& state, const Database&
   }
   uint8_t buffer[kMaxJoinedLength];
   NameChars surname;
-  NameCells whole_surname;
   if (const WholeName* whole = WholeNameOfDrawn(state, subject)) {
-    AppendNameCells(whole_surname, whole->surname, settings.Charset == kCharsetUtf8);
-    Append(line, whole_surname);
-    surname = NameChars{whole_surname.chars, whole_surname.length};
+    surname = AppendWholeSurname(line, *whole, settings.Charset == kCharsetUtf8, buffer);
   } else {
     surname = SubjectSurname(state.memo, db, state.subject, subject, buffer);
     Append(line, surname.chars, surname.length);
@@ -432,7 +443,9 @@ void ComposeLineWith(const ChartLayout& layout, ChartState& state, const Databas
     return;
   }
 
-  PersonText text;
+  // Kept in the state rather than on the stack: with its letters it is
+  // large, and the chart loop calls this for every person.
+  PersonText& text = state.person_text;
   MakePersonText(state, db, settings, person, text);
   const int16_t year_col = PersonColumn(settings, person_year);
   const bool female = IsFemale(state.subject);

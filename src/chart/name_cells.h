@@ -12,13 +12,8 @@
 
 #include "chart/chart_state.h"
 
-struct NameCells {
-  uint8_t chars[ChartLine::kMaxLength];
-  // Beside chars, up to length, only when has_letters is set.
-  LetterCell letters[ChartLine::kMaxLength];
-  int length = 0;
-  bool has_letters = false;
-};
+// NameCells is in chart_state.h: the chart keeps one for the text of the
+// person it draws.
 
 // Appends the name `utf8`, cut at ChartLine::kMaxLength positions.
 void AppendNameCells(NameCells& cells, std::string_view utf8, bool utf8_chart);
