@@ -405,8 +405,10 @@ void CutToMaxCols(ChartLine& line, const Settings& settings) {
   placed.ahnentafel = person.ahnentafel;
   placed.year = person.dating.PersonYear;
   placed.estimated = person.dating.YearMark == '*';
-  placed.qualifier = DatedYearQualifier(state.subject, db.header.DoubleDateYear,
-                                         HasGedcomDates(state));
+  // What the date says matters only where he is drawn.
+  if (col != 0)
+    placed.qualifier = DatedYearQualifier(state.subject, db.header.DoubleDateYear,
+                                           HasGedcomDates(state));
   placed.column = static_cast<int16_t>(col);
   placed.length = static_cast<int16_t>(std::max(length, 0));
   placed.drawing = state.drawings;
