@@ -6,8 +6,11 @@
 #include <vector>
 
 #include "chart/chart_memo.h"
+#include "chart/name_cells.h"
 #include "chart/years_columns.h"
 #include "database/names.h"
+#include "database/whole_names.h"
+#include "platform/cp437.h"
 
 void ShowControlBreakHint(Console& console) {
   if (console.ScreenCols < 80) {
@@ -58,8 +61,13 @@ std::string NobodyInChartYearsMessage(int16_t first_year, int16_t last_year, boo
 
 namespace {
 
-// The first given name a person is shown by in the chart, "?" for none.
+// The first given name a person is shown by in the chart, "?" for none: a
+// GEDCOM file's as it writes it, in the screen's letters.
 std::string ShownName(ChartState& chart, const Database& db, SubjectNumber subject) {
+  if (const WholeName* whole = chart.gedcom ? WholeNameOf(*chart.gedcom, subject) : nullptr) {
+    const std::string name = Cp437Letters(NameAsShown(FirstGivenWord(whole->given)));
+    return name.empty() ? "?" : name;
+  }
   SubjectRecord record;
   ReadSubject(db, record, IndexOf(subject));
   uint8_t buffer[kMaxJoinedLength];

@@ -189,6 +189,24 @@ TEST(WholeNamesTest, WideLettersKeepTheColumnsOfAUtf8Chart) {
   EXPECT_NE(mother.find("\u7F8E\u7389"), std::string::npos) << mother;
 }
 
+// The screen names a person another's name covers by his first given name
+// as the chart shows it: one name with its underscore, in its letters.
+TEST(WholeNamesTest, CoveredPersonsAreNamedAsTheChartShowsThem) {
+  const std::string dir = MakeTempDir("covered-names");
+  WriteFile(dir + "/names.ged",
+            gedcom_test::Gedcom(
+                "0 @I1@ INDI\n1 NAME Rudolph_I /Habsburg/\n1 SEX M\n1 BIRT\n2 DATE 1950\n"
+                "1 FAMC @F1@\n"
+                "0 @I2@ INDI\n1 NAME Albert_IV /Habsburg/\n1 SEX M\n1 BIRT\n2 DATE 1960\n"
+                "0 @F1@ FAM\n1 HUSB @I2@\n1 CHIL @I1@\n"));
+  std::vector<std::string> args = kChartArgs;
+  args.push_back("o=CHART.TXT");
+  const KorvaRun run = RunIn(dir, args);
+  ASSERT_EQ(run.exit_status, 0) << run.screen;
+  EXPECT_NE(run.screen.find("Rudolph I under Albert IV, l"), std::string::npos)
+      << run.screen;
+}
+
 // On a real terminal the first person's box shows his name in its own
 // letters, a wide letter in two columns: what stands left of the box keeps
 // its columns, and the year below starts in the name's column.
