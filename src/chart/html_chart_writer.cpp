@@ -163,13 +163,17 @@ void HtmlChartWriter::Heading(const ChartHeading& heading) {
   CollectWeddings(db_, weddings_);
   text_ += kPageHead;
   text_ += "<title>";
-  AppendXmlText(text_, heading.text);
+  AppendHeadingText(text_, heading);
   text_ += "</title>\n<style>";
   text_ += kPageStyle;
   text_ += "</style>\n</head>\n<body>\n";
   text_ += kPageBody;
   text_ += "<script id=\"chart-data\" type=\"application/json\">{\"heading\":";
-  AppendJsonString(text_, heading.text);
+  if (heading.utf8.empty()) {
+    AppendJsonString(text_, heading.text);
+  } else {
+    AppendJsonUtf8(text_, heading.utf8);
+  }
   text_ += ",\"reverse\":";
   text_ += settings_.Mode == kReverse ? "true" : "false";
   text_ += ",\"startYear\":";

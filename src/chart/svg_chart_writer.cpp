@@ -183,6 +183,14 @@ constexpr std::array<bool, 256> kPlainInXml = [] {
   return plain;
 }();
 
+void AppendHeadingText(SvgText& out, const ChartHeading& heading) {
+  if (heading.utf8.empty()) {
+    AppendXmlText(out, heading.text);
+  } else {
+    AppendXmlUtf8(out, heading.utf8);
+  }
+}
+
 void AppendXmlUtf8(SvgText& out, std::string_view utf8) {
   size_t plain_from = 0;
   for (size_t i = 0; i < utf8.size();) {
@@ -365,7 +373,7 @@ void SvgChartWriter::Heading(const ChartHeading& heading) {
   view_height_at_ = out_.position + text_.size();
   text_ += height;
   text_ += "\">\n<title>";
-  AppendXmlText(text_, heading.text);
+  AppendHeadingText(text_, heading);
   text_ += "</title>\n<style type=\"text/css\">";
   text_ += kStyle;
   text_ += "</style>\n<rect width=\"100%\" height=\"100%\" fill=\"#fff\"/>\n";
@@ -374,7 +382,7 @@ void SvgChartWriter::Heading(const ChartHeading& heading) {
   text_ += "\" y=\"";
   AppendInt(text_, SvgRowY(row_) + 4);
   text_ += "\">";
-  AppendXmlText(text_, heading.text);
+  AppendHeadingText(text_, heading);
   text_ += "</text>\n";
   ++row_;
   Flush();

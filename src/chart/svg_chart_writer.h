@@ -161,6 +161,9 @@ void AppendXmlText(SvgText& out, std::string_view cp437);
 // The same for UTF-8 text; a byte that starts no letter, and a control, is
 // written as the replacement character.
 void AppendXmlUtf8(SvgText& out, std::string_view utf8);
+// The chart's heading so: in UTF-8, the name as the file writes it, where
+// the heading has it so.
+void AppendHeadingText(SvgText& out, const ChartHeading& heading);
 // The bytes of the longest start of `utf8` of whole letters (a letter with
 // the marks that join it) within `columns` columns, a wide letter taking
 // two; `used` is set to the columns they take.

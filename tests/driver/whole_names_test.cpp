@@ -139,12 +139,14 @@ TEST(WholeNamesTest, EveryOutputShowsTheNameAsTheFileWritesIt) {
     EXPECT_EQ(lines[5].substr(at, c.given.size()), c.given);
     EXPECT_EQ(TerminalColumns(lines[5]), 60);
 
-    // The picture: the whole name in his tooltip, the first given name on his line.
+    // The picture: the whole name in its heading and his tooltip, the first
+    // given name on his line.
     args = kChartArgs;
     args.push_back("o=CHART.SVG");
     run = RunIn(dir, args);
     ASSERT_EQ(run.exit_status, 0) << run.screen;
     const std::string svg = ReadFile(dir + "/CHART.SVG");
+    EXPECT_NE(svg.find("<title>" + kHeading + c.whole + "</title>"), std::string::npos) << svg;
     EXPECT_NE(svg.find(c.whole), std::string::npos) << svg;
     std::string given = c.given;
     if (given.find("\u00A0") != std::string::npos) given.replace(given.find("\u00A0"), 2, " ");
