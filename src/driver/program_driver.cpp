@@ -171,10 +171,12 @@ std::unique_ptr<ChartWriter> MakeChartWriter(ProgramState& p, OutputFile& out,
 }
 
 // Room beyond which a chart's own bytes need not be counted: a UTF-8 chart
-// takes at most four bytes for each byte of the text chart; a picture's
-// or a page's bytes have no such bound, and this lies far beyond any seen
-// (some four times the text chart's).
-constexpr uint64_t kUtf8BytesPerTextByte = 4;
+// takes at most four bytes for each byte of the text chart, but for a
+// letter of a name with the marks that join it, which a line holds in at
+// most the bytes of a LetterCell; a picture's or a page's bytes have no
+// such bound, and this lies far beyond any seen (some four times the text
+// chart's).
+constexpr uint64_t kUtf8BytesPerTextByte = sizeof(LetterCell::utf8);
 constexpr uint64_t kPictureBytesPerTextByte = 32;
 constexpr uint64_t kPictureBytesBeyond = uint64_t{1} << 20;
 
