@@ -5,8 +5,6 @@
 
 #include "chart/html_page.h"
 #include "chart/line_composition.h"
-#include "chart/years_columns.h"
-#include "database/names.h"
 #include "platform/cp437.h"
 #include "platform/search_fold.h"
 #include "platform/utf8.h"

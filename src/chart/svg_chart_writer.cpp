@@ -28,13 +28,6 @@ constexpr int kHeightDigits = 10;
 constexpr uint32_t kUnknownLines = 2u * 1024 * 1024;
 constexpr size_t kPassOnAt = kOutputChunkSize;
 
-// The subject's event types the tooltip shows: the two that date a person.
-struct DatedEvent {
-  int type;
-  const char* word;
-};
-constexpr DatedEvent kTooltipEvents[] = {{kBirthEvent, "born "},
-                                        {kChristeningEvent, "christened "}};
 
 constexpr std::string_view kStyle =
     "text{font-family:'DejaVu Sans Mono','Liberation Mono',Consolas,monospace;"
