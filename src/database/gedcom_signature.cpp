@@ -7,6 +7,9 @@ namespace {
 
 constexpr std::string_view kUtf8ByteOrderMark = "\xEF\xBB\xBF";
 constexpr std::string_view kHeadTag = "HEAD";
+// Only so many bytes are looked at: the caller may hand over a whole
+// database, and the test must not copy it.
+constexpr size_t kBytesLookedAt = 4096;
 
 // The characters of `start` below 128 as they stand, anything else as 0x7F:
 // UTF-16 is told by its byte-order mark or, without one, by the zero byte
@@ -39,7 +42,7 @@ char Upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + '
 }  // namespace
 
 bool LooksLikeGedcom(std::string_view start) {
-  const std::string text = AsciiOf(start);
+  const std::string text = AsciiOf(start.substr(0, kBytesLookedAt));
   size_t at = 0;
   while (at < text.size() && IsSpace(text[at])) ++at;
   const size_t level = at;
