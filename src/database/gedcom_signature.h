@@ -7,10 +7,9 @@
 #include <string_view>
 
 // True when `start` (the first bytes of a file; only its first 4 KB are
-// looked at) begins
-// as a GEDCOM file: after any blank lines, and blanks, a level of zero
-// (written 0 or 00 ...), blanks or tabs, and the tag HEAD in any case, ended
-// by a blank or the line's end. The text may be UTF-8 (with or without its
+// looked at) begins as a GEDCOM file: after any blank lines, and blanks, a
+// level of zero (written 0 or 00 ...), blanks or tabs, and the tag HEAD in
+// any case, ended by a blank or the line's end. The text may be UTF-8 (with or without its
 // byte-order mark), any character set that writes ASCII as ASCII, or UTF-16
 // of either byte order, with or without its byte-order mark.
 bool LooksLikeGedcom(std::string_view start);
