@@ -209,14 +209,17 @@ void HtmlChartWriter::YearScale(const ChartLayout&) {}
 void HtmlChartWriter::Line(const ChartLayout& layout, ChartLineContent& line) {
   if (lines_ > 0) text_ += ",\n";
   ++lines_;
-  // A line: the label's number, the surname, the strokes, the persons.
+  // A line: the label's number, the surname, the runs, the connections,
+  // the persons.
   text_ += '[';
   AppendInt(text_, settings_.Ahnentafel ? line.label_number : 0);
   text_ += ',';
   AppendJsonUtf8(text_, LabelSurname(source_, line));
+  AppendRowStrokes(settings_, layout, line, marks_, runs_, connections_);
   text_ += ",\"";
-  AppendRowStrokes(settings_, layout, line, marks_, path_);
-  text_ += path_;
+  text_ += runs_;
+  text_ += "\",\"";
+  text_ += connections_;
   text_ += "\",[";
   ReadLinePersons(db_, source_, layout, line, persons_);
   bool first = true;

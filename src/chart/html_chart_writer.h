@@ -41,7 +41,7 @@ class HtmlChartWriter : public ChartWriter {
   const GedcomSource& source_;
   const Settings& settings_;
   SvgText text_;
-  SvgText path_;
+  SvgText runs_, connections_;  // the strokes of the line at hand
   CoupleWeddings weddings_;
   LinePersons persons_;  // of the line at hand
   LineMarks marks_;

@@ -35,6 +35,7 @@ text{font-family:'DejaVu Sans Mono','Liberation Mono',Consolas,monospace;font-si
 .year{font-size:11px;fill:#444}
 .decade{stroke:#d8d8d8;stroke-width:1;fill:none}
 .lines{stroke:#555;stroke-width:1.5;fill:none}
+.joins{stroke:#666;stroke-width:1.5;fill:none}
 .m{fill:#1c4f9c;stroke:#1c4f9c;stroke-width:1.2}
 .estimated .m{fill:#fff;stroke-dasharray:2,1}
 .person{cursor:pointer}
@@ -141,7 +142,7 @@ function html(name, text, parent) {
 var persons = [];
 var bySubject = new Map();
 lines.forEach(function (line, li) {
-  line[3].forEach(function (p) {
+  line[4].forEach(function (p) {
     var q = {line: li, d: p[0], x: p[1], year: p[2], flags: p[3], ahn: p[4], firstDrawing: p[5],
              firstLine: p[6], subject: p[7], father: p[8], mother: p[9], text: p[10],
              name: p[11], folded: p[12], born: [p[13], p[14]], christened: [p[15], p[16]],
@@ -213,7 +214,8 @@ function drawRow(li, parent, top) {
   // Cut by letters, never inside one.
   if (room > 0 && line[1]) svg('text', {'class': 'label', x: at, y: labelY}, g).textContent = Array.from(line[1]).slice(0, room).join('');
   if (line[2]) svg('path', {'class': 'lines', d: line[2]}, g);
-  line[3].forEach(function (p) {
+  if (line[3]) svg('path', {'class': 'joins', d: line[3]}, g);
+  line[4].forEach(function (p) {
     var q = persons[p[0]];
     if (q.x < 0) return;
     if (lifespans) {

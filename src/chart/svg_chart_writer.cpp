@@ -570,19 +570,21 @@ void AppendRuns(const LineMarks& marks, int middle, SvgText& d) {
 }  // namespace
 
 void AppendRowStrokes(const Settings& settings, const ChartLayout& layout,
-                      const ChartLineContent& line, LineMarks& marks, SvgText& d) {
-  d.clear();
+                      const ChartLineContent& line, LineMarks& marks, SvgText& runs,
+                      SvgText& connections) {
+  runs.clear();
+  connections.clear();
   if (!layout.has_chart_area) return;
   FindLineMarks(settings, layout, line, marks);
   constexpr int kMiddle = kSvgRowHeight / 2;
   for (int i = 0; i < marks.marked_count; ++i) {
     const int p = marks.marked[static_cast<size_t>(i)];
     const uint8_t what = marks.here[static_cast<size_t>(p)];
-    MoveTo(d, SvgColumnX(p), what == kLeaves ? kMiddle : 0);
-    d += 'V';
-    AppendInt(d, what == kArrives ? kMiddle : kSvgRowHeight);
+    MoveTo(connections, SvgColumnX(p), what == kLeaves ? kMiddle : 0);
+    connections += 'V';
+    AppendInt(connections, what == kArrives ? kMiddle : kSvgRowHeight);
   }
-  AppendRuns(marks, kMiddle, d);
+  AppendRuns(marks, kMiddle, runs);
   ClearLineMarks(line, marks);
 }
 

@@ -97,11 +97,13 @@ struct LineMarks {
   uint8_t horizontal = 0;
 };
 
-// The runs and connection marks of one chart line as path data, within its
-// row: y from 0 (the row's top) to kSvgRowHeight, each connection's mark as
-// its own stroke across the row.
+// The runs and the connection marks of one chart line as path data, within
+// its row: y from 0 (the row's top) to kSvgRowHeight, each connection's mark
+// as its own stroke across the row (a connection is drawn row by row, and
+// apart from the runs, which take the colour of their line).
 void AppendRowStrokes(const Settings& settings, const ChartLayout& layout,
-                      const ChartLineContent& line, LineMarks& marks, SvgText& d);
+                      const ChartLineContent& line, LineMarks& marks, SvgText& runs,
+                      SvgText& connections);
 // A whole number in decimal.
 void AppendInt(SvgText& out, int64_t value);
 
