@@ -11,6 +11,7 @@
 #include "database/names.h"
 #include "database/whole_names.h"
 #include "platform/cp437.h"
+#include "platform/utf8.h"
 
 void ShowControlBreakHint(Console& console) {
   if (console.ScreenCols < 80) {
@@ -61,11 +62,12 @@ std::string NobodyInChartYearsMessage(int16_t first_year, int16_t last_year, boo
 
 namespace {
 
-// The first given name a person is shown by in the chart, "?" for none: a
-// GEDCOM file's as it writes it, in the screen's letters.
+// The first given name a person is shown by in the chart, in UTF-8, "?" for
+// none: a GEDCOM file's as it writes it, in any script, as the first
+// person's box shows his name.
 std::string ShownName(ChartState& chart, const Database& db, SubjectNumber subject) {
   if (const WholeName* whole = chart.gedcom ? WholeNameOf(*chart.gedcom, subject) : nullptr) {
-    const std::string name = Cp437Letters(NameAsShown(FirstGivenWord(whole->given)));
+    const std::string name = NameAsShown(FirstGivenWord(whole->given));
     return name.empty() ? "?" : name;
   }
   SubjectRecord record;
@@ -73,7 +75,8 @@ std::string ShownName(ChartState& chart, const Database& db, SubjectNumber subje
   uint8_t buffer[kMaxJoinedLength];
   const NameChars name = FirstGivenName(chart.memo, db, record, subject, buffer);
   if (name.length == 0) return "?";
-  return std::string(reinterpret_cast<const char*>(name.chars), static_cast<size_t>(name.length));
+  return Cp437ToUtf8Text(
+      std::string_view(reinterpret_cast<const char*>(name.chars), static_cast<size_t>(name.length)));
 }
 
 std::string CoveredPersonsMessage(ChartState& chart, const Database& db) {
@@ -113,12 +116,13 @@ void ShowAfterChart(Console& console, const Database& db, const Settings& settin
   if (messages.empty()) return;
   // The last line ends on row 24, as a single message does, so that
   // nothing above scrolls away: the lines before it go up from there.
-  // Each line ends with a line end, after a wrap too.
+  // Each line ends with a line end, after a wrap too. The messages are
+  // UTF-8: the names in them keep their letters.
   FullScreenWindow(console);
   TextScreen& screen = console.screen;
   int rows = 0;
   for (const std::string& message : messages)
-    rows += static_cast<int>(message.size()) / screen.cols + 1;
+    rows += LetterColumns(DecodedUtf8(message)) / screen.cols + 1;
   const int first_row = std::max(kScreenRows - rows, 1);
   for (int row = first_row; row < kScreenRows; ++row) {
     // A row may still hold the request of a prompt.
@@ -126,5 +130,8 @@ void ShowAfterChart(Console& console, const Database& db, const Settings& settin
     ClearToEndOfLine(screen);
   }
   GotoXY(screen, 1, first_row);
-  for (const std::string& message : messages) WriteLine(screen, message);
+  for (const std::string& message : messages) {
+    WriteLetters(screen, message);
+    WriteLine(screen);
+  }
 }

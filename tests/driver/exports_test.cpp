@@ -110,8 +110,9 @@ TEST_P(ExportsTest, EveryOutputHoldsEveryAncestor) {
   const std::vector<std::string> chart_lines = Split(spaced, '\n');
   ASSERT_FALSE(chart_lines.empty()) << file.style;
   EXPECT_NE(chart_lines[0].find(heading), std::string::npos) << file.style << ": " << chart_lines[0];
+  const std::vector<std::string> body(chart_lines.begin() + 1, chart_lines.end());
   for (const ExportPerson& person : file.ancestry)
-    EXPECT_TRUE(HasText(chart_lines, person.given) || HasText(text.lines, person.given + " under "))
+    EXPECT_TRUE(HasText(body, person.given) || HasText(text.lines, person.given + " under "))
         << file.style << ": " << person.given << " neither in the chart nor covered\n"
         << utf8 << text.screen;
 

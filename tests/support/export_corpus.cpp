@@ -960,9 +960,10 @@ std::vector<ExportFile> ExportCorpus() {
                     P("Bertrada von Laon", "Bertrada", "720"), P("Gerold vom Vinzgau", "Gerold", "730"),
                     P("Imma von Alemannien", "Imma", "735")}});
 
-  // A family as real files hold them: a father born after his son, a
-  // father and son a column apart, first cousins married (their grandfather
-  // reached twice), a family that names only a mother, a man married twice.
+  // A family as real files hold them: a father born after his son and in
+  // his column (the two named in Cyrillic), first cousins married (their
+  // grandfather reached twice), a family that names only a mother, a man
+  // married twice.
   files.push_back({"tangles.ged", "tangled family", R"(0 HEAD
 1 SOUR Legacy
 1 GEDC
@@ -970,13 +971,13 @@ std::vector<ExportFile> ExportCorpus() {
 2 FORM LINEAGE-LINKED
 1 CHAR UTF-8
 0 @I1@ INDI
-1 NAME Rudolph /Lang/
+1 NAME Рудольф /Ланг/
 1 SEX M
 1 BIRT
 2 DATE 1950
 1 FAMC @F1@
 0 @I2@ INDI
-1 NAME Albert /Lang/
+1 NAME Альберт /Ланг/
 1 SEX M
 1 BIRT
 2 DATE 1951
@@ -1047,7 +1048,7 @@ std::vector<ExportFile> ExportCorpus() {
 0 TRLR
 )",
                    "1",
-                   {P("Rudolph Lang", "Rudolph", "1950"), P("Albert Lang", "Albert", "1951"),
+                   {P("Рудольф Ланг", "Рудольф", "1950"), P("Альберт Ланг", "Альберт", "1951"),
                     P("Clara Lang", "Clara", "1926"), P("Bernhard Lang", "Bernhard", "1900"),
                     P("Dora Lang", "Dora", "1903"), P("Emil Lang", "Emil", "1870"),
                     P("Frieda Kurz", "Frieda", "1905")}});
