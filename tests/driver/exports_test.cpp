@@ -2,7 +2,8 @@
 // the defaults a GEDCOM file gets, in a script without a terminal, into
 // every kind of output. Every person of the first person's ancestry must be
 // there under his whole name and year, no control byte may reach an
-// output, and the run leaves nothing but the outputs behind.
+// output, and the run leaves nothing but the outputs behind. On a terminal,
+// the screen names them in their letters too.
 #include <dirent.h>
 
 #include <gtest/gtest.h>
@@ -15,6 +16,7 @@
 #include "support/export_corpus.h"
 #include "support/run_korva.h"
 #include "support/svg_document.h"
+#include "support/tmux_session.h"
 
 namespace {
 
@@ -157,6 +159,26 @@ TEST_P(ExportsTest, EveryOutputHoldsEveryAncestor) {
   EXPECT_EQ(FilesIn(dir), (std::set<std::string>{file.name, "chart.txt", "chart437.txt", "chart.svg",
                                                   "chart.html"}))
       << file.style;
+}
+
+// On a real terminal, the line after the run names a covered person in his
+// own letters, as the chart and the first person's box do.
+TEST(ExportsOnATerminal, TheCoveredPersonIsNamedInHisLetters) {
+  if (!TmuxAvailable()) GTEST_SKIP() << "tmux is not installed: no real terminal to run in";
+  const std::vector<ExportFile> corpus = ExportCorpus();
+  const auto file = std::find_if(corpus.begin(), corpus.end(),
+                                 [](const ExportFile& f) { return f.name == "tangles.ged"; });
+  ASSERT_NE(file, corpus.end());
+  const std::string dir = MakeTempDir("exports-terminal");
+  WriteFile(dir + "/" + file->name, file->bytes);
+  TmuxSession pane(dir, 80, 25, KorvaCommandLine("d=tangles.ged f=1 s=A o=chart.txt"));
+  ASSERT_EQ(pane.WaitForExit(), 0) << PaneText(pane.Capture());
+  const PaneRows rows = pane.Capture();
+  EXPECT_NE(PaneText(rows).find(file->ancestry[0].given + " under " + file->ancestry[1].given +
+                                ", line"),
+            std::string::npos)
+      << PaneText(rows);
+  EXPECT_NE(PaneText(rows).find(file->ancestry[0].whole), std::string::npos) << PaneText(rows);
 }
 
 std::string CaseName(const testing::TestParamInfo<ExportFile>& info) {
