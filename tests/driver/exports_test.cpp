@@ -161,6 +161,49 @@ TEST_P(ExportsTest, EveryOutputHoldsEveryAncestor) {
       << file.style;
 }
 
+// --find as a user types the text: small letters, no accents, any script.
+TEST(ExportsFind, FindsWhatTheUserTypes) {
+  struct Case {
+    std::string file, text;
+    std::vector<std::string> found;  // the whole names, in the file's order
+  };
+  const Case cases[] = {
+      {"ancestry.ged", "walesa", {"Łucja Wałęsa", "Grzegorz Wałęsa", "Stanisław Wałęsa"}},
+      {"ancestry.ged", "zolkiewska", {"Zofia Żółkiewska"}},
+      {"paf.ged", "garcia", {"José GARCÍA"}},
+      {"paf.ged", "lukasz muller", {"Łukasz Müller"}},
+      {"utf16be.ged", "\u5218", {"\u5218 \u79E6"}},
+      {"utf16le.ged", "kovacs janos", {"Kovács János"}},
+      {"myheritage.ged", "yilmaz", {"Ayşe Yılmaz"}},
+      {"myheritage.ged", "כהן", {"יוסף כהן"}},
+      {"webtrees.ged", "ΕΛΕΝΗ", {"Ελένη Σμιθ"}},
+      {"webtrees.ged", "παπαδοπουλος", {"Γεώργιος Παπαδόπουλος"}},
+      {"familysearch.ged", "nemcova", {"Božena Němcová"}},
+      {"geneanet.ged", "oeillet", {"Anne-Cécile Œillet"}},
+      {"ahnenblatt.ged", "preussen", {"Friedrich Wilhelm von Preußen", "Wilhelm von Preußen"}},
+      {"reunion.ged", "o briain", {"Seán Ó Briain", "Pádraig Ó Briain"}},
+      {"names.ged", "george iii", {"George III Hanover"}},
+      {"names.ged", "jose garcia", {"José García"}},
+      {"names.ged", "jo@n", {"Jo@n Doe"}},
+      {"tangles.ged", "рудольф", {"Рудольф Ланг"}},
+      {"tangles.ged", "ЛАНГ", {"Рудольф Ланг", "Альберт Ланг"}},
+  };
+  const std::vector<ExportFile> corpus = ExportCorpus();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file + ": " + c.text);
+    const auto file = std::find_if(corpus.begin(), corpus.end(),
+                                   [&](const ExportFile& f) { return f.name == c.file; });
+    ASSERT_NE(file, corpus.end());
+    const std::string dir = MakeTempDir("exports-find-text");
+    WriteFile(dir + "/" + file->name, file->bytes);
+    const KorvaRun run = RunIn(dir, {"--find", c.text, "d=" + file->name});
+    EXPECT_EQ(run.exit_status, 0) << run.errors;
+    std::vector<std::string> found;
+    for (const std::string& line : Split(run.screen, '\n')) found.push_back(Split(line, '\t').at(2));
+    EXPECT_EQ(found, c.found) << run.screen;
+  }
+}
+
 // On a real terminal, the line after the run names a covered person in his
 // own letters, as the chart and the first person's box do.
 TEST(ExportsOnATerminal, TheCoveredPersonIsNamedInHisLetters) {
