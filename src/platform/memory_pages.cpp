@@ -47,15 +47,6 @@ void AdviseWholePages(const void* begin, const void* end, int advice) {
   WholePagesAdvice(begin, end, page, advice);
 }
 
-void PreferLargePages(const void* begin, const void* end) {
-#ifdef MADV_HUGEPAGE
-  // Only whole large pages: the memory around them keeps its small pages.
-  WholePagesAdvice(begin, end, kLargePageSize, MADV_HUGEPAGE);
-#else
-  (void)begin, (void)end;
-#endif
-}
-
 namespace {
 
 // From this size on a block is mapped on its own, in large pages: the

@@ -2,8 +2,9 @@
 // that is new to the process costs about as much as reading a few kilobytes
 // of a GEDCOM file: the system has to find, clear and account for it, and
 // take it back when it is freed; a large page (2 MB) costs about as much as
-// a few small ones. The tables of a GEDCOM import are freed just before the
-// chart allocates its own, so that what one frees the other can have.
+// a few small ones. The large tables of a GEDCOM import lie in memory of
+// their own, in large pages; the heap keeps what is freed for what is
+// allocated next.
 #pragma once
 
 #include <cstddef>
@@ -16,12 +17,6 @@ void KeepFreedMemory();
 // Gives the system `advice` (an madvise advice) for the whole pages from
 // `begin` to `end`, where there are any; what it answers is no error.
 void AdviseWholePages(const void* begin, const void* end, int advice);
-
-// Asks for large pages (2 MB) for the memory from `begin` to `end`, where
-// the system gives them: a large page costs about as much to get as a few
-// small ones. Every byte of such a page is taken once one is written, so
-// only for memory that will be written whole.
-void PreferLargePages(const void* begin, const void* end);
 
 // Memory for a large table that is kept: a block of some megabytes or more
 // is mapped on its own, starting at a large page and asking for large pages

@@ -1,4 +1,4 @@
-// Large pages are asked for only within the memory named, never around it.
+// Large tables in memory of their own, in large pages where the system gives them.
 #include "platform/memory_pages.h"
 
 #include <sys/mman.h>
@@ -34,35 +34,6 @@ std::vector<std::pair<uintptr_t, uintptr_t>> LargePageRanges() {
     }
   }
   return ranges;
-}
-
-TEST(MemoryPages, LargePagesOnlyWithinTheMemoryNamed) {
-  constexpr size_t kLarge = size_t{2} << 20;
-  constexpr size_t kSize = 5 * kLarge;
-  void* mapped = mmap(nullptr, kSize, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-  ASSERT_NE(mapped, MAP_FAILED);
-  uint8_t* memory = static_cast<uint8_t*>(mapped);
-  for (size_t i = 0; i < kSize; i += 4096) memory[i] = static_cast<uint8_t>(i >> 12);
-
-  const uintptr_t begin = reinterpret_cast<uintptr_t>(memory) + 12345;
-  const uintptr_t end = begin + 3 * kLarge;  // two or three whole large pages inside
-  PreferLargePages(reinterpret_cast<void*>(begin), reinterpret_cast<void*>(end));
-  PreferLargePages(memory + 10, memory + kLarge - 10);  // no whole large page: nothing
-  const auto ranges = LargePageRanges();
-  if (ranges.empty()) GTEST_SKIP() << "this system gives no large pages (madvise refused)";
-  size_t inside = 0;
-  for (const auto& [from, to] : ranges) {
-    if (to <= reinterpret_cast<uintptr_t>(memory) || from >= reinterpret_cast<uintptr_t>(memory) + kSize)
-      continue;  // memory of its own elsewhere in the process
-    EXPECT_GE(from, begin);
-    EXPECT_LE(to, end);
-    EXPECT_EQ(from % kLarge, 0u);
-    EXPECT_EQ(to % kLarge, 0u);
-    inside += to - from;
-  }
-  EXPECT_GE(inside, 2 * kLarge);
-  for (size_t i = 0; i < kSize; i += 4096) ASSERT_EQ(memory[i], static_cast<uint8_t>(i >> 12)) << i;
-  munmap(mapped, kSize);
 }
 
 // A large table lies in memory of its own, starting at a large page and in
