@@ -228,8 +228,12 @@ GedcomEncoding EncodingOf(std::string_view file) {
     return GedcomEncoding::kUtf8ByteOrderMark;
   if (file.size() >= 2) {
     const auto a = static_cast<uint8_t>(file[0]), b = static_cast<uint8_t>(file[1]);
-    if ((a == 0xFF && b == 0xFE) || (a == '0' && b == 0)) return GedcomEncoding::kUtf16Little;
-    if ((a == 0xFE && b == 0xFF) || (a == 0 && b == '0')) return GedcomEncoding::kUtf16Big;
+    // Without a byte-order mark, the zero byte beside the first character
+    // tells UTF-16 and its byte order, whatever that character is (the
+    // level's digit, or a blank or a line end before it), as the file's
+    // signature does.
+    if ((a == 0xFF && b == 0xFE) || (a != 0 && b == 0)) return GedcomEncoding::kUtf16Little;
+    if ((a == 0xFE && b == 0xFF) || (a == 0 && b != 0)) return GedcomEncoding::kUtf16Big;
   }
   return GedcomEncoding::kBytes;
 }

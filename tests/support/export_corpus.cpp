@@ -820,6 +820,12 @@ std::vector<ExportFile> ExportCorpus() {
                    surname_first_persons});
   files.push_back({"utf16be.ged", "UTF-16 BE without BOM, CR LF",
                    Utf16(WithLineEnds(surname_first, "\r\n"), true, false), "1", surname_first_persons});
+  // A blank line before the header, which some converters leave.
+  files.push_back({"utf16le-blank.ged", "UTF-16 LE without BOM, a blank line first",
+                   Utf16("\r\n" + WithLineEnds(surname_first, "\r\n"), false, false), "1",
+                   surname_first_persons});
+  files.push_back({"utf16be-blank.ged", "UTF-16 BE without BOM, a blank line first",
+                   Utf16("\n" + surname_first, true, false), "1", surname_first_persons});
 
   // Names as files write them: CONC and CONT inside a NAME, several NAMEs
   // (the first is the name), underscores joining a regnal name, an unknown
