@@ -92,4 +92,38 @@ TEST(MappedFileTest, PagesReadInAheadReadAsTheFileAndLostOnesAreStillFound) {
   EXPECT_TRUE(mapping.LostPages());
 }
 
+// A file changed in place by another program keeps its pages but not what
+// they held: the mapping tells by the file's size and modification time,
+// each asked when looked at, and a move keeps what it watches.
+TEST(MappedFileTest, TellsAFileChangedSinceItWasMapped) {
+  struct Case {
+    const char* label;
+    void (*change)(const std::string& path);
+  };
+  const Case cases[] = {
+      {"rewritten in place",
+       [](const std::string& path) {
+         const int fd = open(path.c_str(), O_WRONLY);
+         ASSERT_GE(fd, 0);
+         ASSERT_EQ(pwrite(fd, "\0\0\0\0", 4, 100), 4);
+         close(fd);
+       }},
+      {"grown", [](const std::string& path) { ASSERT_EQ(truncate(path.c_str(), 5 * kPage), 0); }},
+      {"cut short", [](const std::string& path) { ASSERT_EQ(truncate(path.c_str(), kPage), 0); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    const std::string path = PagedFile("changed", 3);
+    MappedFile mapping;
+    ASSERT_TRUE(MapPath(path, 3 * kPage, mapping));
+    EXPECT_FALSE(mapping.FileChanged());
+    // A later modification time than the one the file was written with.
+    usleep(20000);
+    c.change(path);
+    MappedFile moved = std::move(mapping);
+    EXPECT_TRUE(moved.FileChanged());
+    EXPECT_FALSE(mapping.FileChanged());  // nothing mapped any more
+  }
+}
+
 }  // namespace
