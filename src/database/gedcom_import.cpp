@@ -37,6 +37,7 @@ constexpr uint32_t kGivn = GedcomTagKey("GIVN");
 constexpr uint32_t kSurn = GedcomTagKey("SURN");
 constexpr uint32_t kNpfx = GedcomTagKey("NPFX");
 constexpr uint32_t kNsfx = GedcomTagKey("NSFX");
+constexpr uint32_t kSpfx = GedcomTagKey("SPFX");
 constexpr uint32_t kDate = GedcomTagKey("DATE");
 constexpr uint32_t kHusb = GedcomTagKey("HUSB");
 constexpr uint32_t kWife = GedcomTagKey("WIFE");
@@ -107,6 +108,7 @@ class Importer {
   [[gnu::always_inline]] bool ReadLine(const GedcomLine& line);
   bool StartRecord(const GedcomLine& line);
   bool EndRecord();
+  void JoinSurnamePrefix();
   void ReadIndividualLine(const GedcomLine& line);
   void ReadFamilyLine(const GedcomLine& line);
   // The first DATE and PLAC line below an event of a kind.
@@ -141,7 +143,7 @@ class Importer {
   Context context_ = Context::kOther;
   // The first NAME of the individual being read, and its pieces.
   bool named_ = false;
-  KeptValue name_, given_, surname_, prefix_, suffix_;
+  KeptValue name_, given_, surname_, prefix_, suffix_, surname_prefix_;
   std::u32string scratch_;
   size_t passed_over_ = 0;  // pointers beyond the cross-references kept
   uint32_t lines_since_check_ = 0;
@@ -250,7 +252,8 @@ bool Importer::StartRecord(const GedcomLine& line) {
     out_.names.emplace_back();
     out_.events.emplace_back();
     named_ = false;
-    for (KeptValue* kept : {&name_, &given_, &surname_, &prefix_, &suffix_}) kept->value = {};
+    for (KeptValue* kept : {&name_, &given_, &surname_, &prefix_, &suffix_, &surname_prefix_})
+      kept->value = {};
   } else if (tag == kFam) {
     if (families_.size() >= kMostRecords) {
       out_.too_large = true;
@@ -267,10 +270,27 @@ bool Importer::StartRecord(const GedcomLine& line) {
   return true;
 }
 
+// A surname given as SURN with its prefix apart (SPFX "van der", SURN
+// "Berg") is the two together, as the NAME value writes it between its
+// slashes; a SURN that already begins with the prefix stays as it is.
+void Importer::JoinSurnamePrefix() {
+  const std::string_view prefix = surname_prefix_.value, surname = surname_.value;
+  if (prefix.empty() || surname.empty()) return;
+  if (surname.size() > prefix.size() && surname.substr(0, prefix.size()) == prefix &&
+      surname[prefix.size()] == ' ')
+    return;
+  std::string joined;
+  joined.reserve(prefix.size() + 1 + surname.size());
+  joined.append(prefix).append(" ").append(surname);
+  surname_.copy = std::move(joined);
+  surname_.value = surname_.copy;
+}
+
 // The end of an individual: its name into the name area.
 bool Importer::EndRecord() {
   if (record_ != Record::kIndividual) return true;
   CodedNameParts parts;
+  JoinSurnamePrefix();
   const GedcomNameLines lines{name_.value, given_.value, surname_.value, prefix_.value,
                               suffix_.value};
   CodeGedcomName(lines, charset_, scratch_, parts);
@@ -336,6 +356,8 @@ void Importer::ReadIndividualLine(const GedcomLine& line) {
       piece = &prefix_;
     } else if (tag == kNsfx) {
       piece = &suffix_;
+    } else if (tag == kSpfx) {
+      piece = &surname_prefix_;
     }
     if (piece && piece->value.empty()) KeepValue(*piece, line.value, file_);
   } else if (tag == kDate && (context_ == Context::kBirth || context_ == Context::kChristening)) {

@@ -64,8 +64,8 @@ std::string Utf16(const std::string& utf8, bool big_endian, bool bom) {
 std::vector<ExportFile> ExportCorpus() {
   std::vector<ExportFile> files;
 
-  // Gramps: GIVN/SURN below every name, a TYPE under the event, CHAN with
-  // its TIME, and cross-references from I0000, so that the first person is
+  // Gramps: GIVN/SURN below every name (the prefix of a surname in SPFX),
+  // a TYPE under the event, CHAN with its TIME, and cross-references from I0000, so that the first person is
   // numbered by his place in the file.
   files.push_back({"gramps.ged", "Gramps", R"(0 HEAD
 1 SOUR Gramps
@@ -108,8 +108,9 @@ std::vector<ExportFile> ExportCorpus() {
 1 FAMS @F0000@
 1 FAMC @F0001@
 0 @I0002@ INDI
-1 NAME Gertrud /Weiß/
+1 NAME Gertrud /van der Weiß/
 2 GIVN Gertrud
+2 SPFX van der
 2 SURN Weiß
 1 SEX F
 1 BIRT
@@ -143,7 +144,7 @@ std::vector<ExportFile> ExportCorpus() {
 )",
                    "I0000",
                    {P("Hans Müller", "Hans", "1890"), P("Karl Friedrich Müller", "Karl", "1855"),
-                    P("Gertrud Weiß", "Gertrud", "1862"), P("Jürgen Müller", "Jürgen", "1821"),
+                    P("Gertrud van der Weiß", "Gertrud", "1862"), P("Jürgen Müller", "Jürgen", "1821"),
                     P("Käthe Groß", "Käthe", "1825")}});
 
   // RootsMagic: a byte order mark, CR LF, _UID and _PRIM, a married name in
