@@ -2,26 +2,14 @@
 
 #include <cstdint>
 
-namespace {
+#include "platform/utf8.h"
 
-// The code points of `utf8` (well-formed, as the corpus is written).
-std::vector<char32_t> CodePoints(const std::string& utf8) {
-  std::vector<char32_t> points;
-  for (size_t i = 0; i < utf8.size();) {
-    const unsigned char lead = static_cast<unsigned char>(utf8[i]);
-    const size_t size = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
-    char32_t c = size == 1 ? lead : lead & (0xFF >> (size + 1));
-    for (size_t k = 1; k < size; ++k) c = (c << 6) | (static_cast<unsigned char>(utf8[i + k]) & 0x3F);
-    points.push_back(c);
-    i += size;
-  }
-  return points;
-}
+namespace {
 
 // Windows-1252 as far as Latin-1 goes: what programs write under CHAR ANSI.
 std::string Latin1(const std::string& utf8) {
   std::string bytes;
-  for (char32_t c : CodePoints(utf8)) bytes += static_cast<char>(c < 0x100 ? c : '?');
+  for (char32_t c : DecodedUtf8(utf8)) bytes += static_cast<char>(c < 0x100 ? c : '?');
   return bytes;
 }
 
@@ -50,7 +38,7 @@ std::string Utf16(const std::string& utf8, bool big_endian, bool bom) {
     out += big_endian ? low : high;
   };
   if (bom) put(0xFEFF);
-  for (char32_t c : CodePoints(utf8)) {
+  for (char32_t c : DecodedUtf8(utf8)) {
     if (c < 0x10000) {
       put(static_cast<uint16_t>(c));
     } else {
