@@ -118,6 +118,11 @@ TEST_P(ExportsTest, EveryOutputHoldsEveryAncestor) {
         << file.style << ": " << person.given << " neither in the chart nor covered\n"
         << utf8 << text.screen;
 
+  // By default every mother's line is joined, and the start year offered
+  // brings everybody of these families within the chart.
+  EXPECT_FALSE(HasText(text.lines, "u=C join")) << file.style << "\n" << text.screen;
+  EXPECT_FALSE(HasText(text.lines, "fall outside")) << file.style << "\n" << text.screen;
+
   // The same chart on standard output, the screen on standard error.
   const KorvaRun piped = chart("-", {"c=UTF8"});
   EXPECT_EQ(piped.exit_status, 0) << file.style << "\n" << piped.errors;
