@@ -1,6 +1,7 @@
 #include "support/export_corpus.h"
 
 #include <cstdint>
+#include <utility>
 
 #include "platform/utf8.h"
 
