@@ -1,6 +1,7 @@
 #include "support/export_corpus.h"
 
 #include <cstdint>
+#include <string>
 #include <utility>
 
 #include "platform/utf8.h"
@@ -1048,6 +1049,20 @@ std::vector<ExportFile> ExportCorpus() {
                     P("Clara Lang", "Clara", "1926"), P("Bernhard Lang", "Bernhard", "1900"),
                     P("Dora Lang", "Dora", "1903"), P("Emil Lang", "Emil", "1870"),
                     P("Frieda Kurz", "Frieda", "1905")}});
+
+  // The same family inside a tree taken from a large shared one: more
+  // individuals than a database holds come first, so that the family is
+  // read from the file's index, and their cross-references share numbers
+  // with the family's, which is then named by its own.
+  {
+    const ExportFile& family = files.back();
+    const size_t records = family.bytes.find("0 @I1@");
+    std::string large = family.bytes.substr(0, records);
+    for (int k = 0; k < 70000; ++k)
+      large += "0 @Z" + std::to_string(k) + "@ INDI\n1 NAME Filler /Nobody/\n1 BIRT\n2 DATE 1800\n";
+    large += family.bytes.substr(records);
+    files.push_back({"large.ged", "a family in a large tree", large, "@I1@", family.ancestry});
+  }
 
   return files;
 }
