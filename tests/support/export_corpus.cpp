@@ -851,7 +851,8 @@ std::vector<ExportFile> ExportCorpus() {
 1 FAMS @F1@
 1 FAMC @F3@
 0 @I4@ INDI
-1 NAME Jo@@n /Doe/
+1 NAME Jo@@n
+2 CONT /Doe/
 1 SEX M
 1 BIRT
 2 DATE 1830
