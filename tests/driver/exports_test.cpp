@@ -129,8 +129,9 @@ TEST_P(ExportsTest, EveryOutputHoldsEveryAncestor) {
   const KorvaRun piped = chart("-", {"c=UTF8"});
   EXPECT_EQ(piped.exit_status, 0) << file.style << "\n" << piped.errors;
   EXPECT_EQ(piped.screen, utf8) << file.style;
+  EXPECT_EQ(ControlByte(piped.errors, "\n"), "") << file.style;
 
-  // The code page 437 chart: DOS line ends and nothing else below a blank.
+  // The code page 437 chart: DOS line ends and no other control byte.
   const KorvaRun cp437 = chart("chart437.txt");
   EXPECT_EQ(cp437.exit_status, 0) << file.style << "\n" << cp437.screen;
   EXPECT_EQ(ControlByte(ReadFile(dir + "/chart437.txt"), "\r\n"), "") << file.style;
