@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstdint>
 #include <cstring>
 #include <string_view>
@@ -61,34 +62,54 @@ constexpr std::array<char, 200> kTwoDigits = [] {
   return pairs;
 }();
 
+// 1, 10, 100, ... up to the largest power of ten in 32 bits.
+constexpr std::array<uint32_t, 10> kPowersOfTen = [] {
+  std::array<uint32_t, 10> powers{};
+  uint32_t power = 1;
+  for (uint32_t& one : powers) {
+    one = power;
+    power *= 10;
+  }
+  return powers;
+}();
+
 }  // namespace
 
-// Millions of coordinates go into a large picture: their digits are made
-// two at a time, from the last, and go in as one copy of fixed size.
+// Millions of coordinates go into a large picture: their digits are
+// counted first and then made two at a time, from the last, straight into
+// the text.
 void AppendInt(SvgText& out, int64_t value) {
   constexpr size_t kMost = 20;  // a sign and 19 digits
-  char digits[2 * kMost];       // the digits end at kMost; the copy reads on
-  char* at = digits + kMost;
+  char* at = out.Room(kMost);
+  char* const start = at;
   uint64_t whole = value < 0 ? 0 - static_cast<uint64_t>(value) : static_cast<uint64_t>(value);
-  for (; whole > UINT32_MAX; whole /= 100) {
-    at -= 2;
-    std::memcpy(at, &kTwoDigits[2 * (whole % 100)], 2);
-  }
-  // Most numbers are short: divided in 32 bits, which is quicker.
-  auto rest = static_cast<uint32_t>(whole);
-  for (; rest >= 100; rest /= 100) {
-    at -= 2;
-    std::memcpy(at, &kTwoDigits[2 * (rest % 100)], 2);
-  }
-  if (rest >= 10) {
-    at -= 2;
-    std::memcpy(at, &kTwoDigits[2 * rest], 2);
+  if (value < 0) *at++ = '-';
+  char* end;
+  if (whole <= UINT32_MAX) {
+    // Most numbers: divided in 32 bits, which is quicker; the digits
+    // counted from the number's bits (1233 / 4096 is just above log10 2).
+    auto rest = static_cast<uint32_t>(whole);
+    const int guess = (std::bit_width(rest | 1u) * 1233) >> 12;
+    end = at + guess + ((rest | 1u) >= kPowersOfTen[static_cast<size_t>(guess)] ? 1 : 0);
+    at = end;
+    for (; rest >= 100; rest /= 100) {
+      at -= 2;
+      std::memcpy(at, &kTwoDigits[2 * (rest % 100)], 2);
+    }
+    if (rest >= 10) {
+      std::memcpy(at - 2, &kTwoDigits[2 * rest], 2);
+    } else {
+      at[-1] = static_cast<char>('0' + rest);
+    }
   } else {
-    *--at = static_cast<char>('0' + rest);
+    char digits[kMost];
+    char* first = digits + kMost;
+    for (; whole != 0; whole /= 10) *--first = static_cast<char>('0' + whole % 10);
+    const size_t count = static_cast<size_t>(digits + kMost - first);
+    std::memcpy(at, first, count);
+    end = at + count;
   }
-  if (value < 0) *--at = '-';
-  std::memcpy(out.Room(kMost), at, kMost);
-  out.Wrote(static_cast<size_t>(digits + kMost - at));
+  out.Wrote(static_cast<size_t>(end - start));
 }
 
 namespace {
@@ -257,15 +278,19 @@ void AppendXmlText(SvgText& out, std::string_view cp437) {
 
 namespace {
 
+// Every one placed within the chart's columns is shown; those whose text
+// lies wholly left of the chart, or beyond its far end, are not.
+bool IsShown(const ChartLayout& layout, const PersonPlaced& person) {
+  return layout.has_chart_area && person.column >= layout.first_column &&
+         person.column <= layout.MaxCols && !person.off_chart;
+}
+
 void ShowPersons(const ChartLayout& layout, const ChartLineContent& line,
                  const std::vector<PersonTexts>& texts, std::vector<PersonShown>& shown) {
   shown.clear();
-  if (!layout.has_chart_area) return;
   for (size_t i = 0; i < line.persons.size(); ++i) {
     const PersonPlaced& person = line.persons[i];
-    if (person.column < layout.first_column || person.column > layout.MaxCols ||
-        person.off_chart)
-      continue;
+    if (!IsShown(layout, person)) continue;
     PersonShown one;
     one.index = i;
     one.x = SvgColumnX(person.column);
@@ -317,9 +342,11 @@ void ReadLinePersons(const Database& db, const GedcomSource& source, const Chart
                      const ChartLineContent& line, LinePersons& persons) {
   // Never shrunk: the texts keep their room from line to line.
   if (persons.texts.size() < line.persons.size()) persons.texts.resize(line.persons.size());
+  // Only the texts of those shown are read: in a large chart most persons
+  // of a line lie beyond its far end.
   for (size_t i = 0; i < line.persons.size(); ++i) {
     const PersonPlaced& person = line.persons[i];
-    if (person.column != 0)
+    if (IsShown(layout, person))
       ReadPersonTexts(db, source, person.subject, persons.record, persons.texts[i]);
   }
   ShowPersons(layout, line, persons.texts, persons.shown);

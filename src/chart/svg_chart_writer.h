@@ -68,7 +68,7 @@ struct PersonShown {
 // The persons of a line the picture shows, and what it tells of them.
 struct LinePersons {
   SubjectRecord record;
-  std::vector<PersonTexts> texts;  // by the line's persons: of those placed
+  std::vector<PersonTexts> texts;  // by the line's persons: of those shown
   // Every one placed within the chart's columns, also where a later text
   // covers his; in the order of their x.
   std::vector<PersonShown> shown;

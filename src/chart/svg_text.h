@@ -15,6 +15,15 @@ class SvgText {
     std::memcpy(buffer_.data() + used_, piece.data(), piece.size());
     used_ += piece.size();
   }
+  // A string literal: its length is known when compiled, so its copy is a
+  // few moves instead of a call.
+  template <size_t N>
+  void operator+=(const char (&literal)[N]) {
+    constexpr size_t kLength = N - 1;
+    if (used_ + kLength > buffer_.size()) Grow(kLength);
+    std::memcpy(buffer_.data() + used_, literal, kLength);
+    used_ += kLength;
+  }
   void operator+=(char ch) {
     if (used_ + 1 > buffer_.size()) Grow(1);
     buffer_[used_++] = ch;
