@@ -4,7 +4,8 @@
 // file it takes gives a database the reader reads whole without a read
 // error, with record numbers unique and not 0, parents and partners among
 // the subjects, marriage keys unique and not 0, one cross-reference for each
-// subject, and no more lines passed over than the file has. The same bytes
+// subject, and no more lines passed over than the file has (UTF-16 read as
+// the program reads it, turned into UTF-8 first). The same bytes
 // indexed as a file too large for an image would be give the importer's
 // counts of individuals and families, and the ancestors of its first and
 // last individual give such a database too. Every whole name shows in the
@@ -25,6 +26,7 @@
 #include "database/gedcom_ancestors.h"
 #include "database/gedcom_import.h"
 #include "database/gedcom_index.h"
+#include "database/gedcom_utf16.h"
 #include "database/names.h"
 #include "database/records.h"
 #include "database/whole_names.h"
@@ -128,7 +130,6 @@ void CheckIndex(std::string_view file, const Database* imported) {
 // A file too large for an image is indexed from where its import stopped:
 // the index must be that of the file read anew.
 void CheckContinuedIndex(std::string_view file, const GedcomImport& import) {
-  if (import.stopped_at == kReadAgain) return;
   GedcomIndex continued, anew;
   continued.file = anew.file = file;
   ContinueGedcomIndex(continued, import.record_starts, import.stopped_at, import.lines_passed_over,
@@ -142,7 +143,10 @@ void CheckContinuedIndex(std::string_view file, const GedcomImport& import) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  const std::string_view file(reinterpret_cast<const char*>(data), size);
+  // Turned from UTF-16 as the file is when it is opened.
+  std::string utf8;
+  const std::string_view file =
+      GedcomBytes(std::string_view(reinterpret_cast<const char*>(data), size), utf8);
   GedcomImport import;
   const bool read = ReadGedcomImport(file, import);
   if (!read) {

@@ -12,6 +12,7 @@
 #include "database/gedcom_ancestors.h"
 #include "database/gedcom_import.h"
 #include "database/gedcom_index.h"
+#include "database/gedcom_utf16.h"
 #include "database/record_layout.h"
 #include "platform/interrupt.h"
 
@@ -109,22 +110,27 @@ bool ConvertGedcomDatabase(Database& db, GedcomSource& source, std::string& prob
     problem = kUnreadable;
     return false;
   }
-  const std::string_view file =
+  std::string_view file =
       mapped ? std::string_view(reinterpret_cast<const char*>(db.contents.data()),
                                 db.contents.size())
              : std::string_view(index->copy);
   const MappedFile* mapping = mapped ? &db.mapping : nullptr;
+  // A UTF-16 file is read as UTF-8 from here on: turned so once, and held
+  // (its mapping is then only looked at for a change).
+  std::string utf8;
+  if (Utf16GedcomAsUtf8(file, utf8)) {
+    if (mapped) MappedFile::GiveBack(db.contents.data(), db.contents.data() + db.contents.size());
+    index->copy = std::move(utf8);
+    file = index->copy;
+    mapping = nullptr;
+  }
   GedcomImport import;
   const bool read = ReadGedcomImport(file, import, std::nullopt, mapping);
   CheckFileKept(db.mapping);
   if (!read && import.too_large) {
     index->file = file;
-    if (import.stopped_at == kReadAgain) {
-      BuildGedcomIndex(*index, mapping);
-    } else {
-      ContinueGedcomIndex(*index, import.record_starts, import.stopped_at,
-                          import.lines_passed_over, mapping);
-    }
+    ContinueGedcomIndex(*index, import.record_starts, import.stopped_at, import.lines_passed_over,
+                        mapping);
     if (mapped) index->mapping = std::move(db.mapping);
     HoldIndex(db, source, std::move(index));
     return true;

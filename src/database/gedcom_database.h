@@ -1,7 +1,8 @@
 // A GEDCOM file opened as the database: its contents are replaced by the
 // database image converted from the whole file, so that every reader reads
 // the image as it would an .EDB file, and what the file holds beside the
-// image goes to its GedcomSource. The file is read once: imported, or, from
+// image goes to its GedcomSource. A UTF-16 file is turned into UTF-8 first,
+// and that is read. The file is read once: imported, or, from
 // the record where it turns out to hold more individuals, families or names
 // than one image holds, indexed; the image is then made of the first
 // person's ancestors once he is known.

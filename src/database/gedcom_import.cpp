@@ -12,6 +12,7 @@
 #include "database/gedcom_dates.h"
 #include "database/gedcom_image_builder.h"
 #include "database/gedcom_lines.h"
+#include "database/gedcom_utf16.h"
 #include "database/gedcom_names.h"
 #include "database/gedcom_xrefs.h"
 #include "platform/memory_pages.h"
@@ -69,8 +70,7 @@ enum class Record { kOther, kIndividual, kFamily };
 
 // A name value kept until its record ends: seen in the file where it lies
 // there (the file outlives the record), else copied (a value joined from
-// CONC lines, or turned from UTF-16, lies in the line reader's room for the
-// line alone).
+// CONC lines lies in the line reader's room for the line alone).
 struct KeptValue {
   std::string_view value;
   std::string copy;
@@ -478,9 +478,6 @@ bool Importer::ReadLines() {
   // is indexed from where it stopped.
   out_.stopped_at = read ? end : line.offset;
   read = read && EndRecord();
-  if (reader.encoding() == GedcomEncoding::kUtf16Little ||
-      reader.encoding() == GedcomEncoding::kUtf16Big)
-    out_.stopped_at = kReadAgain;
   if (mapping_ != nullptr) MappedFile::GiveBack(bytes + given_back, bytes + end);
   first_bad_line_ = reader.first_bad_line();
   lines_read_ = reader.lines_read();
@@ -592,7 +589,8 @@ bool ReadGedcomRecords(std::string_view file, GedcomCharset charset,
 
 bool ImportGedcom(std::string_view file, std::vector<uint8_t>& image, std::string& error) {
   GedcomImport import;
-  const bool read = ReadGedcomImport(file, import);
+  std::string utf8;
+  const bool read = ReadGedcomImport(GedcomBytes(file, utf8), import);
   image.assign(import.image.begin(), import.image.end());
   error = std::move(import.error);
   return read;

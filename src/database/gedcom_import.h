@@ -37,24 +37,25 @@ struct GedcomImport {
   // A file refused as too large, so that its index goes on from where the
   // import stopped instead of reading it again: where each INDI and FAM
   // record read starts (kFamilyRecordBit marks a family), and the line where
-  // it stopped (kReadAgain where the index must read the file from its
-  // start: a UTF-16 file, whose lines are not where the reader says).
+  // it stopped.
   std::vector<uint64_t> record_starts;
   size_t stopped_at = 0;
 };
 
-// Reads the GEDCOM `file`. Individuals become subjects in file order; each
-// one's record number is the number in its cross-reference (@I123@ gives
-// 123) when that is 1 to 65,535 and no other individual's, else its
-// position (or, were that taken, the next free number). Pointers to records
-// that do not exist, and @VOID@, are absent parents; of two records with the
-// same cross-reference, pointers name the first. A line that cannot be read
-// is passed over with the lines below it, and counted. False, with `error`
-// saying what is wrong (shown after the file's name in the database
-// dialog), when no line can be read ("line 1 is not a GEDCOM line"), for no
-// individuals, more than 65,535 individuals or families, or more names than
-// the name area holds, each found as soon as it is so. `charset`, when
-// given, is ChooseGedcomCharset's for the file, found once already.
+// Reads the GEDCOM `file`, whose bytes are of one byte a character or UTF-8
+// (a UTF-16 file turned into UTF-8 first: GedcomBytes). Individuals become
+// subjects in file order; each one's record number is the number in its
+// cross-reference (@I123@ gives 123) when that is 1 to 65,535 and no other
+// individual's, else its position (or, were that taken, the next free
+// number). Pointers to records that do not exist, and @VOID@, are absent
+// parents; of two records with the same cross-reference, pointers name the
+// first. A line that cannot be read is passed over with the lines below it,
+// and counted. False, with `error` saying what is wrong (shown after the
+// file's name in the database dialog), when no line can be read ("line 1 is
+// not a GEDCOM line"), for no individuals, more than 65,535 individuals or
+// families, or more names than the name area holds, each found as soon as it
+// is so. `charset`, when given, is ChooseGedcomCharset's for the file, found
+// once already.
 //
 // With a `mapping`, `file` is its bytes, whose pages are given back to the
 // system as they are read, so that the file takes no memory beside the
@@ -63,8 +64,6 @@ struct GedcomImport {
 bool ReadGedcomImport(std::string_view file, GedcomImport& import,
                       std::optional<GedcomCharset> charset = std::nullopt,
                       const MappedFile* mapping = nullptr);
-
-constexpr size_t kReadAgain = SIZE_MAX;
 
 // The header's words about the file, from its HEAD record (the first).
 GedcomHeaderTexts ReadGedcomHeader(std::string_view file, GedcomCharset charset);
@@ -79,5 +78,6 @@ bool ReadGedcomRecords(std::string_view file, GedcomCharset charset,
                        const std::vector<uint64_t>& records, GedcomImport& import,
                        const MappedFile* mapping = nullptr);
 
-// The same, for the image and the error alone.
+// The same, for the image and the error alone, of a file as it stands
+// (UTF-16 too).
 bool ImportGedcom(std::string_view file, std::vector<uint8_t>& image, std::string& error);

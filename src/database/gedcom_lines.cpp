@@ -9,6 +9,7 @@
 #include <emmintrin.h>
 #endif
 
+#include "database/gedcom_signature.h"
 #include "platform/ascii_case.h"
 #include "platform/cp437.h"
 
@@ -221,34 +222,6 @@ size_t LineEnd(std::string_view file, size_t at) {
   for (; i < size; ++i)
     if (bytes[i] == '\n' || bytes[i] == '\r') return i;
   return size;
-}
-
-GedcomEncoding EncodingOf(std::string_view file) {
-  if (file.substr(0, kUtf8ByteOrderMark.size()) == kUtf8ByteOrderMark)
-    return GedcomEncoding::kUtf8ByteOrderMark;
-  if (file.size() >= 2) {
-    const auto a = static_cast<uint8_t>(file[0]), b = static_cast<uint8_t>(file[1]);
-    // Without a byte-order mark, the zero byte beside the first character
-    // tells UTF-16 and its byte order, whatever that character is (the
-    // level's digit, or a blank or a line end before it), as the file's
-    // signature does.
-    if ((a == 0xFF && b == 0xFE) || (a != 0 && b == 0)) return GedcomEncoding::kUtf16Little;
-    if ((a == 0xFE && b == 0xFF) || (a == 0 && b != 0)) return GedcomEncoding::kUtf16Big;
-  }
-  return GedcomEncoding::kBytes;
-}
-
-size_t ByteOrderMarkSize(std::string_view file, GedcomEncoding encoding) {
-  switch (encoding) {
-    case GedcomEncoding::kUtf8ByteOrderMark:
-      return kUtf8ByteOrderMark.size();
-    case GedcomEncoding::kUtf16Little:
-    case GedcomEncoding::kUtf16Big:
-      return static_cast<uint8_t>(file[0]) >= 0xFE ? 2 : 0;
-    case GedcomEncoding::kBytes:
-      break;
-  }
-  return 0;
 }
 
 // Where the line after one that ends at `end` starts: past its CR, LF,
@@ -507,54 +480,16 @@ uint32_t Utf16Unit(std::string_view file, size_t at, bool big) {
 GedcomLineReader::GedcomLineReader(std::string_view file) : GedcomLineReader(file, 0) {}
 
 GedcomLineReader::GedcomLineReader(std::string_view file, size_t offset) : file_(file) {
-  encoding_ = EncodingOf(file);
-  at_ = std::max(offset, ByteOrderMarkSize(file, encoding_));
-  if (encoding_ == GedcomEncoding::kBytes || encoding_ == GedcomEncoding::kUtf8ByteOrderMark)
-    common_end_ = CommonLinesEnd(file);
+  const bool marked = file.substr(0, kUtf8ByteOrderMark.size()) == kUtf8ByteOrderMark;
+  at_ = std::max(offset, marked ? kUtf8ByteOrderMark.size() : 0);
+  common_end_ = CommonLinesEnd(file);
   short_end_ = std::min(common_end_, file.size() > 32 ? file.size() - 32 : 0);
 }
 
 // The text of the next line, without its end: each line ends at CR, LF,
-// CR LF or LF CR. A UTF-16 line comes as UTF-8, of which no more is kept
-// than any value can use.
+// CR LF or LF CR.
 bool GedcomLineReader::NextText(std::string_view& text) {
   const size_t size = file_.size();
-  if (encoding_ == GedcomEncoding::kUtf16Little || encoding_ == GedcomEncoding::kUtf16Big) {
-    const bool big = encoding_ == GedcomEncoding::kUtf16Big;
-    if (at_ + 1 >= size) return false;  // a last odd byte is no character
-    std::string& out = utf8_lines_[utf8_line_];
-    out.clear();
-    size_t i = at_;
-    uint32_t end_unit = 0;
-    for (; i + 1 < size; i += 2) {
-      uint32_t unit = Utf16Unit(file_, i, big);
-      if (unit == '\n' || unit == '\r') {
-        end_unit = unit;
-        break;
-      }
-      if (out.size() > kLongestGedcomValue + 512) continue;  // the rest of a long line
-      if (unit >= 0xD800 && unit <= 0xDBFF && i + 3 < size) {
-        const uint32_t low = Utf16Unit(file_, i + 2, big);
-        if (low >= 0xDC00 && low <= 0xDFFF) {
-          AppendUtf8(out, 0x10000 + ((unit - 0xD800) << 10) + (low - 0xDC00));
-          i += 2;
-          continue;
-        }
-      }
-      if (unit >= 0xD800 && unit <= 0xDFFF) unit = kReplacement;
-      AppendUtf8(out, unit);
-    }
-    if (end_unit != 0) {
-      i += 2;
-      if (i + 1 < size) {
-        const uint32_t next = Utf16Unit(file_, i, big);
-        if ((next == '\n' || next == '\r') && next != end_unit) i += 2;
-      }
-    }
-    at_ = i;
-    text = out;
-    return true;
-  }
   if (at_ >= size) return false;
   const size_t end = LineEnd(file_, at_);
   text = file_.substr(at_, end - at_);
@@ -608,11 +543,6 @@ void GedcomLineReader::SkipLowerLines() {
 }
 
 bool GedcomLineReader::NextRecord(GedcomLine& line) {
-  if (encoding_ == GedcomEncoding::kUtf16Little || encoding_ == GedcomEncoding::kUtf16Big) {
-    while (Next(line))
-      if (line.level == 0) return true;
-    return false;
-  }
   has_ahead_ = false;
   SetQuickEnds();
   const size_t counted = number_;  // the lines before are counted as read or not
@@ -800,15 +730,9 @@ template <bool kLineFeedsOnly>
   if (has_ahead_) {
     line = ahead_;
     has_ahead_ = false;
-    utf8_line_ ^= 1;
-  } else if (!TakeCommonLine(line)) {
-    if (!NextReadable(line)) {
-      SetQuickEnds();
-      return false;
-    }
-    // The lines ahead go to the other UTF-16 buffer, however many are read
-    // (a UTF-16 line is never a common one).
-    utf8_line_ ^= 1;
+  } else if (!TakeCommonLine(line) && !NextReadable(line)) {
+    SetQuickEnds();
+    return false;
   }
   if (!NothingContinues(at_, line.level)) ReadContinuations(line);
   SetQuickEnds();
@@ -877,8 +801,8 @@ std::optional<GedcomCharset> CharsetNamed(std::string_view name) {
 }
 
 GedcomCharset ChooseGedcomCharset(std::string_view file) {
+  if (file.substr(0, kUtf8ByteOrderMark.size()) == kUtf8ByteOrderMark) return GedcomCharset::kUtf8;
   GedcomLineReader reader(file);
-  if (reader.encoding() != GedcomEncoding::kBytes) return GedcomCharset::kUtf8;
   GedcomLine line;
   if (reader.Next(line) && line.tag == "HEAD" && line.level == 0) {
     while (reader.Next(line) && line.level > 0) {
@@ -962,12 +886,11 @@ bool IsUtf8Text(std::string_view bytes) {
 }
 
 bool StartsWithGedcomHeader(std::string_view file) {
-  GedcomLineReader reader(file);
-  if (reader.encoding() != GedcomEncoding::kBytes &&
-      reader.encoding() != GedcomEncoding::kUtf8ByteOrderMark) {
+  const Utf16Order order = Utf16OrderOf(file);
+  if (order != Utf16Order::kNone) {
     // The first line, as far as it can be "0 HEAD" and blanks.
     std::string first;
-    const bool big = reader.encoding() == GedcomEncoding::kUtf16Big;
+    const bool big = order == Utf16Order::kBig;
     size_t at = static_cast<uint8_t>(file[0]) >= 0xFE ? 2 : 0;
     for (; at + 1 < file.size(); at += 2) {
       const uint32_t unit = Utf16Unit(file, at, big);

@@ -1,10 +1,10 @@
 // GEDCOM lines: a GEDCOM file read line by line, each line a level, an
 // optional cross-reference, a tag and a value, seen in place in the file;
 // CONC and CONT continuation lines joined to the line they continue; lines
-// that cannot be read passed over and counted; UTF-16 files (little- or
-// big-endian, with or without a byte-order mark) read as UTF-8; the character
-// set that the header's `1 CHAR` line names, and values decoded from it to
-// Unicode code points.
+// that cannot be read passed over and counted; the character set that the
+// header's `1 CHAR` line names, and values decoded from it to Unicode code
+// points. The bytes are of one byte a character or UTF-8: a UTF-16 file is
+// turned into UTF-8 as it is opened (gedcom_utf16.h).
 #pragma once
 
 #include <cstddef>
@@ -15,13 +15,8 @@
 
 enum class GedcomCharset { kUtf8, kAscii, kAnsel, kIbmPc, kAnsi };
 
-// How the bytes of a file hold its characters: one byte a character (or
-// UTF-8), or UTF-16 of either byte order, told by the byte-order mark or by
-// the zero byte beside the first line's "0".
-enum class GedcomEncoding { kBytes, kUtf8ByteOrderMark, kUtf16Little, kUtf16Big };
-
 // A line's fields, valid until the next line is read. The value is in the
-// file's character set (UTF-8 for a UTF-16 file); a CONT adds a line feed.
+// file's character set; a CONT adds a line feed.
 struct GedcomLine {
   size_t number = 0;  // the line's number in the file, from 1
   size_t offset = 0;  // where the line starts in the file's bytes
@@ -76,7 +71,6 @@ class GedcomLineReader {
   // them only those without a level number are counted as passed over.
   bool NextRecord(GedcomLine& line);
 
-  GedcomEncoding encoding() const { return encoding_; }
   size_t passed_over() const { return passed_over_; }
   size_t first_bad_line() const { return first_bad_line_; }  // 0: none yet
   size_t lines_read() const { return number_ - unread_; }   // readable lines, continuations too
@@ -124,17 +118,12 @@ class GedcomLineReader {
   size_t no_cr_block_ = 1024;      // how far the next look for a CR goes
   bool cr_seen_ = false;           // a CR was found: line feeds alone are not looked for
   bool carriage_returns_known_ = false, has_carriage_returns_ = true;  // NextRecord's
-  GedcomEncoding encoding_ = GedcomEncoding::kBytes;
   size_t number_ = 0;
   int previous_level_ = -1;
   int skip_above_ = -1;  // >= 0: lines of a higher level are passed over
   size_t passed_over_ = 0;
   size_t first_bad_line_ = 0;
   size_t unread_ = 0;  // lines counted but not read: blank, passed over, between records
-  // A UTF-16 line as UTF-8: two, as the lines ahead are read before the
-  // line they may continue is given out; `utf8_line_` is the one they go to.
-  std::string utf8_lines_[2];
-  int utf8_line_ = 0;
   std::string joined_;
   GedcomLine ahead_;
   bool has_ahead_ = false;
@@ -144,10 +133,10 @@ class GedcomLineReader {
 // case and surrounding blanks ignored; nothing for a name it does not know.
 std::optional<GedcomCharset> CharsetNamed(std::string_view name);
 
-// The set the file's characters are in: UTF-8 for a byte-order mark and for
-// UTF-16; else the one the header's CHAR line names; without one (GEDCOM 7)
-// or with a name unknown here, UTF-8 when the bytes are UTF-8, else
-// Windows-1252, the set of most other files.
+// The set the file's characters are in: UTF-8 for a byte-order mark (which
+// a file turned from UTF-16 has); else the one the header's CHAR line
+// names; without one (GEDCOM 7) or with a name unknown here, UTF-8 when the
+// bytes are UTF-8, else Windows-1252, the set of most other files.
 GedcomCharset ChooseGedcomCharset(std::string_view file);
 
 // `bytes` in `charset` as code points, appended to `out` (values are decoded
@@ -167,5 +156,5 @@ bool IsAsciiText(std::string_view bytes);
 bool IsUtf8Text(std::string_view bytes);
 
 // True when the first line of `file` is "0 HEAD" (after a byte-order mark;
-// in UTF-16 too).
+// in UTF-16 too: the file as it stands).
 bool StartsWithGedcomHeader(std::string_view file);

@@ -11,19 +11,14 @@ constexpr std::string_view kHeadTag = "HEAD";
 // database, and the test must not copy it.
 constexpr size_t kBytesLookedAt = 4096;
 
-// The characters of `start` below 128 as they stand, anything else as 0x7F:
-// UTF-16 is told by its byte-order mark or, without one, by the zero byte
-// beside the first character (a digit, a blank or a line end in every
-// GEDCOM file), in the order the two bytes stand.
+// The characters of `start` below 128 as they stand, anything else as 0x7F.
 std::string AsciiOf(std::string_view start) {
   if (start.substr(0, kUtf8ByteOrderMark.size()) == kUtf8ByteOrderMark)
     return std::string(start.substr(kUtf8ByteOrderMark.size()));
-  if (start.size() < 2) return std::string(start);
-  const auto a = static_cast<uint8_t>(start[0]), b = static_cast<uint8_t>(start[1]);
-  const bool little = (a == 0xFF && b == 0xFE) || (a != 0 && b == 0);
-  const bool big = (a == 0xFE && b == 0xFF) || (a == 0 && b != 0);
-  if (!little && !big) return std::string(start);
-  if (a >= 0xFE) start.remove_prefix(2);
+  const Utf16Order order = Utf16OrderOf(start);
+  if (order == Utf16Order::kNone) return std::string(start);
+  const bool little = order == Utf16Order::kLittle;
+  if (static_cast<uint8_t>(start[0]) >= 0xFE) start.remove_prefix(2);
   std::string ascii;
   for (size_t at = 0; at + 1 < start.size(); at += 2) {
     const auto low = static_cast<uint8_t>(little ? start[at] : start[at + 1]);
@@ -40,6 +35,14 @@ bool IsSpace(char c) { return IsBlank(c) || IsLineEnd(c); }
 char Upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
 
 }  // namespace
+
+Utf16Order Utf16OrderOf(std::string_view start) {
+  if (start.size() < 2) return Utf16Order::kNone;
+  const auto a = static_cast<uint8_t>(start[0]), b = static_cast<uint8_t>(start[1]);
+  if ((a == 0xFF && b == 0xFE) || (a != 0 && b == 0)) return Utf16Order::kLittle;
+  if ((a == 0xFE && b == 0xFF) || (a == 0 && b != 0)) return Utf16Order::kBig;
+  return Utf16Order::kNone;
+}
 
 bool LooksLikeGedcom(std::string_view start) {
   const std::string text = AsciiOf(start.substr(0, kBytesLookedAt));

@@ -6,6 +6,13 @@
 
 #include <string_view>
 
+// The byte order of a UTF-16 file, told by its byte-order mark or, without
+// one, by the zero byte beside the first character (a digit, a blank or a
+// line end in every GEDCOM file), in the order the two bytes stand; kNone
+// for a file of one byte a character or UTF-8.
+enum class Utf16Order { kNone, kLittle, kBig };
+Utf16Order Utf16OrderOf(std::string_view start);
+
 // True when `start` (the first bytes of a file; only its first 4 KB are
 // looked at) begins as a GEDCOM file: after any blank lines, and blanks, a
 // level of zero (written 0 or 00 ...), blanks or tabs, and the tag HEAD in

@@ -3,6 +3,7 @@
 // passed over with the lines below them, and the character set the header
 // names.
 #include "database/gedcom_lines.h"
+#include "database/gedcom_utf16.h"
 
 #include <gtest/gtest.h>
 
@@ -251,6 +252,13 @@ std::string Utf16(const std::string& text, bool big) {
   return out;
 }
 
+// A UTF-16 file as it is read: turned into UTF-8 as it is opened.
+std::string AsOpened(const std::string& file) {
+  std::string utf8;
+  EXPECT_TRUE(Utf16GedcomAsUtf8(file, utf8));
+  return utf8;
+}
+
 // The records' first lines of a file and where they start, as NextRecord
 // finds them, and as every line read finds them; and a reader started at
 // each offset reads that line again.
@@ -273,8 +281,8 @@ TEST(GedcomRecordLines, FoundAsEveryLineReadFindsThem) {
       {"CR", with_ends("\r")},
       {"LF CR", with_ends("\n\r")},
       {"UTF-8 mark", "\xEF\xBB\xBF" + body},
-      {"UTF-16 LE", "\xFF\xFE" + Utf16(body, false)},
-      {"UTF-16 BE", Utf16(body, true)},
+      {"UTF-16 LE", AsOpened("\xFF\xFE" + Utf16(body, false))},
+      {"UTF-16 BE", AsOpened(Utf16(body, true))},
   };
   for (const auto& [name, text] : files) {
     SCOPED_TRACE(name);
@@ -298,11 +306,9 @@ TEST(GedcomRecordLines, FoundAsEveryLineReadFindsThem) {
     }
     EXPECT_EQ(found, expected);
     ASSERT_EQ(found.size(), 7u);  // HEAD, I1, I2, F1, I3, NOTE, TRLR: not the damaged one
-    // Every line is counted; of those between the records none is read but
-    // in UTF-16, whose records are found by reading every line.
+    // Every line is counted; of those between the records none is read.
     EXPECT_EQ(records.lines_counted(), all.lines_counted());
-    const bool utf16 = std::string(name).find("UTF-16") == 0;
-    EXPECT_EQ(records.lines_read(), utf16 ? all.lines_read() : found.size());
+    EXPECT_EQ(records.lines_read(), found.size());
     EXPECT_EQ(found[1].second, "3:INDI/I1");
     EXPECT_EQ(found[4].second, "18:INDI/I3");
     EXPECT_GE(records.passed_over(), 1u);  // the damaged record line
@@ -327,13 +333,14 @@ struct SeenFile {
   bool operator==(const SeenFile&) const = default;
 };
 
-// Offsets as the byte offsets of the text before it was UTF-16.
-SeenFile SeeAll(const std::string& text, size_t offset_base, size_t offset_scale) {
+// Offsets less `offset_base`: for a text turned into UTF-16 and back, those
+// of the text before, after the byte-order mark it gained.
+SeenFile SeeAll(const std::string& text, size_t offset_base) {
   SeenFile file;
   GedcomLineReader reader(text);
   GedcomLine line;
   while (reader.Next(line))
-    file.lines.push_back({line.number, (line.offset - offset_base) / offset_scale, line.level,
+    file.lines.push_back({line.number, line.offset - offset_base, line.level,
                           line.tag_key, std::string(line.xref), std::string(line.tag),
                           std::string(line.value)});
   file.passed_over = reader.passed_over();
@@ -343,8 +350,8 @@ SeenFile SeeAll(const std::string& text, size_t offset_base, size_t offset_scale
 }
 
 // Files of one byte a character are read the quick way where the lines are
-// plain and the general way where they are not; UTF-16 files always the
-// general way. The same ASCII text in both must give the same lines, every
+// plain and the general way where they are not. The same ASCII text as
+// UTF-16, turned into UTF-8 as it is opened, must give the same lines, every
 // odd line and line end mixed among plain ones.
 TEST(GedcomLines, PlainAndOddLinesReadTheSameInBytesAndInUtf16) {
   const std::vector<std::string> levels = {"0", "1", "2", "3", "9", "10", "01", "123", " 1", "\t2",
@@ -383,8 +390,8 @@ TEST(GedcomLines, PlainAndOddLinesReadTheSameInBytesAndInUtf16) {
     }
     if (round % 50 == 0) text += "1 NOTE " + std::string(5000, 'n');  // a last line end far back
     SCOPED_TRACE(text);
-    const SeenFile bytes = SeeAll(text, 0, 1);
-    const SeenFile utf16 = SeeAll("\xFF\xFE" + Utf16(text, false), 2, 2);
+    const SeenFile bytes = SeeAll(text, 0);
+    const SeenFile utf16 = SeeAll(AsOpened("\xFF\xFE" + Utf16(text, false)), 3);
     ASSERT_EQ(bytes, utf16);
   }
 }
@@ -394,11 +401,11 @@ TEST(GedcomLines, PlainAndOddLinesReadTheSameInBytesAndInUtf16) {
 TEST(GedcomLines, LongValueCutTheSameInBytesAndInUtf16) {
   for (const size_t length : {kLongestGedcomValue - 1, kLongestGedcomValue, kLongestGedcomValue + 9}) {
     const std::string text = "0 HEAD\n1 NOTE " + std::string(length, 'v') + "\n1 SEX M\n";
-    const SeenFile bytes = SeeAll(text, 0, 1);
+    const SeenFile bytes = SeeAll(text, 0);
     ASSERT_EQ(bytes.lines.size(), 3u);
     EXPECT_EQ(bytes.lines[1].value.size(), std::min(length, kLongestGedcomValue));
     EXPECT_EQ(bytes.lines[2].tag, "SEX");
-    EXPECT_EQ(bytes, SeeAll("\xFF\xFE" + Utf16(text, false), 2, 2));
+    EXPECT_EQ(bytes, SeeAll(AsOpened("\xFF\xFE" + Utf16(text, false)), 3));
   }
 }
 
@@ -409,7 +416,7 @@ namespace {
 // The lines of `text` read the general way: a last line with no line end
 // in the last few hundred bytes makes the reader read the whole file so.
 std::vector<SeenLine> SeeTheGeneralWay(const std::string& text) {
-  std::vector<SeenLine> lines = SeeAll(text + "\n1 NOTE " + std::string(300, 'n'), 0, 1).lines;
+  std::vector<SeenLine> lines = SeeAll(text + "\n1 NOTE " + std::string(300, 'n'), 0).lines;
   if (!lines.empty() && lines.back().value == std::string(300, 'n')) lines.pop_back();
   return lines;
 }
@@ -417,11 +424,11 @@ std::vector<SeenLine> SeeTheGeneralWay(const std::string& text) {
 // `text` read as the general way reads it, and, its bytes above ASCII made
 // "~", as its UTF-16 form reads.
 void ExpectReadAsTheGeneralWayAndInUtf16(const std::string& text) {
-  ASSERT_EQ(SeeAll(text, 0, 1).lines, SeeTheGeneralWay(text));
+  ASSERT_EQ(SeeAll(text, 0).lines, SeeTheGeneralWay(text));
   std::string ascii = text;
   for (char& c : ascii)
     if (static_cast<uint8_t>(c) >= 0x80) c = '~';
-  ASSERT_EQ(SeeAll(ascii, 0, 1), SeeAll("\xFF\xFE" + Utf16(ascii, false), 2, 2));
+  ASSERT_EQ(SeeAll(ascii, 0), SeeAll(AsOpened("\xFF\xFE" + Utf16(ascii, false)), 3));
 }
 
 // Plain lines are read sixteen bytes at a time: lines of every length around
@@ -510,9 +517,9 @@ TEST(GedcomLines, LineFeedFilesWithACarriageReturnSomewhereReadAsTheGeneralWay) 
         odd.insert(at, cr);
       }
       SCOPED_TRACE(at);
-      const SeenFile bytes = SeeAll(odd, 0, 1);
+      const SeenFile bytes = SeeAll(odd, 0);
       ASSERT_EQ(bytes.lines, SeeTheGeneralWay(odd));
-      ASSERT_EQ(bytes, SeeAll("\xFF\xFE" + Utf16(odd, false), 2, 2));
+      ASSERT_EQ(bytes, SeeAll(AsOpened("\xFF\xFE" + Utf16(odd, false)), 3));
     }
   }
 }

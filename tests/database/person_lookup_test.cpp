@@ -182,6 +182,40 @@ TEST(PersonLookup, ALargeFileFromItsIndexThenTheImageOfTheAncestors) {
             std::vector<uint16_t>{IndexOf(father).value});
 }
 
+// ASCII text as a UTF-16 file of little-endian units after the byte-order
+// mark.
+std::string Utf16Of(const std::string& text) {
+  std::string out = "\xFF\xFE";
+  for (const char c : text) {
+    out += c;
+    out += '\0';
+  }
+  return out;
+}
+
+// A large UTF-16 file, turned into UTF-8 as it is opened, is indexed and
+// charted from where its import stopped as the same file in UTF-8 is.
+TEST(PersonLookup, ALargeUtf16FileAsTheSameFileInUtf8) {
+  const std::string text = PedigreeOf(70000);
+  Opened utf8, utf16;
+  Open("LARGE8.GED", text, utf8);
+  Open("LARGE16.GED", Utf16Of(text), utf16);
+  ASSERT_NE(utf16.source.index, nullptr);
+  EXPECT_EQ(utf16.source.individuals, utf8.source.individuals);
+  EXPECT_EQ(utf16.source.families, utf8.source.families);
+  EXPECT_EQ(utf16.source.lines_passed_over, utf8.source.lines_passed_over);
+  EXPECT_EQ(Named(utf16, "given499"), Named(utf8, "given499"));
+  for (Opened* opened : {&utf8, &utf16}) {
+    PersonFound found = LookUpPerson(opened->db, opened->source, ByNumber(1));
+    ASSERT_TRUE(NeedsAncestorImage(found));
+    TakeFoundPerson(opened->db, opened->source, found);
+  }
+  EXPECT_EQ(utf16.db.image, utf8.db.image);
+  EXPECT_EQ(utf16.source.generations_left_out, utf8.source.generations_left_out);
+  ASSERT_EQ(utf16.source.names.size(), utf8.source.names.size());
+  EXPECT_EQ(utf16.source.names.back().given, utf8.source.names.back().given);
+}
+
 // A file of few persons whose names do not fit one image is indexed as a
 // large one, never refused: the image of the first person's ancestors holds
 // as many generations as their names leave room for.
