@@ -2,12 +2,12 @@
 
 #include <algorithm>
 #include <array>
-#include <bit>
 #include <cstdint>
 #include <cstring>
 #include <string_view>
 
 #include "chart/line_composition.h"
+#include "chart/number_text.h"
 #include "chart/years_columns.h"
 #include "database/event_dates.h"
 #include "database/names.h"
@@ -52,64 +52,24 @@ constexpr std::string_view kStyle =
     ".c5 text,.c5 .person text{fill:#0f5c66}.c5 .lines{stroke:#0f5c66}"
     ".key text{fill:#000}";
 
-// "00" to "99", for writing numbers two digits at a time.
-constexpr std::array<char, 200> kTwoDigits = [] {
-  std::array<char, 200> pairs{};
-  for (int i = 0; i < 100; ++i) {
-    pairs[static_cast<size_t>(2 * i)] = static_cast<char>('0' + i / 10);
-    pairs[static_cast<size_t>(2 * i + 1)] = static_cast<char>('0' + i % 10);
-  }
-  return pairs;
-}();
-
-// 1, 10, 100, ... up to the largest power of ten in 32 bits.
-constexpr std::array<uint32_t, 10> kPowersOfTen = [] {
-  std::array<uint32_t, 10> powers{};
-  uint32_t power = 1;
-  for (uint32_t& one : powers) {
-    one = power;
-    power *= 10;
-  }
-  return powers;
+// The x of every print position as its text: runs, connections and
+// labels stand at them on every line.
+constexpr int kColumnTexts = ChartLine::kMaxLength + 4;
+constexpr std::array<NumberText, kColumnTexts> kColumnX = [] {
+  std::array<NumberText, kColumnTexts> texts{};
+  for (int p = 0; p < kColumnTexts; ++p) texts[static_cast<size_t>(p)] = MakeNumberText(SvgColumnX(p));
+  return texts;
 }();
 
 }  // namespace
 
-// Millions of coordinates go into a large picture: their digits are
-// counted first and then made two at a time, from the last, straight into
-// the text.
-void AppendInt(SvgText& out, int64_t value) {
-  constexpr size_t kMost = 20;  // a sign and 19 digits
-  char* at = out.Room(kMost);
-  char* const start = at;
-  uint64_t whole = value < 0 ? 0 - static_cast<uint64_t>(value) : static_cast<uint64_t>(value);
-  if (value < 0) *at++ = '-';
-  char* end;
-  if (whole <= UINT32_MAX) {
-    // Most numbers: divided in 32 bits, which is quicker; the digits
-    // counted from the number's bits (1233 / 4096 is just above log10 2).
-    auto rest = static_cast<uint32_t>(whole);
-    const int guess = (std::bit_width(rest | 1u) * 1233) >> 12;
-    end = at + guess + ((rest | 1u) >= kPowersOfTen[static_cast<size_t>(guess)] ? 1 : 0);
-    at = end;
-    for (; rest >= 100; rest /= 100) {
-      at -= 2;
-      std::memcpy(at, &kTwoDigits[2 * (rest % 100)], 2);
-    }
-    if (rest >= 10) {
-      std::memcpy(at - 2, &kTwoDigits[2 * rest], 2);
-    } else {
-      at[-1] = static_cast<char>('0' + rest);
-    }
+// The x of print position `p`.
+void AppendColumnX(SvgText& out, int p) {
+  if (p >= 0 && p < kColumnTexts) {
+    AppendNumberText(out, kColumnX[static_cast<size_t>(p)]);
   } else {
-    char digits[kMost];
-    char* first = digits + kMost;
-    for (; whole != 0; whole /= 10) *--first = static_cast<char>('0' + whole % 10);
-    const size_t count = static_cast<size_t>(digits + kMost - first);
-    std::memcpy(at, first, count);
-    end = at + count;
+    AppendInt(out, SvgColumnX(p));
   }
-  out.Wrote(static_cast<size_t>(end - start));
 }
 
 namespace {
@@ -456,7 +416,7 @@ void SvgChartWriter::DecadeLines(const ChartLayout& layout) {
     const int p = layout.decade_positions[static_cast<size_t>(i)];
     if (p < layout.first_column) continue;
     text_ += 'M';
-    AppendInt(text_, SvgColumnX(p));
+    AppendColumnX(text_, p);
     text_ += ' ';
     AppendInt(text_, top);
     text_ += 'V';
@@ -495,7 +455,7 @@ void SvgChartWriter::Label(const ChartLineContent& line) {
                                         : static_cast<size_t>(std::min(line.surname_length, room));
   if (length == 0) return;
   text_ += "<text class=\"label\" x=\"";
-  AppendInt(text_, SvgColumnX(at));
+  AppendColumnX(text_, at);
   text_ += "\" y=\"";
   AppendInt(text_, y);
   text_ += "\">";
@@ -559,23 +519,30 @@ void FindLineMarks(const Settings& settings, const ChartLayout& layout,
   }
 }
 
-void MoveTo(SvgText& d, int x, int y) {
+// To the column of print position `p`, at `y`.
+void MoveTo(SvgText& d, int p, int y) {
   d += 'M';
-  AppendInt(d, x);
+  AppendColumnX(d, p);
   d += ' ';
   AppendInt(d, y);
+}
+void MoveTo(SvgText& d, int p, const NumberText& y) {
+  d += 'M';
+  AppendColumnX(d, p);
+  d += ' ';
+  AppendNumberText(d, y);
 }
 
 // The runs of the line at `middle`, and where a connection mark stands on a
 // run, the run on through its position.
-void AppendRuns(const LineMarks& marks, int middle, SvgText& d) {
+void AppendRuns(const LineMarks& marks, int middle, NumberText& middle_text, SvgText& d) {
   for (int i = 0; i < marks.marked_count; ++i) {
     const int p = marks.marked[static_cast<size_t>(i)];
     const uint8_t what = marks.here[static_cast<size_t>(p)];
     if (IsRun(marks, p + 1) || (what != kThrough && IsRun(marks, p - 1))) {
-      MoveTo(d, SvgColumnX(p), middle);
+      MoveTo(d, p, MadeNumberText(middle_text, middle));
       d += 'H';
-      AppendInt(d, SvgColumnX(p + 1));
+      AppendColumnX(d, p + 1);
     }
   }
   const uint8_t* chars = marks.chars;
@@ -587,9 +554,9 @@ void AppendRuns(const LineMarks& marks, int middle, SvgText& d) {
     if (!IsRun(marks, p)) continue;
     int end = p;
     while (IsRun(marks, end + 1)) ++end;
-    MoveTo(d, SvgColumnX(p), middle);
+    MoveTo(d, p, MadeNumberText(middle_text, middle));
     d += 'H';
-    AppendInt(d, SvgColumnX(end + 1));
+    AppendColumnX(d, end + 1);
     p = end;
   }
 }
@@ -604,14 +571,16 @@ void AppendRowStrokes(const Settings& settings, const ChartLayout& layout,
   if (!layout.has_chart_area) return;
   FindLineMarks(settings, layout, line, marks);
   constexpr int kMiddle = kSvgRowHeight / 2;
+  constexpr NumberText kMiddleText = MakeNumberText(kMiddle);
   for (int i = 0; i < marks.marked_count; ++i) {
     const int p = marks.marked[static_cast<size_t>(i)];
     const uint8_t what = marks.here[static_cast<size_t>(p)];
-    MoveTo(connections, SvgColumnX(p), what == kLeaves ? kMiddle : 0);
+    MoveTo(connections, p, what == kLeaves ? kMiddle : 0);
     connections += 'V';
     AppendInt(connections, what == kArrives ? kMiddle : kSvgRowHeight);
   }
-  AppendRuns(marks, kMiddle, runs);
+  NumberText middle_text = kMiddleText;
+  AppendRuns(marks, kMiddle, middle_text, runs);
   ClearLineMarks(line, marks);
 }
 
@@ -630,7 +599,7 @@ void SvgChartWriter::Strokes(const ChartLayout& layout, const ChartLineContent& 
   FindLineMarks(settings_, layout, line, marks);
   const int top = SvgRowTop(row_), middle = SvgRowY(row_);
   // The runs first: what follows changes the marks.
-  AppendRuns(marks, middle, d);
+  AppendRuns(marks, middle, row_middle_, d);
   std::array<uint8_t, ChartLine::kMaxLength + 2>& here = marks.here;
 
   // The strokes coming down from the lines above go on, end here, or stop.
@@ -643,11 +612,12 @@ void SvgChartWriter::Strokes(const ChartLayout& layout, const ChartLineContent& 
       open_[kept++] = open_[i];
       continue;
     }
-    const int end = what == kArrives ? middle : top;
+    const NumberText& end =
+        what == kArrives ? MadeNumberText(row_middle_, middle) : MadeNumberText(row_top_, top);
     if (what == kArrives) what = kNoMark;
-    MoveTo(d, SvgColumnX(p), open_from_[static_cast<size_t>(p)]);
+    MoveTo(d, p, open_from_[static_cast<size_t>(p)]);
     d += 'V';
-    AppendInt(d, end);
+    AppendNumberText(d, end);
   }
   open_.resize(kept);
   // And new ones start.
@@ -658,9 +628,9 @@ void SvgChartWriter::Strokes(const ChartLayout& layout, const ChartLineContent& 
       open_from_[static_cast<size_t>(p)] = what == kThrough ? top : middle;
       open_.push_back(static_cast<int16_t>(p));
     } else if (what == kArrives) {
-      MoveTo(d, SvgColumnX(p), top);
+      MoveTo(d, p, MadeNumberText(row_top_, top));
       d += 'V';
-      AppendInt(d, middle);
+      AppendNumberText(d, MadeNumberText(row_middle_, middle));
     }
   }
   ClearLineMarks(line, marks);
@@ -677,7 +647,7 @@ void SvgChartWriter::CloseVerticals(int y, int resume_at) {
   text_ += "<path class=\"lines\" d=\"";
   for (int16_t p : open_) {
     text_ += 'M';
-    AppendInt(text_, SvgColumnX(p));
+    AppendColumnX(text_, p);
     text_ += ' ';
     AppendInt(text_, open_from_[static_cast<size_t>(p)]);
     text_ += 'V';
@@ -710,7 +680,7 @@ void SvgChartWriter::Person(const PersonPlaced& person, const PersonTexts& texts
   text_ += "\" transform=\"translate(";
   AppendInt(text_, shown.x);
   text_ += ' ';
-  AppendInt(text_, SvgRowY(row_));
+  AppendNumberText(text_, MadeNumberText(row_middle_, SvgRowY(row_)));
   text_ += ")\"><title>";
   AppendXmlUtf8(text_, texts.whole_name);
   const std::pair<const char*, const PersonEventText*> events[] = {
@@ -758,8 +728,10 @@ void SvgChartWriter::Line(const ChartLayout& layout, ChartLineContent& line) {
   ++lines_;
   if (decade_rows_left_ == 0) DecadeLines(layout);
   --decade_rows_left_;
+  row_top_.length = 0;  // made when first used
+  row_middle_.length = 0;
   text_ += "<g class=\"c";
-  AppendInt(text_, (lines_ - 1) % kSvgLineColours);
+  text_ += static_cast<char>('0' + (lines_ - 1) % kSvgLineColours);
   text_ += "\">";
   Label(line);
   Strokes(layout, line);

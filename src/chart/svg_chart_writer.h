@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "chart/chart_writer.h"
+#include "chart/number_text.h"
 #include "chart/person_texts.h"
 #include "chart/svg_text.h"
 #include "database/event_dates.h"
@@ -104,8 +105,6 @@ struct LineMarks {
 void AppendRowStrokes(const Settings& settings, const ChartLayout& layout,
                       const ChartLineContent& line, LineMarks& marks, SvgText& runs,
                       SvgText& connections);
-// A whole number in decimal.
-void AppendInt(SvgText& out, int64_t value);
 
 class SvgChartWriter : public ChartWriter {
  public:
@@ -153,6 +152,8 @@ class SvgChartWriter : public ChartWriter {
   bool ended_ = false;
   bool began_ = false;
   int scale_top_ = -1;  // where the scale drawn first stands; -1 before it
+  // The top and the middle of the row at hand, as texts.
+  NumberText row_top_, row_middle_;
   LinePersons persons_;  // of the line at hand
   LineMarks marks_;
 };
