@@ -147,7 +147,9 @@ void AppendJsonString(SvgText& out, std::string_view cp437) {
 HtmlChartWriter::HtmlChartWriter(OutputFile& out, const Database& db, const GedcomSource& source,
                                  const Settings& settings)
     : out_(out), db_(db), source_(source), settings_(settings) {
-  text_.Reserve(kPassOnAt + kPassOnAt / 4);
+  // Room for a part and the line that takes it past kPassOnAt (a longer
+  // line grows the text): all of it is filled with zeros at each pass.
+  text_.Reserve(kPassOnAt + kPassOnAt / 16);
 }
 
 void HtmlChartWriter::Flush() {

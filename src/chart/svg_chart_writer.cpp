@@ -325,7 +325,9 @@ std::string LabelSurname(const GedcomSource& source, const ChartLineContent& lin
 SvgChartWriter::SvgChartWriter(OutputFile& out, const Database& db, const GedcomSource& source,
                                const Settings& settings, uint32_t known_lines)
     : out_(out), db_(db), source_(source), settings_(settings), known_lines_(known_lines) {
-  text_.Reserve(kPassOnAt + kPassOnAt / 4);
+  // Room for a part and the line that takes it past kPassOnAt (a longer
+  // line grows the text): all of it is filled with zeros at each pass.
+  text_.Reserve(kPassOnAt + kPassOnAt / 16);
 }
 
 void SvgChartWriter::Flush() {

@@ -3,6 +3,7 @@
 // check for room.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstring>
 #include <string>
@@ -42,6 +43,7 @@ class SvgText {
   void clear() { used_ = 0; }
   std::string_view view() const { return {buffer_.data(), used_}; }
   void Reserve(size_t bytes) {
+    room_ = std::max(room_, bytes);
     if (buffer_.size() < bytes) buffer_.resize(bytes);
   }
   // The text as a string to be taken over; Reset makes room again after.
@@ -49,8 +51,10 @@ class SvgText {
     buffer_.resize(used_);
     return buffer_;
   }
+  // The room reserved, not the whole of a string that grew once: each byte
+  // of it is filled with zeros first.
   void Reset() {
-    buffer_.resize(buffer_.capacity());
+    buffer_.resize(room_);
     used_ = 0;
   }
 
@@ -59,4 +63,5 @@ class SvgText {
 
   std::string buffer_;  // its whole size is room; the first used_ bytes are the text
   size_t used_ = 0;
+  size_t room_ = 0;  // as reserved
 };
