@@ -1,5 +1,7 @@
 #include "chart/person_texts.h"
 
+#include <cstdint>
+
 #include "chart/chart_memo.h"
 #include "chart/name_cells.h"
 #include "chart/years_columns.h"
@@ -16,16 +18,20 @@ std::string Utf8OfCp437(std::string_view cp437) {
   return utf8;
 }
 
-// Most names and every date are plain ASCII, the same bytes in UTF-8.
+// Most names and every date are plain ASCII, the same bytes in UTF-8:
+// copied as they are checked, into the room the string has kept.
 void SetUtf8OfCp437(std::string& out, std::string_view cp437) {
-  bool plain = true;
-  for (const char c : cp437) plain = plain && c >= ' ' && c < 0x7F;
-  if (plain) {
-    out.assign(cp437);
-    return;
+  out.resize(cp437.size());
+  char* to = out.data();
+  for (size_t i = 0; i < cp437.size(); ++i) {
+    const char c = cp437[i];
+    if (static_cast<uint8_t>(c - ' ') >= 0x7F - ' ') {
+      out.clear();
+      AppendChartTextUtf8(out, cp437);
+      return;
+    }
+    to[i] = c;
   }
-  out.clear();
-  AppendChartTextUtf8(out, cp437);
 }
 
 void SetDate(EventSlotCache& slots, const SubjectRecord& record, int type,

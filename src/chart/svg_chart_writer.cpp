@@ -169,7 +169,7 @@ void AppendXmlUtf8(SvgText& out, std::string_view utf8) {
   size_t plain_from = 0;
   for (size_t i = 0; i < utf8.size();) {
     const auto ch = static_cast<uint8_t>(utf8[i]);
-    if (ch < 0x80 && kPlainInXml[ch]) {
+    if (kPlainInXml[ch]) {  // never a byte of 0x80 or above
       ++i;
       continue;
     }
