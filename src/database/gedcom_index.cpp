@@ -170,7 +170,8 @@ class IndexBuilder {
     const auto* bytes = reinterpret_cast<const uint8_t*>(index_.file.data());
     const size_t end = index_.file.size();
     if (mapping != nullptr) MappedFile::ReadIn(bytes + from, bytes + std::min(end, from + kBytesBetweenLooks));
-    while (reader.NextRecord(line)) {
+    while (reader.Next(line)) {
+      if (line.level != 0) continue;
       // A large file takes a while: a Ctrl-C meanwhile ends the program here,
       // and a file changed meanwhile is met within a megabyte.
       if ((++records & kRecordsBetweenInterruptChecks) == 0) CheckInterrupt();

@@ -49,8 +49,8 @@ struct GedcomIndex {
   std::vector<Slot> slots;
 };
 
-// Indexes `index.file`: one pass that reads the records' first lines alone
-// and counts as passed over the lines that have no level number. With the
+// Indexes `index.file`: one pass over its lines that keeps the records'
+// first lines and counts the lines passed over as the import does. With the
 // file's `mapping`, a file that changes meanwhile ends the program with the
 // disk read error, found at the next megabyte.
 void BuildGedcomIndex(GedcomIndex& index, const MappedFile* mapping = nullptr);

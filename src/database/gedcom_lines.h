@@ -66,11 +66,6 @@ class GedcomLineReader {
   // after the last.
   bool Next(GedcomLine& line);
 
-  // The next record's first line (of level 0) that can be read, for a pass
-  // that needs the records alone: the lines between are not read, and of
-  // them only those without a level number are counted as passed over.
-  bool NextRecord(GedcomLine& line);
-
   size_t passed_over() const { return passed_over_; }
   size_t first_bad_line() const { return first_bad_line_; }  // 0: none yet
   size_t lines_read() const { return number_ - unread_; }   // readable lines, continuations too
@@ -78,7 +73,6 @@ class GedcomLineReader {
 
  private:
   bool NextText(std::string_view& text);
-  void SkipLowerLines();
   bool NextReadable(GedcomLine& line);
   // The common line at at_ read on its own, when it is one and no lines are
   // being passed over; false for NextReadable to read it.
@@ -117,13 +111,12 @@ class GedcomLineReader {
   size_t no_cr_end_ = 0;           // from at_ up to this, the file holds no CR
   size_t no_cr_block_ = 1024;      // how far the next look for a CR goes
   bool cr_seen_ = false;           // a CR was found: line feeds alone are not looked for
-  bool carriage_returns_known_ = false, has_carriage_returns_ = true;  // NextRecord's
   size_t number_ = 0;
   int previous_level_ = -1;
   int skip_above_ = -1;  // >= 0: lines of a higher level are passed over
   size_t passed_over_ = 0;
   size_t first_bad_line_ = 0;
-  size_t unread_ = 0;  // lines counted but not read: blank, passed over, between records
+  size_t unread_ = 0;  // lines counted but not read: blank or passed over
   std::string joined_;
   GedcomLine ahead_;
   bool has_ahead_ = false;

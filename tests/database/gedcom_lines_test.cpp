@@ -259,12 +259,14 @@ std::string AsOpened(const std::string& file) {
   return utf8;
 }
 
-// The records' first lines of a file and where they start, as NextRecord
-// finds them, and as every line read finds them; and a reader started at
-// each offset reads that line again.
-TEST(GedcomRecordLines, FoundAsEveryLineReadFindsThem) {
+// The records' first lines of a file in every form of its lines, as the
+// index finds them, by reading every line: the same lines in every form
+// (UTF-16 too, turned into UTF-8), the damaged record passed over with the
+// line below it, and a reader started at each record's offset reads that
+// line again.
+TEST(GedcomRecordLines, FoundTheSameInEveryFormOfTheLines) {
   // Lines of lower levels of every length, so that line ends fall at every
-  // place of the eight bytes read at a time.
+  // place of the bytes read at a time.
   const std::string body =
       "0 HEAD\n1 CHAR UTF-8\n0 @I1@ INDI\n1 NAME A /B/\n2 CONC x\n  0 @I2@ INDI\n"
       "1 FAMC @F1@\n1 A\n2 BC\n3 DEF\n1 GHIJ\n1 K 12345678901234567\n"
@@ -284,34 +286,29 @@ TEST(GedcomRecordLines, FoundAsEveryLineReadFindsThem) {
       {"UTF-16 LE", AsOpened("\xFF\xFE" + Utf16(body, false))},
       {"UTF-16 BE", AsOpened(Utf16(body, true))},
   };
+  const std::vector<std::string> expected = {"1:HEAD/",      "3:INDI/I1",  "6:INDI/I2",
+                                             "13:FAM/F1",    "18:INDI/I3", "19:NOTE/",
+                                             "22:TRLR/"};
   for (const auto& [name, text] : files) {
     SCOPED_TRACE(name);
-    std::vector<std::pair<size_t, std::string>> expected, found;
-    GedcomLineReader all(text);
+    std::vector<std::string> found;
+    GedcomLineReader reader(text);
     GedcomLine line;
-    const auto seen = [&] {
-      return std::make_pair(line.offset, std::to_string(line.number) + ":" + std::string(line.tag) +
-                                             "/" + std::string(line.xref));
-    };
-    while (all.Next(line))
-      if (line.level == 0) expected.push_back(seen());
-    GedcomLineReader records(text);
-    while (records.NextRecord(line)) {
-      found.push_back(seen());
+    while (reader.Next(line)) {
+      if (line.level != 0) continue;
+      found.push_back(std::to_string(line.number) + ":" + std::string(line.tag) + "/" +
+                      std::string(line.xref));
       GedcomLineReader again(text, line.offset);
       GedcomLine first;
       ASSERT_TRUE(again.Next(first));
-      EXPECT_EQ(std::string(first.tag) + "/" + std::string(first.xref),
-                found.back().second.substr(found.back().second.find(':') + 1));
+      EXPECT_EQ(first.tag, line.tag);
+      EXPECT_EQ(first.xref, line.xref);
+      EXPECT_EQ(first.offset, line.offset);
     }
     EXPECT_EQ(found, expected);
-    ASSERT_EQ(found.size(), 7u);  // HEAD, I1, I2, F1, I3, NOTE, TRLR: not the damaged one
-    // Every line is counted; of those between the records none is read.
-    EXPECT_EQ(records.lines_counted(), all.lines_counted());
-    EXPECT_EQ(records.lines_read(), found.size());
-    EXPECT_EQ(found[1].second, "3:INDI/I1");
-    EXPECT_EQ(found[4].second, "18:INDI/I3");
-    EXPECT_GE(records.passed_over(), 1u);  // the damaged record line
+    EXPECT_EQ(reader.lines_counted(), 23u);
+    EXPECT_EQ(reader.passed_over(), 2u);  // the damaged record's line and the one below it
+    EXPECT_EQ(reader.first_bad_line(), 16u);
   }
 }
 
