@@ -5,15 +5,17 @@
 #include <bit>
 #include <cctype>
 #include <cstring>
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
 
+#include "database/gedcom_line_kernel.h"
 #include "database/gedcom_signature.h"
 #include "platform/ascii_case.h"
 #include "platform/cp437.h"
 
 namespace {
+
+using gedcom_line_kernel::LineEnd;
+using gedcom_line_kernel::NothingContinuesShort;
+using gedcom_line_kernel::ReadShortLine;
 
 constexpr char32_t kReplacement = U'\uFFFD';
 constexpr std::string_view kUtf8ByteOrderMark = "\xEF\xBB\xBF";
@@ -78,19 +80,6 @@ constexpr uint8_t kFirstAnselCombining = 0xE0;
 constexpr uint32_t kConc = GedcomTagKey("CONC"), kCont = GedcomTagKey("CONT");
 static_assert((kConc & 0xFFFFFFu) == (kCont & 0xFFFFFFu));
 
-// Eight bytes looked at at once, the first one lowest: a one in each byte,
-// and each byte's high bit.
-constexpr uint64_t kOnes = 0x0101010101010101u, kHighs = 0x8080808080808080u;
-
-// The high bit of each of the eight bytes of `word` that is 'A' to 'Z': such
-// a byte has the high bit of the first sum set and of the second clear. A
-// byte above 0x7F is never marked, but may mark a byte above it wrongly by
-// the carry; the bytes are taken from the lowest up, so that the first byte
-// not marked ends the capitals.
-constexpr uint64_t CapitalBytes(uint64_t word) {
-  return (word + kOnes * (0x80 - 'A')) & ~(word + kOnes * (0x80 - 'Z' - 1)) & ~word & kHighs;
-}
-
 // Appends the code points of UTF-8 `bytes`; each byte of a broken or
 // overlong sequence, or one for a surrogate, becomes U+FFFD.
 void AppendUtf8CodePoints(std::string_view bytes, std::u32string& out) {
@@ -138,13 +127,6 @@ constexpr std::array<bool, 256> kTagChars = [] {
 bool IsTagChar(char c) { return kTagChars[static_cast<uint8_t>(c)]; }
 bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-
-// The bytes that end a tag and let the line be read: blanks, CR and LF.
-constexpr std::array<bool, 256> kEndsTag = [] {
-  std::array<bool, 256> table{};
-  for (const char c : {' ', '\t', '\n', '\r'}) table[static_cast<uint8_t>(c)] = true;
-  return table;
-}();
 
 // level [@xref@] tag [value]: a value follows its tag after one blank and
 // keeps any further blanks (they matter to CONC). Blanks before the level
@@ -198,32 +180,6 @@ bool IsContinuation(const GedcomLine& line, const GedcomLine& base) {
   return line.tag_key == kConc || line.tag_key == kCont;
 }
 
-// Where the line from `at` on ends: its first CR or LF, or the end of the
-// file. Most lines are short: the bytes are looked at eight at a time, and
-// as CR and LF are the only bytes below 0x0E that text holds often (a tab
-// is the other), one test for "below 0x0E" finds them, each byte it finds
-// then looked at alone.
-size_t LineEnd(std::string_view file, size_t at) {
-  const char* bytes = file.data();
-  const size_t size = file.size();
-  size_t i = at;
-  for (; i + 8 <= size; i += 8) {
-    uint64_t word;
-    std::memcpy(&word, bytes + i, sizeof word);
-    // Every byte below 0x0E has its high bit set here; a byte above the
-    // lowest such may be marked too, by the borrow, and is looked at anyway.
-    uint64_t low = (word - kOnes * 0x0E) & ~word & kHighs;
-    while (low != 0) {
-      const size_t pos = i + static_cast<size_t>(__builtin_ctzll(low) >> 3);
-      if (bytes[pos] == '\n' || bytes[pos] == '\r') return pos;
-      low &= low - 1;
-    }
-  }
-  for (; i < size; ++i)
-    if (bytes[i] == '\n' || bytes[i] == '\r') return i;
-  return size;
-}
-
 // Where the line after one that ends at `end` starts: past its CR, LF,
 // CR LF or LF CR.
 size_t AfterLineEnd(std::string_view file, size_t end) {
@@ -235,201 +191,6 @@ size_t AfterLineEnd(std::string_view file, size_t end) {
 
 bool IsLineEnd(char c) { return c == '\n' || c == '\r'; }
 
-// The level of one digit at `p`, when a blank follows it; else a number
-// above 9. The two bytes are taken as one number, the first lowest: less
-// "0 " it is the digit's value when the second is a blank, and above 9 (or,
-// wrapped, far above) when either is not as it should be.
-[[gnu::always_inline]] inline unsigned LevelAndBlank(const char* p) {
-  uint16_t two;
-  std::memcpy(&two, p, sizeof two);
-  return unsigned{two} - unsigned{'0' | ' ' << 8};
-}
-
-#if defined(__SSE2__)
-// A bit for each of the 16 bytes at `bytes` that is a CR or LF.
-[[gnu::always_inline]] inline unsigned LineEndsIn(__m128i bytes) {
-  return static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(
-      _mm_cmpeq_epi8(bytes, _mm_set1_epi8('\n')), _mm_cmpeq_epi8(bytes, _mm_set1_epi8('\r')))));
-}
-
-// A bit for each of the 16 bytes at `bytes` that ends a line: a CR or LF,
-// or, where the bytes hold no CR, an LF.
-template <bool kLineFeedsOnly>
-[[gnu::always_inline]] inline unsigned LineEndsIn(__m128i bytes) {
-  if constexpr (kLineFeedsOnly)
-    return static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('\n'))));
-  return LineEndsIn(bytes);
-}
-
-// The bits of a tag's first four bytes that GedcomTagKey keeps, by the
-// tag's length.
-constexpr std::array<uint32_t, 17> kTagKeyMasks = {0, 0xFF, 0xFFFF, 0xFFFFFF, 0xFFFFFFFF};
-
-// The commonest lines of all, "D TAG", "D TAG value" and "D @XREF@ TAG": a
-// level of one digit, single blanks, a cross-reference of no bytes up to a
-// blank, a tag of capitals. Most are shorter than 32 bytes: the first 16
-// bytes, looked at all at once, tell where the tag and the cross-reference
-// lie and where a short line ends, the next 16 where a longer one ends; a
-// longer line is left to ReadAnyCommonLine. It reads such a line at `p`
-// exactly as ParseLine reads its text and returns its length with its end,
-// or 0 for ReadAnyCommonLine to read the line (`line` may then be written
-// in part); so too any other line (a tab for a blank, a level of two
-// digits, a tag with a digit ...).
-// The file must hold 33 bytes from `p` on, and none of them may be a CR
-// when `kLineFeedsOnly`: a line then ends at its first LF, and a second
-// byte of a line end is never there to be looked for.
-template <bool kLineFeedsOnly>
-[[gnu::always_inline]] inline size_t ReadShortLine(const char* p, GedcomLine& line) {
-  const unsigned level = LevelAndBlank(p);
-  if (level > 9) return 0;
-  const __m128i head = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-  // As a signed byte, a capital plus 0x80 - 'A' is one of the 26 lowest.
-  const unsigned capitals = static_cast<unsigned>(_mm_movemask_epi8(
-      _mm_cmplt_epi8(_mm_add_epi8(head, _mm_set1_epi8(static_cast<char>(0x80 - 'A'))),
-                     _mm_set1_epi8(static_cast<char>(0x80 + 26)))));
-  const unsigned ends = LineEndsIn<kLineFeedsOnly>(head);
-  unsigned tag_start = 2;
-  line.xref = {};
-  if (p[2] == '@') {
-    // The first '@' or byte up to a blank after the first '@' must be an
-    // '@' (not the next), followed by one blank, the tag in the 16 bytes
-    // (a tag that would start past them is found to have no capitals).
-    const __m128i signs = _mm_cmpeq_epi8(head, _mm_set1_epi8('@'));
-    const __m128i up_to_blank = _mm_cmpeq_epi8(_mm_min_epu8(head, _mm_set1_epi8(' ')), head);
-    const unsigned stops =
-        static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(signs, up_to_blank))) & ~7u;
-    if (stops == 0) return 0;
-    const auto closing = static_cast<unsigned>(__builtin_ctz(stops));
-    uint16_t sign_and_blank;
-    std::memcpy(&sign_and_blank, p + closing, sizeof sign_and_blank);
-    if (closing == 3 || sign_and_blank != ('@' | ' ' << 8)) return 0;
-    line.xref = std::string_view(p + 3, closing - 3);
-    tag_start = closing + 2;
-  }
-  // The tag's capitals; a byte not a capital ends it (the high bits of
-  // ~capitals are set: a tag of 16 bytes ends at the 17th).
-  const auto tag_length = static_cast<unsigned>(__builtin_ctz(~capitals >> tag_start));
-  if (tag_length == 0) return 0;
-  const unsigned tag_end = tag_start + tag_length;
-  // No byte before the tag's end is a CR or LF: the first is the line's end.
-  size_t end;
-  if (ends != 0) [[likely]] {
-    end = static_cast<unsigned>(__builtin_ctz(ends));
-  } else {
-    const __m128i tail = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16));
-    const unsigned tail_ends = LineEndsIn<kLineFeedsOnly>(tail);
-    if (tail_ends == 0) return 0;  // a long line
-    end = size_t{16} + static_cast<unsigned>(__builtin_ctz(tail_ends));
-  }
-  // After the tag, a blank and the value, or the line end.
-  if (p[tag_end] == ' ') [[likely]] {
-    line.value = std::string_view(p + tag_end + 1, end - tag_end - 1);
-  } else if (end == tag_end) {
-    line.value = {};
-  } else {
-    return 0;
-  }
-  line.level = static_cast<int>(level);
-  line.tag = std::string_view(p + tag_start, tag_length);
-  // Four bytes hold the first character lowest: GedcomTagKey's number.
-  uint32_t word;
-  std::memcpy(&word, p + tag_start, sizeof word);
-  line.tag_key = word & kTagKeyMasks[tag_length];
-  if constexpr (kLineFeedsOnly) return end + 1;
-  // Past the CR or LF, and past a second that differs from it (CR LF, LF
-  // CR): the two differ in just the bits of CR ^ LF.
-  return end + (p[end + 1] == (p[end] ^ ('\n' ^ '\r')) ? 2 : 1);
-}
-#endif
-
-// The common line, read straight from the file in one forward pass: a level
-// of one or two digits at the very start of the line, blanks, an optional
-// cross-reference and blanks, the tag, then the line end or a blank and the
-// value. It reads such a line exactly as ParseLine reads its text, but finds
-// the line end only once, past the tag, rather than scanning the line twice.
-// A CR or LF must follow `at` somewhere in the file: no scan goes past one,
-// so none needs to look for the end of the file. Returns where the next line
-// starts, or 0 for any other line (blank, led by blanks, not a GEDCOM line)
-// for the general path to read; `line` may then be written in part.
-size_t ReadAnyCommonLine(std::string_view file, size_t at, GedcomLine& line) {
-  // The words read eight bytes at a time hold the first byte lowest.
-  static_assert(std::endian::native == std::endian::little);
-  const char* bytes = file.data();
-  size_t i = at;
-  if (!IsDigit(bytes[i])) return 0;
-  int level = bytes[i++] - '0';
-  if (IsDigit(bytes[i])) level = level * 10 + (bytes[i++] - '0');
-  if (!IsBlank(bytes[i])) return 0;
-  ++i;
-  while (IsBlank(bytes[i])) ++i;
-  line.xref = {};
-  if (bytes[i] == '@') {
-    const size_t xref_start = ++i;
-    while (bytes[i] != '@') {
-      if (IsBlank(bytes[i]) || IsLineEnd(bytes[i])) return 0;
-      ++i;
-    }
-    if (i == xref_start) return 0;
-    line.xref = std::string_view(bytes + xref_start, i - xref_start);
-    ++i;
-    if (!IsBlank(bytes[i])) return 0;
-    ++i;
-    while (IsBlank(bytes[i])) ++i;
-  }
-  const size_t tag_start = i;
-  // Most tags are a few capital letters: eight bytes at a time tell where
-  // such a tag ends (at the first byte up to a blank) and that it is all
-  // capitals; any other tag is read a byte at a time.
-  bool tag_read = false;
-  if (tag_start + 8 <= file.size()) {
-    uint64_t word;
-    std::memcpy(&word, bytes + tag_start, sizeof word);
-    const uint64_t up_to_blank = (word - kOnes * 0x21) & ~word & kHighs;
-    if (up_to_blank != 0) {
-      const size_t length = static_cast<size_t>(__builtin_ctzll(up_to_blank) >> 3);
-      // The bits of the bytes before the first up to a blank.
-      const uint64_t in_tag = ((up_to_blank & (~up_to_blank + 1)) >> 7) - 1;
-      const uint64_t capitals = CapitalBytes(word);
-      if (length != 0 && (capitals & in_tag) == (kHighs & in_tag)) {
-        i = tag_start + length;
-        // The word holds the first byte lowest: it is GedcomTagKey's number.
-        line.tag_key = length <= 4 ? static_cast<uint32_t>(word & in_tag) : 0;
-        tag_read = true;
-      }
-    }
-  }
-  if (!tag_read) {
-    while (IsTagChar(bytes[i])) ++i;
-    if (i == tag_start) return 0;
-    line.tag_key = GedcomTagKey(std::string_view(bytes + tag_start, i - tag_start));
-  }
-  line.tag = std::string_view(bytes + tag_start, i - tag_start);
-  size_t end = i;  // a CR or LF: the end of the file is never reached here
-  if (IsLineEnd(bytes[i])) {
-    line.value = {};
-  } else if (IsBlank(bytes[i])) {
-    end = LineEnd(file, i + 1);
-    line.value = std::string_view(bytes + i + 1, std::min(end - i - 1, kLongestGedcomValue));
-  } else {
-    return 0;
-  }
-  line.level = level;
-  // Past the CR or LF at `end`, and past a second that differs from it (CR
-  // LF, LF CR): the two differ in just the bits of CR ^ LF.
-  size_t next = end + 1;
-  if (next < file.size() && bytes[next] == (bytes[end] ^ ('\n' ^ '\r'))) ++next;
-  return next;
-}
-
-// A common line, read the quick way where it is one of the commonest.
-size_t ReadCommonLine(std::string_view file, size_t at, GedcomLine& line) {
-#if defined(__SSE2__)
-  if (at + 32 < file.size())
-    if (const size_t length = ReadShortLine<false>(file.data() + at, line)) return at + length;
-#endif
-  return ReadAnyCommonLine(file, at, line);
-}
-
 // Where the common lines can be read from the file itself: up to and with
 // its last CR or LF. Only the end of the file is looked at, as a file whose
 // last line end is further back is rare and is read the general way.
@@ -439,35 +200,6 @@ size_t CommonLinesEnd(std::string_view file) {
   for (size_t i = file.size(); i > stop; --i)
     if (IsLineEnd(file[i - 1])) return i;
   return 0;
-}
-
-// True when the line at `bytes`, of 8 bytes at least and led by a level of
-// one digit and a blank, is read as it stands and continues no line: its
-// tag is three or four capitals that do not start with CON, then a blank
-// or the line end.
-[[gnu::always_inline]] inline bool IsPlainLine(const char* bytes) {
-  // CONC and CONT differ from other tags in their first three letters (a
-  // rare CON, CONF or CONL is taken as if it might continue the line, and
-  // read the other way). Most tags differ in the first two already.
-  uint16_t first_two;
-  std::memcpy(&first_two, bytes + 2, sizeof first_two);
-  if (first_two == ('C' | 'O' << 8) && bytes[4] == 'N') return false;
-  // The four bytes where the tag starts. A byte is a capital when less 'A'
-  // it is below 0x20 (0x41 to 0x60) and plus 0x80 - 'Z' - 1 it is below 0x80
-  // (up to 'Z'). Taken four at once: while every byte is 0x41 to 0x60 no
-  // byte borrows from the next or carries into it; the lowest byte below
-  // 0x41 comes out 0xBF or more, and so any byte outside fails the test.
-  // The byte after the tag is most often a blank.
-  constexpr uint32_t kOnes4 = 0x01010101u;
-  uint32_t tag;
-  std::memcpy(&tag, bytes + 2, sizeof tag);
-  // The high bits set of each byte that is no capital, and maybe of bytes
-  // after it (never before).
-  const uint32_t not_capitals = ((tag - kOnes4 * 'A') & 0xE0E0E0E0u) |
-                                ((tag + kOnes4 * (0x80 - 'Z' - 1)) & 0x80808080u);
-  if (not_capitals == 0) return bytes[6] == ' ' || kEndsTag[static_cast<uint8_t>(bytes[6])];
-  return (not_capitals & 0xFFFFFFu) == 0 &&
-         (bytes[5] == ' ' || kEndsTag[static_cast<uint8_t>(bytes[5])]);
 }
 
 uint32_t Utf16Unit(std::string_view file, size_t at, bool big) {
@@ -482,8 +214,7 @@ GedcomLineReader::GedcomLineReader(std::string_view file) : GedcomLineReader(fil
 GedcomLineReader::GedcomLineReader(std::string_view file, size_t offset) : file_(file) {
   const bool marked = file.substr(0, kUtf8ByteOrderMark.size()) == kUtf8ByteOrderMark;
   at_ = std::max(offset, marked ? kUtf8ByteOrderMark.size() : 0);
-  common_end_ = CommonLinesEnd(file);
-  short_end_ = std::min(common_end_, file.size() > 32 ? file.size() - 32 : 0);
+  short_end_ = std::min(CommonLinesEnd(file), file.size() > 32 ? file.size() - 32 : 0);
 }
 
 // The text of the next line, without its end: each line ends at CR, LF,
@@ -502,27 +233,6 @@ void GedcomLineReader::NoteBadLine() {
   if (first_bad_line_ == 0) first_bad_line_ = number_;
 }
 
-[[gnu::always_inline]] inline bool GedcomLineReader::TakeCommonLine(GedcomLine& line) {
-  if (skip_above_ >= 0) return false;
-  size_t next = 0;
-#if defined(__SSE2__)
-  if (at_ < short_end_) {
-    const size_t length = ReadShortLine<false>(file_.data() + at_, line);
-    if (length != 0) next = at_ + length;
-  }
-#endif
-  if (next == 0) {
-    if (at_ >= common_end_) return false;
-    next = ReadAnyCommonLine(file_, at_, line);
-    if (next == 0) return false;
-  }
-  line.number = ++number_;
-  line.offset = at_;
-  at_ = next;
-  previous_level_ = line.level;
-  return true;
-}
-
 // The next line that can be read, continuations not yet joined.
 bool GedcomLineReader::NextReadable(GedcomLine& line) {
   std::string_view text;
@@ -530,7 +240,8 @@ bool GedcomLineReader::NextReadable(GedcomLine& line) {
     const size_t start = at_;
     int level = -1;
     bool readable = true;
-    const size_t next = start < common_end_ ? ReadCommonLine(file_, start, line) : 0;
+    const size_t length = start < short_end_ ? ReadShortLine<false>(file_.data() + start, line) : 0;
+    const size_t next = length != 0 ? start + length : 0;
     if (next != 0) {
       at_ = next;
       ++number_;
@@ -570,28 +281,13 @@ bool GedcomLineReader::NextReadable(GedcomLine& line) {
 // nothing, whatever follows: read or passed over, the lines up to the next
 // that is read are no deeper. A deeper line that is plainly read as it
 // stands, of a tag that is neither CONC nor CONT, continues nothing either.
-// Either is left for the next call to read (most lines are such).
+// Either is left for the next call to read (most lines are such). Near the
+// end of the file the line ahead is read to tell.
 [[gnu::always_inline]] inline bool GedcomLineReader::NothingContinues(size_t next,
                                                                      int level) const {
-  if (next >= common_end_) return false;
-  const char* bytes = file_.data() + next;
-  const auto next_level = static_cast<unsigned>(bytes[0] - '0');
-  if (next_level > 9 || bytes[1] != ' ') return false;
-  return next_level <= static_cast<unsigned>(level) || (next < short_end_ && IsPlainLine(bytes));
+  return next < short_end_ && NothingContinuesShort(file_.data() + next, level);
 }
 
-// NothingContinues for the quick way, for the line at `bytes`, which can
-// be looked at without a test for the end of the file as the quick way
-// stops short of it.
-namespace {
-[[gnu::always_inline]] inline bool NothingContinuesShort(const char* bytes, int level) {
-  const unsigned next_level = LevelAndBlank(bytes);
-  if (next_level <= static_cast<unsigned>(level)) [[likely]] return true;
-  return next_level <= 9 && IsPlainLine(bytes);
-}
-}  // namespace
-
-#if defined(__SSE2__)
 template <bool kLineFeedsOnly>
 [[gnu::always_inline]] inline bool GedcomLineReader::NextShortLine(GedcomLine& line, size_t at) {
   const char* p = file_.data() + at;
@@ -610,10 +306,8 @@ template <bool kLineFeedsOnly>
   previous_level_ = level;
   return whole || JoinContinuations(line);
 }
-#endif
 
 [[gnu::noinline]] bool GedcomLineReader::Next(GedcomLine& line) {
-#if defined(__SSE2__)
   // The commonest case, read by NextShortLine apart from the rest and free
   // of calls but the last, as it is most of the time spent reading a file.
   // Most files have no CR in them: the quick way for them looks for line
@@ -621,22 +315,19 @@ template <bool kLineFeedsOnly>
   const size_t at = at_;
   if (at < lf_end_) [[likely]] return NextShortLine<true>(line, at);
   if (at < short_any_end_) return NextCarriageReturnLine(line, at);
-#endif
   return NextOther(line);
 }
 
-#if defined(__SSE2__)
 [[gnu::noinline]] bool GedcomLineReader::NextCarriageReturnLine(GedcomLine& line, size_t at) {
   return NextShortLine<false>(line, at);
 }
-#endif
 
 [[gnu::noinline]] bool GedcomLineReader::NextOther(GedcomLine& line) {
   if (!cr_seen_ && at_ < short_end_ && at_ + 33 > no_cr_end_) LookForCarriageReturns();
   if (has_ahead_) {
     line = ahead_;
     has_ahead_ = false;
-  } else if (!TakeCommonLine(line) && !NextReadable(line)) {
+  } else if (!NextReadable(line)) {
     SetQuickEnds();
     return false;
   }
@@ -678,7 +369,7 @@ void GedcomLineReader::SetQuickEnds() {
 
 // Kept out of Next, as most lines need none of it.
 [[gnu::noinline]] void GedcomLineReader::ReadContinuations(GedcomLine& line) {
-  if (!TakeCommonLine(ahead_) && !NextReadable(ahead_)) return;
+  if (!NextReadable(ahead_)) return;
   if (!IsContinuation(ahead_, line)) {
     has_ahead_ = true;
     return;
@@ -691,7 +382,7 @@ void GedcomLineReader::SetQuickEnds() {
     if (ahead_.tag_key == kCont) joined_ += '\n';
     joined_.append(ahead_.value);
     if (joined_.size() > kLongestGedcomValue) joined_.resize(kLongestGedcomValue);
-    if (!TakeCommonLine(ahead_) && !NextReadable(ahead_)) break;
+    if (!NextReadable(ahead_)) break;
     has_ahead_ = !IsContinuation(ahead_, line);
   } while (!has_ahead_);
   line.value = joined_;

@@ -74,9 +74,6 @@ class GedcomLineReader {
  private:
   bool NextText(std::string_view& text);
   bool NextReadable(GedcomLine& line);
-  // The common line at at_ read on its own, when it is one and no lines are
-  // being passed over; false for NextReadable to read it.
-  bool TakeCommonLine(GedcomLine& line);
   // Next but for the commonest line.
   bool NextOther(GedcomLine& line);
   // True when the line at `next` plainly continues nothing: the line of
@@ -101,8 +98,9 @@ class GedcomLineReader {
 
   std::string_view file_;
   size_t at_ = 0;       // where the next line starts
-  size_t common_end_ = 0;  // before this, lines can be read in place in one pass
-  size_t short_end_ = 0;   // before this, also 33 bytes of the file from at_ on
+  // Before this, the file holds 33 bytes from at_ on, and its last line end
+  // lies near its end: a line can be read the quick way.
+  size_t short_end_ = 0;
   // Before these, no line is being passed over or is read ahead, and a line
   // at at_ is read the quick way: by line feeds alone before `lf_end_` (the
   // 33 bytes from at_ on hold no CR), by every line end before
