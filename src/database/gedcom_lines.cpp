@@ -191,10 +191,10 @@ size_t AfterLineEnd(std::string_view file, size_t end) {
 
 bool IsLineEnd(char c) { return c == '\n' || c == '\r'; }
 
-// Where the common lines can be read from the file itself: up to and with
-// its last CR or LF. Only the end of the file is looked at, as a file whose
-// last line end is further back is rare and is read the general way.
-size_t CommonLinesEnd(std::string_view file) {
+// Where the quick way may read lines: up to and with the file's last CR or
+// LF. Only the end of the file is looked at, as a file whose last line end
+// is further back is rare and is read the general way throughout.
+size_t QuickLinesEnd(std::string_view file) {
   constexpr size_t kLongestLastLine = 256;
   const size_t stop = file.size() > kLongestLastLine ? file.size() - kLongestLastLine : 0;
   for (size_t i = file.size(); i > stop; --i)
@@ -214,7 +214,7 @@ GedcomLineReader::GedcomLineReader(std::string_view file) : GedcomLineReader(fil
 GedcomLineReader::GedcomLineReader(std::string_view file, size_t offset) : file_(file) {
   const bool marked = file.substr(0, kUtf8ByteOrderMark.size()) == kUtf8ByteOrderMark;
   at_ = std::max(offset, marked ? kUtf8ByteOrderMark.size() : 0);
-  short_end_ = std::min(CommonLinesEnd(file), file.size() > 32 ? file.size() - 32 : 0);
+  short_end_ = std::min(QuickLinesEnd(file), file.size() > 32 ? file.size() - 32 : 0);
 }
 
 // The text of the next line, without its end: each line ends at CR, LF,
@@ -233,7 +233,9 @@ void GedcomLineReader::NoteBadLine() {
   if (first_bad_line_ == 0) first_bad_line_ = number_;
 }
 
-// The next line that can be read, continuations not yet joined.
+// The next line that can be read, continuations not yet joined: a plain
+// short line by the quick way, any other by ParseLine, which defines what a
+// line is (the quick way reads a line exactly as it does, or leaves it).
 bool GedcomLineReader::NextReadable(GedcomLine& line) {
   std::string_view text;
   for (;;) {
@@ -241,9 +243,8 @@ bool GedcomLineReader::NextReadable(GedcomLine& line) {
     int level = -1;
     bool readable = true;
     const size_t length = start < short_end_ ? ReadShortLine<false>(file_.data() + start, line) : 0;
-    const size_t next = length != 0 ? start + length : 0;
-    if (next != 0) {
-      at_ = next;
+    if (length != 0) {
+      at_ = start + length;
       ++number_;
       level = line.level;
     } else {

@@ -55,6 +55,11 @@ constexpr size_t kLongestGedcomValue = 65536;
 // passed over together with the lines below it (those of a higher level),
 // and each of them is counted; a level more than one below the line before
 // is read as it stands.
+//
+// Next is the one way to read a file's lines, for the import, the index and
+// the ancestor search alike. Most lines are short and plain, and are read
+// by the quick ways of gedcom_line_kernel.h, which give what the general
+// way gives; every other line is read the general way.
 class GedcomLineReader {
  public:
   explicit GedcomLineReader(std::string_view file);
@@ -73,6 +78,7 @@ class GedcomLineReader {
 
  private:
   bool NextText(std::string_view& text);
+  // The next line that can be read, its continuations not yet joined.
   bool NextReadable(GedcomLine& line);
   // Next but for the commonest line.
   bool NextOther(GedcomLine& line);
