@@ -160,7 +160,8 @@ class IndexBuilder {
     }
   }
 
-  // Reads the records' first lines from `from` on.
+  // Takes the records' first lines from `from` on, reading every line as
+  // the import does.
   void ReadFrom(size_t from, const MappedFile* mapping) {
     GedcomLineReader reader(index_.file, from);
     GedcomLine line;
