@@ -7,6 +7,7 @@
 #pragma once
 
 #include <array>
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -17,6 +18,10 @@
 #include "database/gedcom_lines.h"
 
 namespace gedcom_line_kernel {
+
+// The bytes read several at a time are taken as one number, the first byte
+// lowest.
+static_assert(std::endian::native == std::endian::little);
 
 // Eight bytes looked at at once, the first one lowest: a one in each byte,
 // and each byte's high bit.

@@ -2,8 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <bit>
-#include <cctype>
 #include <cstring>
 
 #include "database/gedcom_line_kernel.h"
