@@ -66,12 +66,12 @@ void ReadPersonTexts(const Database& db, const GedcomSource& source, SubjectNumb
     return;
   }
   uint8_t chars[kMaxJoinedLength];
-  const int given = DecodeGivenNames(db, record, chars);
-  int first = 0;
-  while (first < given && chars[first] != ' ') ++first;
+  NameWord first;
+  const int whole = DecodeWholeName(db, record, chars, first);
+  const auto* text = reinterpret_cast<const char*>(chars);
   SetUtf8OfCp437(texts.first_given,
-                 std::string_view(reinterpret_cast<const char*>(chars), static_cast<size_t>(first)));
-  SetUtf8OfCp437(texts.whole_name, SubjectName(db, record));
+                 std::string_view(text + first.start, static_cast<size_t>(first.length)));
+  SetUtf8OfCp437(texts.whole_name, std::string_view(text, static_cast<size_t>(whole)));
   EventSlotCache slots = OwnEventSlots(record);
   const uint16_t double_date_year = db.header.DoubleDateYear;
   SetDate(slots, record, kBirthEvent, double_date_year, texts.born);

@@ -114,6 +114,32 @@ int DecodeGivenNames(const Database& db, const SubjectRecord& record, uint8_t* o
   return JoinParts(db, record, [mask](int part) { return !IsSurnamePart(mask, part); }, out);
 }
 
+int DecodeWholeName(const Database& db, const SubjectRecord& record, uint8_t* out,
+                    NameWord& first_given) {
+  const uint8_t mask = NameOrderMask(record);
+  first_given = {};
+  bool given_found = false;
+  // As JoinParts joins every part; the given names start with the first
+  // part that is not the surname's, and their first word ends at the first
+  // blank in it (or at the part's end, where a blank joins the next).
+  int length = 0, text_end = 0;
+  for (int part = 1; part <= 5; ++part) {
+    const int part_length = DecodeTextUnchecked(db, NameRef(record, part), out + length);
+    if (!given_found && !IsSurnamePart(mask, part)) {
+      given_found = true;
+      int word = 0;
+      while (word < part_length && out[length + word] != ' ') ++word;
+      first_given = {length, word};
+    }
+    length += part_length;
+    if (part_length > 0) text_end = length;
+    out[length++] = ' ';
+  }
+  CheckPagesKept(db);
+  while (text_end > 0 && out[text_end - 1] == ' ') --text_end;
+  return text_end;
+}
+
 std::string SurnameText(const Database& db, const SubjectRecord& record) {
   uint8_t chars[kMaxJoinedLength];
   return AsString(chars, DecodeSurname(db, record, chars));

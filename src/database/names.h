@@ -37,6 +37,15 @@ uint8_t DecodeNameChar(uint8_t stored);
 int DecodeNameText(const Database& db, uint16_t reference, uint8_t* out);
 int DecodeSurname(const Database& db, const SubjectRecord& record, uint8_t* out);
 int DecodeGivenNames(const Database& db, const SubjectRecord& record, uint8_t* out);
+// The whole name (SubjectName's text) into `out`, and where in it the first
+// word of the given names stands (start and length; empty where the given
+// names start with a blank or there are none): a picture tells both for
+// every person, and so decodes the parts once.
+struct NameWord {
+  int start = 0, length = 0;
+};
+int DecodeWholeName(const Database& db, const SubjectRecord& record, uint8_t* out,
+                    NameWord& first_given);
 
 std::string NameText(const Database& db, uint16_t reference);
 std::string NamePart(const Database& db, const SubjectRecord& record, int part);

@@ -124,22 +124,23 @@ struct JoinCase {
   std::vector<std::string> parts;
   uint8_t name_order;
   std::string whole, surname, given;
+  std::string first_given;  // the first word of `given`
 };
 
 TEST(NameJoinTest, PartsKeepTheirPlacesAndLoseTrailingBlanks) {
   const std::vector<JoinCase> cases = {
-      {"empty part between", {"John", "", "Smith", "", ""}, 0, "John  Smith", "", "John  Smith"},
-      {"leading blank stays", {"", "John", "", "", "Smith"}, 15, " John   Smith", "Smith", " John"},
-      {"all parts empty", {"", "", "", "", ""}, 5, "", "", ""},
+      {"empty part between", {"John", "", "Smith", "", ""}, 0, "John  Smith", "", "John  Smith", "John"},
+      {"leading blank stays", {"", "John", "", "", "Smith"}, 15, " John   Smith", "Smith", " John", ""},
+      {"all parts empty", {"", "", "", "", ""}, 5, "", "", "", ""},
       {"order 13: part 4", {"Anna", "Maria", "", "Berg", ""}, 13, "Anna Maria  Berg", "Berg",
-       "Anna Maria"},
-      {"order 0: no surname", {"Anna", "Berg"}, 0, "Anna Berg", "", "Anna Berg"},
-      {"order 1: surname first", {"Berg", "Anna"}, 1, "Berg Anna", "Berg", "Anna"},
-      {"order 5: all surname", {"de", "la", "Cruz"}, 5, "de la Cruz", "de la Cruz", ""},
+       "Anna Maria", "Anna"},
+      {"order 0: no surname", {"Anna", "Berg"}, 0, "Anna Berg", "", "Anna Berg", "Anna"},
+      {"order 1: surname first", {"Berg", "Anna"}, 1, "Berg Anna", "Berg", "Anna", "Anna"},
+      {"order 5: all surname", {"de", "la", "Cruz"}, 5, "de la Cruz", "de la Cruz", "", ""},
       {"order 8: parts 2 to 4", {"Jan", "van", "der", "Berg", "Kees"}, 8, "Jan van der Berg Kees",
-       "van der Berg", "Jan Kees"},
+       "van der Berg", "Jan Kees", "Jan"},
       {"blank inside a part", {"Anna Maria", "\x86" "berg"}, 6, "Anna Maria \x86" "berg",
-       "\x86" "berg", "Anna Maria"},
+       "\x86" "berg", "Anna Maria", "Anna"},
   };
   EdbDatabase description;
   for (const JoinCase& c : cases) {
@@ -157,6 +158,15 @@ TEST(NameJoinTest, PartsKeepTheirPlacesAndLoseTrailingBlanks) {
     EXPECT_EQ(SubjectName(db, record), cases[i].whole);
     EXPECT_EQ(SurnameText(db, record), cases[i].surname);
     EXPECT_EQ(GivenNamesText(db, record), cases[i].given);
+    // Both at once, from one decoding of the parts.
+    uint8_t chars[kMaxJoinedLength];
+    NameWord first;
+    const int length = DecodeWholeName(db, record, chars, first);
+    const auto text = [&](int start, int count) {
+      return std::string(reinterpret_cast<const char*>(chars) + start, static_cast<size_t>(count));
+    };
+    EXPECT_EQ(text(0, length), cases[i].whole);
+    EXPECT_EQ(text(first.start, first.length), cases[i].first_given);
   }
 }
 
