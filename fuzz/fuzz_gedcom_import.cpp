@@ -5,13 +5,13 @@
 // error, with record numbers unique and not 0, parents and partners among
 // the subjects, marriage keys unique and not 0, one cross-reference for each
 // subject, and no more lines passed over than the file has (UTF-16 read as
-// the program reads it, turned into UTF-8 first). The same bytes
-// indexed as a file too large for an image would be give the importer's
-// counts of individuals and families, and the ancestors of its first and
-// last individual give such a database too. Every whole name shows in the
-// charts and on the screen without a control code and, in a UTF-8 chart,
-// in as many columns as it takes positions. Read in two parts at once, the
-// second from the middle, the bytes give what they give read in one piece.
+// the program reads it, turned into UTF-8 first). The same bytes indexed as
+// a file too large for an image would be give the importer's counts of
+// individuals and families, and the ancestors of its first and last
+// individual give such a database too; a file refused as too large is
+// indexed on from where its import stopped as it is indexed anew. Every
+// whole name shows in the charts and on the screen without a control code
+// and, in a UTF-8 chart, in as many columns as it takes positions.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
