@@ -1,14 +1,19 @@
 #include "database/gedcom_utf16.h"
 
+#include <algorithm>
 #include <cstdint>
 
 #include "database/gedcom_signature.h"
+#include "platform/interrupt.h"
 #include "platform/utf8.h"
 
 namespace {
 
 constexpr std::string_view kUtf8ByteOrderMark = "\xEF\xBB\xBF";
 constexpr char32_t kReplacement = U'\uFFFD';
+// A file is turned a part at a time, so that a Ctrl-C ends even the turning
+// of a file of hundreds of megabytes at once.
+constexpr size_t kPart = size_t{1} << 20;
 
 uint32_t Unit(const char* at, bool big) {
   const auto a = static_cast<uint8_t>(at[0]), b = static_cast<uint8_t>(at[1]);
@@ -31,15 +36,20 @@ bool Utf16GedcomAsUtf8(std::string_view file, std::string& utf8) {
   const char* bytes = file.data();
   const size_t units_end = at + (file.size() - at) / 2 * 2;
   while (at < units_end) {
-    const uint32_t unit = Unit(bytes + at, big);
-    at += 2;
-    if (unit < 0x80) {
-      utf8 += static_cast<char>(unit);
-    } else if (IsHighSurrogate(unit) && at < units_end && IsLowSurrogate(Unit(bytes + at, big))) {
-      AppendUtf8(utf8, 0x10000 + ((unit - 0xD800) << 10) + (Unit(bytes + at, big) - 0xDC00));
+    CheckInterrupt();
+    const size_t part_end = std::min(units_end, at + kPart);
+    while (at < part_end) {
+      const uint32_t unit = Unit(bytes + at, big);
       at += 2;
-    } else {
-      AppendUtf8(utf8, IsHighSurrogate(unit) || IsLowSurrogate(unit) ? kReplacement : unit);
+      if (unit < 0x80) {
+        utf8 += static_cast<char>(unit);
+      } else if (IsHighSurrogate(unit) && at < units_end &&
+                 IsLowSurrogate(Unit(bytes + at, big))) {
+        AppendUtf8(utf8, 0x10000 + ((unit - 0xD800) << 10) + (Unit(bytes + at, big) - 0xDC00));
+        at += 2;
+      } else {
+        AppendUtf8(utf8, IsHighSurrogate(unit) || IsLowSurrogate(unit) ? kReplacement : unit);
+      }
     }
   }
   return true;

@@ -11,7 +11,8 @@
 // `utf8`, after the UTF-8 byte-order mark, so that it reads as UTF-8
 // whatever its CHAR line names. Each unit becomes its character (line
 // ends stay where they were), a pair of surrogates the one character they
-// make, a lone surrogate U+FFFD; a last odd byte is no character.
+// make, a lone surrogate U+FFFD; a last odd byte is no character. A signal
+// caught meanwhile ends the program (CheckInterrupt).
 bool Utf16GedcomAsUtf8(std::string_view file, std::string& utf8);
 
 // The bytes to read of `file`: the file itself, or what Utf16GedcomAsUtf8

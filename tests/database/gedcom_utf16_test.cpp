@@ -1,12 +1,18 @@
 // UTF-16 files turned into UTF-8 as they are opened: both byte orders, with
 // and without the byte-order mark, characters beyond the first plane, broken
-// surrogates and a last odd byte; files of one byte a character left alone.
+// surrogates and a last odd byte; files of one byte a character left alone;
+// a signal ends the turning of a large file.
 #include "database/gedcom_utf16.h"
 
 #include <gtest/gtest.h>
 
+#include <csignal>
+
 #include <string>
 #include <vector>
+
+#include "platform/interrupt.h"
+#include "platform/program_end.h"
 
 namespace {
 
@@ -61,6 +67,24 @@ TEST(GedcomUtf16, OtherFilesAreReadAsTheyStand) {
     EXPECT_FALSE(Utf16GedcomAsUtf8(file, utf8));
     EXPECT_EQ(GedcomBytes(file, utf8).data(), file.data());
   }
+}
+
+// A Ctrl-C ends the program while a large file is turned, as while it is
+// read.
+TEST(GedcomUtf16, ASignalEndsTheTurning) {
+  const std::string file = Units(std::vector<uint16_t>(3'000'000, 'x'), false);
+  InstallInterruptHandlers();
+  std::raise(SIGTERM);
+  int status = 0;
+  std::string utf8;
+  try {
+    Utf16GedcomAsUtf8(file, utf8);
+  } catch (const ProgramEnd& end) {
+    status = end.status;
+  }
+  ClearInterrupt();
+  std::signal(SIGTERM, SIG_DFL);
+  EXPECT_EQ(status, 128 + SIGTERM);
 }
 
 }  // namespace
