@@ -674,7 +674,11 @@ void SvgChartWriter::Person(const PersonPlaced& person, const PersonTexts& texts
     text_ += "\">";
   }
   text_ += "<g class=\"person ";
-  text_ += person.estimated ? "estimated" : "dated";
+  if (person.estimated) {
+    text_ += "estimated";
+  } else {
+    text_ += "dated";
+  }
   if (repeat) text_ += " repeat";
   if (shown.under) text_ += " under";
   text_ += "\" id=\"d";
@@ -685,7 +689,7 @@ void SvgChartWriter::Person(const PersonPlaced& person, const PersonTexts& texts
   AppendNumberText(text_, MadeNumberText(row_middle_, SvgRowY(row_)));
   text_ += ")\"><title>";
   AppendXmlUtf8(text_, texts.whole_name);
-  const std::pair<const char*, const PersonEventText*> events[] = {
+  const std::pair<std::string_view, const PersonEventText*> events[] = {
       {"born ", &texts.born}, {"christened ", &texts.christened}, {"died ", &texts.died}};
   for (const auto& [word, event] : events) {
     if (event->date.empty()) continue;
