@@ -245,18 +245,9 @@ bool IsShown(const ChartLayout& layout, const PersonPlaced& person) {
          person.column <= layout.MaxCols && !person.off_chart;
 }
 
-void ShowPersons(const ChartLayout& layout, const ChartLineContent& line,
-                 const std::vector<PersonTexts>& texts, std::vector<PersonShown>& shown) {
-  shown.clear();
-  for (size_t i = 0; i < line.persons.size(); ++i) {
-    const PersonPlaced& person = line.persons[i];
-    if (!IsShown(layout, person)) continue;
-    PersonShown one;
-    one.index = i;
-    one.x = SvgColumnX(person.column);
-    one.under = person.length == 0;
-    shown.push_back(one);
-  }
+// Where those shown stand and what of their names they show.
+void PlaceShown(const ChartLayout& layout, const ChartLineContent& line,
+                const std::vector<PersonTexts>& texts, std::vector<PersonShown>& shown) {
   // Of two in one column, the one drawn later, whose text the chart shows,
   // keeps the place; the other stands beside him.
   // A line holds a few persons: sorted in place, without a sort's buffer.
@@ -304,12 +295,19 @@ void ReadLinePersons(const Database& db, const GedcomSource& source, const Chart
   if (persons.texts.size() < line.persons.size()) persons.texts.resize(line.persons.size());
   // Only the texts of those shown are read: in a large chart most persons
   // of a line lie beyond its far end.
+  std::vector<PersonShown>& shown = persons.shown;
+  shown.clear();
   for (size_t i = 0; i < line.persons.size(); ++i) {
     const PersonPlaced& person = line.persons[i];
-    if (IsShown(layout, person))
-      ReadPersonTexts(db, source, person.subject, persons.record, persons.texts[i]);
+    if (!IsShown(layout, person)) continue;
+    ReadPersonTexts(db, source, person.subject, persons.record, persons.texts[i]);
+    PersonShown one;
+    one.index = i;
+    one.x = SvgColumnX(person.column);
+    one.under = person.length == 0;
+    shown.push_back(one);
   }
-  ShowPersons(layout, line, persons.texts, persons.shown);
+  if (!shown.empty()) PlaceShown(layout, line, persons.texts, shown);
 }
 
 std::string LabelSurname(const GedcomSource& source, const ChartLineContent& line) {
@@ -474,10 +472,13 @@ namespace {
 // What each column's connection does on a line.
 enum : uint8_t { kNoMark, kThrough, kLeaves, kArrives };
 
-// A run is wherever the line holds HorizontalChar outside the texts.
+// A run is wherever the line holds HorizontalChar outside the texts. The
+// character is asked first: most positions beside a mark hold none, and
+// every position asked about (the chart's columns and one either side)
+// can be read.
 bool IsRun(const LineMarks& marks, int p) {
-  return p >= marks.first_column && p <= marks.max_cols &&
-         marks.text[static_cast<size_t>(p)] == 0 && marks.chars[p] == marks.horizontal;
+  return marks.chars[p] == marks.horizontal && p >= marks.first_column && p <= marks.max_cols &&
+         marks.text[static_cast<size_t>(p)] == 0;
 }
 
 // Only what a line set is cleared: the same marks serve line after line.
