@@ -293,13 +293,14 @@ int ReadMonth(std::string_view value, size_t& at) {
 // The day, month and year digits of the form most dates have, "12 MAR 1950"
 // or "2 MAR 1950", with a dual year "1710/11" or not, read at their fixed
 // places: the digits and blanks checked and the numbers made eight bytes at
-// once. False for any other form. Only ASCII is ever taken for it.
+// once. False for any other form, and for a year past the packed form's
+// (`too_late` then set). Only ASCII is ever taken for it.
 struct DayMonthYear {
   int decade, year_of_decade;  // the year's first three digits and its last
   int month, day;              // the day 0 when the month does not have it
   int year() const { return decade * 10 + year_of_decade; }
 };
-bool ReadDayMonthYear(std::string_view value, DayMonthYear& date) {
+bool ReadDayMonthYear(std::string_view value, DayMonthYear& date, bool& too_late) {
   static_assert(std::endian::native == std::endian::little, "the first byte is the lowest");
   constexpr uint64_t kEveryByte = 0x0101010101010101u;
   const size_t n = value.size();
@@ -342,7 +343,10 @@ bool ReadDayMonthYear(std::string_view value, DayMonthYear& date) {
   const int decade = static_cast<int>((pairs & 0xFF) * 10 + ((numbers >> 16) & 0xFF));
   const int year_of_decade = static_cast<int>((numbers >> 24) & 0xFF);
   const int year = decade * 10 + year_of_decade;
-  if (year > kLatestPackedYear) return false;
+  if (year > kLatestPackedYear) {
+    too_late = true;
+    return false;
+  }
   // A dual year's February is that of its second year, 1703/04 being 1704
   // from January on.
   const int day = static_cast<int>((pairs >> 32) & 0xFF);
@@ -352,7 +356,8 @@ bool ReadDayMonthYear(std::string_view value, DayMonthYear& date) {
 
 bool ParseDayMonthYear(std::string_view value, ImageDate& date) {
   DayMonthYear read;
-  if (!ReadDayMonthYear(value, read)) return false;
+  bool too_late = false;
+  if (!ReadDayMonthYear(value, read, too_late)) return false;
   date = ImageDate{read.year(), read.month, read.day, DateQualifier::kNone};
   return true;
 }
@@ -436,9 +441,13 @@ std::optional<ImageDate> ParseGedcomDateBytes(std::string_view value) {
   return ParseDateWords(value);
 }
 
-bool PackCommonGedcomDate(std::string_view value, std::array<uint8_t, 3>& packed) {
+bool PackCommonGedcomDate(std::string_view value, std::array<uint8_t, 3>& packed,
+                          bool* too_late) {
   DayMonthYear read;
-  if (!ReadDayMonthYear(value, read)) return false;
+  bool late = false;
+  const bool common = ReadDayMonthYear(value, read, late);
+  if (too_late != nullptr) *too_late = late;
+  if (!common) return false;
   packed = PackDecadeDate(read.decade, read.year_of_decade, read.month, read.day);
   return true;
 }

@@ -37,5 +37,8 @@ GedcomDateRead ReadGedcomDate(std::string_view value, ImageDate& date);
 // most dates have, "12 MAR 1950" or "2 MAR 1950", a dual year "1710/11" in
 // either, read in place; false, `packed` left as it was, for any other value,
 // which ReadGedcomDate reads. For the importer, which packs every date it
-// keeps.
-bool PackCommonGedcomDate(std::string_view value, std::array<uint8_t, 3>& packed);
+// keeps. `too_late`, when given, says whether the value was of that form
+// but of a year past the packed form's: no date, as ReadGedcomDate finds
+// too, known without the general reading.
+bool PackCommonGedcomDate(std::string_view value, std::array<uint8_t, 3>& packed,
+                          bool* too_late = nullptr);

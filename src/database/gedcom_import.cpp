@@ -202,8 +202,11 @@ uint32_t Importer::PointerId(std::string_view value) {
 }
 
 bool Importer::TakeDate(const GedcomLine& line, std::array<uint8_t, 3>& date) {
-  // Most dates are packed straight from their digits.
-  return PackCommonGedcomDate(line.value, date) || TakeOtherDate(line, date);
+  // Most dates are packed straight from their digits; one of their form
+  // whose year is past the packed form's is no date.
+  bool too_late = false;
+  return PackCommonGedcomDate(line.value, date, &too_late) ||
+         (!too_late && TakeOtherDate(line, date));
 }
 
 bool Importer::TakeOtherDate(const GedcomLine& line, std::array<uint8_t, 3>& date) {

@@ -222,6 +222,36 @@ TEST(GedcomDates, CommonFormPackedAsTheDateReadIsPacked) {
   }
 }
 
+// A value of that form whose year is past the packed form's is known to be
+// no date, as the general reading finds it, without that reading; the last
+// packed year, and other forms of a late year, are not taken for such.
+TEST(GedcomDates, CommonFormPastThePackedYearsIsNoDate) {
+  struct Case {
+    const char* value;
+    bool too_late;  // known no date by the packing
+  };
+  constexpr Case kCases[] = {
+      {"13 AUG 2619", true},   {"2 MAR 2560", true},     {"12 mar 2560/61", true},
+      {"1 JAN 9999", true},    {"2 JAN 2560/01", true},   {"28 FEB 2559/60", false},
+      {"31 DEC 2559", false},
+      {"MAR 2619", false},     {"2619", false},           {"ABT 2 FEB 2619", false},
+      {"12 MAR 2619 ", false}, {"12 MAR 26190", false},   {"12 XYZ 2619", false},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.value);
+    std::array<uint8_t, 3> packed = {1, 2, 3};
+    bool too_late = !c.too_late;
+    const bool packed_straight = PackCommonGedcomDate(c.value, packed, &too_late);
+    EXPECT_EQ(too_late, c.too_late);
+    if (too_late) {
+      EXPECT_FALSE(packed_straight);
+      EXPECT_EQ(packed, (std::array<uint8_t, 3>{1, 2, 3}));
+      ImageDate date;
+      EXPECT_EQ(ReadGedcomDate(c.value, date), GedcomDateRead::kNoDate);
+    }
+  }
+}
+
 TEST(GedcomDates, HeaderDoubleDateYearIsZero) {
   Database db = GedcomDatabase(Gedcom("0 @I1@ INDI\n1 BIRT\n2 DATE 12 JAN 1710\n"));
   EXPECT_EQ(db.header.DoubleDateYear, 0);
