@@ -50,9 +50,14 @@ int DecodeTextUnchecked(const Database& db, uint16_t reference, uint8_t* out) {
 // Each part that belongs to the form, followed by one blank (also when it is
 // empty), then the trailing blanks removed: blanks at the start and inside
 // stay, so the parts keep their places.
-template <typename BelongsToForm>
+// `seen` is told where each part joined stands in `out`.
+struct NoPartSeen {
+  void operator()(int /*part*/, int /*start*/, int /*length*/) const {}
+};
+
+template <typename BelongsToForm, typename PartSeen = NoPartSeen>
 int JoinParts(const Database& db, const SubjectRecord& record, BelongsToForm belongs,
-              uint8_t* out) {
+              uint8_t* out, PartSeen seen = {}) {
   int length = 0;
   // The blanks after the last part with a text are all trailing ones: the
   // search for the last character that is not a blank starts before them.
@@ -60,6 +65,7 @@ int JoinParts(const Database& db, const SubjectRecord& record, BelongsToForm bel
   for (int part = 1; part <= 5; ++part) {
     if (!belongs(part)) continue;
     const int part_length = DecodeTextUnchecked(db, NameRef(record, part), out + length);
+    seen(part, length, part_length);
     length += part_length;
     if (part_length > 0) text_end = length;
     out[length++] = ' ';
@@ -119,25 +125,17 @@ int DecodeWholeName(const Database& db, const SubjectRecord& record, uint8_t* ou
   const uint8_t mask = NameOrderMask(record);
   first_given = {};
   bool given_found = false;
-  // As JoinParts joins every part; the given names start with the first
-  // part that is not the surname's, and their first word ends at the first
-  // blank in it (or at the part's end, where a blank joins the next).
-  int length = 0, text_end = 0;
-  for (int part = 1; part <= 5; ++part) {
-    const int part_length = DecodeTextUnchecked(db, NameRef(record, part), out + length);
-    if (!given_found && !IsSurnamePart(mask, part)) {
-      given_found = true;
-      int word = 0;
-      while (word < part_length && out[length + word] != ' ') ++word;
-      first_given = {length, word};
-    }
-    length += part_length;
-    if (part_length > 0) text_end = length;
-    out[length++] = ' ';
-  }
-  CheckPagesKept(db);
-  while (text_end > 0 && out[text_end - 1] == ' ') --text_end;
-  return text_end;
+  // The given names start with the first part that is not the surname's;
+  // their first word ends at the first blank in it (or at the part's end,
+  // where a blank joins the next).
+  const auto seen = [&](int part, int start, int length) {
+    if (given_found || IsSurnamePart(mask, part)) return;
+    given_found = true;
+    int word = 0;
+    while (word < length && out[start + word] != ' ') ++word;
+    first_given = {start, word};
+  };
+  return JoinParts(db, record, [](int) { return true; }, out, seen);
 }
 
 std::string SurnameText(const Database& db, const SubjectRecord& record) {
