@@ -22,14 +22,6 @@
 
 namespace {
 
-KorvaRun RunIn(const std::string& dir, std::vector<std::string> args) {
-  KorvaOptions options;
-  options.directory = dir;
-  options.args = std::move(args);
-  options.close_input = true;
-  return RunKorva(options);
-}
-
 std::vector<std::string> Split(const std::string& text, char at) {
   std::vector<std::string> parts;
   size_t start = 0;
@@ -73,7 +65,7 @@ TEST_P(ExportsTest, FindListsEveryAncestorWholeWithHisYear) {
   const ExportFile& file = GetParam();
   const std::string dir = MakeTempDir("exports-find");
   WriteFile(dir + "/" + file.name, file.bytes);
-  const KorvaRun run = RunIn(dir, {"--find", "", "d=" + file.name});
+  const KorvaRun run = RunScripted(dir, {"--find", "", "d=" + file.name});
   ASSERT_EQ(run.exit_status, 0) << file.style << "\n" << run.errors;
   EXPECT_EQ(ControlByte(run.screen, "\t\n"), "") << file.style;
   std::vector<std::string> listed;  // name and year of each line
@@ -96,7 +88,7 @@ TEST_P(ExportsTest, EveryOutputHoldsEveryAncestor) {
     std::vector<std::string> args = common;
     args.push_back("o=" + output);
     args.insert(args.end(), more.begin(), more.end());
-    return RunIn(dir, args);
+    return RunScripted(dir, args);
   };
   const std::string heading = "Starting with " + file.ancestry.front().whole;
 
@@ -204,7 +196,7 @@ TEST(ExportsFind, FindsWhatTheUserTypes) {
     ASSERT_NE(file, corpus.end());
     const std::string dir = MakeTempDir("exports-find-text");
     WriteFile(dir + "/" + file->name, file->bytes);
-    const KorvaRun run = RunIn(dir, {"--find", c.text, "d=" + file->name});
+    const KorvaRun run = RunScripted(dir, {"--find", c.text, "d=" + file->name});
     EXPECT_EQ(run.exit_status, 0) << run.errors;
     std::vector<std::string> found;
     for (const std::string& line : Split(run.screen, '\n')) found.push_back(Split(line, '\t').at(2));

@@ -27,14 +27,6 @@ std::vector<std::string> LinesOf(const std::string& text, const std::string& end
   return lines;
 }
 
-KorvaRun RunIn(const std::string& dir, std::vector<std::string> args) {
-  KorvaOptions options;
-  options.directory = dir;
-  options.args = std::move(args);
-  options.close_input = true;
-  return RunKorva(options);
-}
-
 // The columns a terminal gives UTF-8 text: the Chinese letters (and the
 // ideographs around them) two, combining marks none, the rest one.
 int TerminalColumns(const std::string& utf8) {
@@ -112,7 +104,7 @@ TEST(WholeNamesTest, EveryOutputShowsTheNameAsTheFileWritesIt) {
 
     std::vector<std::string> args = kChartArgs;
     args.push_back("o=CHART.TXT");
-    KorvaRun run = RunIn(dir, args);
+    KorvaRun run = RunScripted(dir, args);
     ASSERT_EQ(run.exit_status, 0) << run.screen;
     std::vector<std::string> lines = LinesOf(ReadFile(dir + "/CHART.TXT"), "\r\n");
     ASSERT_GE(lines.size(), 6u);
@@ -128,7 +120,7 @@ TEST(WholeNamesTest, EveryOutputShowsTheNameAsTheFileWritesIt) {
 
     args.back() = "o=CHART8.TXT";
     args.push_back("c=UTF8");
-    run = RunIn(dir, args);
+    run = RunScripted(dir, args);
     ASSERT_EQ(run.exit_status, 0) << run.screen;
     lines = LinesOf(ReadFile(dir + "/CHART8.TXT"), "\n");
     ASSERT_GE(lines.size(), 6u);
@@ -143,7 +135,7 @@ TEST(WholeNamesTest, EveryOutputShowsTheNameAsTheFileWritesIt) {
     // given name on his line.
     args = kChartArgs;
     args.push_back("o=CHART.SVG");
-    run = RunIn(dir, args);
+    run = RunScripted(dir, args);
     ASSERT_EQ(run.exit_status, 0) << run.screen;
     const std::string svg = ReadFile(dir + "/CHART.SVG");
     EXPECT_NE(svg.find("<title>" + kHeading + c.whole + "</title>"), std::string::npos) << svg;
@@ -152,7 +144,7 @@ TEST(WholeNamesTest, EveryOutputShowsTheNameAsTheFileWritesIt) {
     if (given.find("\u00A0") != std::string::npos) given.replace(given.find("\u00A0"), 2, " ");
     EXPECT_NE(svg.find(">" + given + "<"), std::string::npos) << svg;
 
-    run = RunIn(dir, {"--find", c.find, "d=names.ged"});
+    run = RunScripted(dir, {"--find", c.find, "d=names.ged"});
     EXPECT_EQ(run.exit_status, 0) << run.errors;
     EXPECT_EQ(run.screen, "1\tI1\t" + c.whole + "\t1950\n");
   }
@@ -173,7 +165,7 @@ TEST(WholeNamesTest, WideLettersKeepTheColumnsOfAUtf8Chart) {
                 "0 @F1@ FAM\n1 HUSB @I2@\n1 WIFE @I3@\n1 CHIL @I1@\n1 MARR\n2 DATE 1940\n"));
   std::vector<std::string> args = kChartArgs;
   args.insert(args.end(), {"o=CHART8.TXT", "c=UTF8", "u=N", "r=A"});
-  const KorvaRun run = RunIn(dir, args);
+  const KorvaRun run = RunScripted(dir, args);
   ASSERT_EQ(run.exit_status, 0) << run.screen;
   const std::vector<std::string> lines = LinesOf(ReadFile(dir + "/CHART8.TXT"), "\n");
   ASSERT_EQ(lines.size(), 11u);
@@ -203,7 +195,7 @@ TEST(WholeNamesTest, CoveredPersonsAreNamedAsTheChartShowsThem) {
                 "0 @F1@ FAM\n1 HUSB @I2@\n1 CHIL @I1@\n"));
   std::vector<std::string> args = kChartArgs;
   args.push_back("o=CHART.TXT");
-  const KorvaRun run = RunIn(dir, args);
+  const KorvaRun run = RunScripted(dir, args);
   ASSERT_EQ(run.exit_status, 0) << run.screen;
   EXPECT_NE(run.screen.find("Rudolph I under Albert IV, l"), std::string::npos)
       << run.screen;

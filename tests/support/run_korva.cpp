@@ -111,6 +111,14 @@ KorvaRun RunKorva(const KorvaOptions& options) {
   return run;
 }
 
+KorvaRun RunScripted(const std::string& directory, std::vector<std::string> args) {
+  KorvaOptions options;
+  options.directory = directory;
+  options.args = std::move(args);
+  options.close_input = true;
+  return RunKorva(options);
+}
+
 std::string MakeTempDir(const std::string& tag) {
   static std::atomic<int> counter{0};
   const char* base = std::getenv("TMPDIR");

@@ -27,6 +27,10 @@ struct KorvaOptions {
 
 KorvaRun RunKorva(const KorvaOptions& options);
 
+// Runs korva in `directory` with `args` and standard input closed, as a
+// script with no terminal would.
+KorvaRun RunScripted(const std::string& directory, std::vector<std::string> args);
+
 // A fresh empty directory below the test temporary directory.
 std::string MakeTempDir(const std::string& tag);
 
