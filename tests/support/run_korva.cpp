@@ -12,10 +12,41 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <mutex>
 #include <sstream>
 #include <stdexcept>
+#include <vector>
 
 namespace {
+
+// The directories this test program made, removed when it ends, so that a
+// run of the suite leaves nothing behind in the temporary directory.
+// KORVA_KEEP_TEST_DIRS=1 keeps them, to look at after a failure. Only the
+// process that made them removes them: a forked child that exits does not.
+struct MadeDirectories {
+  std::mutex mutex;
+  std::vector<std::string> paths;
+  pid_t owner = getpid();
+};
+
+MadeDirectories& Made() {
+  static MadeDirectories* made = [] {
+    auto* directories = new MadeDirectories;
+    std::atexit([] {
+      MadeDirectories& made = Made();
+      const char* keep = std::getenv("KORVA_KEEP_TEST_DIRS");
+      if (getpid() != made.owner || (keep != nullptr && *keep != '\0' && *keep != '0')) return;
+      std::lock_guard<std::mutex> lock(made.mutex);
+      for (const std::string& path : made.paths) {
+        // A folder a test left without write access is opened up first.
+        const std::string command = "chmod -R u+rwx '" + path + "' 2>/dev/null; rm -rf '" + path + "'";
+        if (std::system(command.c_str()) != 0) {}
+      }
+    });
+    return directories;
+  }();
+  return *made;
+}
 
 void SplitLines(KorvaRun& run) {
   std::istringstream in(run.screen);
@@ -127,6 +158,9 @@ std::string MakeTempDir(const std::string& tag) {
   std::string command = "rm -rf '" + dir + "'";
   if (std::system(command.c_str()) != 0 || mkdir(dir.c_str(), 0755) != 0)
     throw std::runtime_error("cannot make " + dir);
+  MadeDirectories& made = Made();
+  std::lock_guard<std::mutex> lock(made.mutex);
+  made.paths.push_back(dir);
   return dir;
 }
 

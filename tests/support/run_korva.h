@@ -31,7 +31,8 @@ KorvaRun RunKorva(const KorvaOptions& options);
 // script with no terminal would.
 KorvaRun RunScripted(const std::string& directory, std::vector<std::string> args);
 
-// A fresh empty directory below the test temporary directory.
+// A fresh empty directory below the test temporary directory, removed when
+// the test program ends (unless KORVA_KEEP_TEST_DIRS is set).
 std::string MakeTempDir(const std::string& tag);
 
 std::string ReadFile(const std::string& path);
