@@ -598,12 +598,16 @@ void SvgChartWriter::Strokes(const ChartLayout& layout, const ChartLineContent& 
     CloseVerticals(SvgRowTop(row_));
     return;
   }
+  if (SameThroughLine(layout, line, open_.size(), through_)) return;
   LineMarks& marks = marks_;
   FindLineMarks(settings_, layout, line, marks);
   const int top = SvgRowTop(row_), middle = SvgRowY(row_);
   // The runs first: what follows changes the marks.
   AppendRuns(marks, middle, row_middle_, d);
   std::array<uint8_t, ChartLine::kMaxLength + 2>& here = marks.here;
+  bool all_through = static_cast<size_t>(marks.marked_count) == line.connectors.size();
+  for (int i = 0; i < marks.marked_count && all_through; ++i)
+    all_through = here[marks.marked[static_cast<size_t>(i)]] == kThrough;
 
   // The strokes coming down from the lines above go on, end here, or stop.
   size_t kept = 0;
@@ -637,6 +641,11 @@ void SvgChartWriter::Strokes(const ChartLayout& layout, const ChartLineContent& 
     }
   }
   ClearLineMarks(line, marks);
+  if (all_through && d.empty()) {
+    RememberThroughLine(layout, line, through_);
+  } else {
+    through_.known = false;
+  }
   if (d.empty()) return;
   text_ += "<path class=\"lines\" d=\"";
   text_ += d;

@@ -18,6 +18,7 @@
 #include "chart/number_text.h"
 #include "chart/person_texts.h"
 #include "chart/svg_text.h"
+#include "chart/through_line.h"
 #include "database/event_dates.h"
 #include "database/database_file.h"
 #include "platform/output_file.h"
@@ -156,6 +157,7 @@ class SvgChartWriter : public ChartWriter {
   NumberText row_top_, row_middle_;
   LinePersons persons_;  // of the line at hand
   LineMarks marks_;
+  ThroughLine through_;  // the last line whose connections all passed through
 };
 
 // Appends CP437 text to `out` as XML character data in UTF-8: every code as
