@@ -409,8 +409,9 @@ void SvgChartWriter::ScaleRows(const ChartLayout& layout) {
 }
 
 void SvgChartWriter::DecadeLines(const ChartLayout& layout) {
-  const int top = SvgRowTop(row_);
-  const int bottom = SvgRowTop(row_ + kDecadeChunkRows);
+  // Every decade line of the chunk has the same top and bottom.
+  const NumberText top = MakeNumberText(SvgRowTop(row_));
+  const NumberText bottom = MakeNumberText(SvgRowTop(row_ + kDecadeChunkRows));
   text_ += "<path class=\"decade\" d=\"";
   for (int i = 0; i < layout.decade_count; ++i) {
     const int p = layout.decade_positions[static_cast<size_t>(i)];
@@ -418,9 +419,9 @@ void SvgChartWriter::DecadeLines(const ChartLayout& layout) {
     text_ += 'M';
     AppendColumnX(text_, p);
     text_ += ' ';
-    AppendInt(text_, top);
+    AppendNumberText(text_, top);
     text_ += 'V';
-    AppendInt(text_, bottom);
+    AppendNumberText(text_, bottom);
   }
   text_ += "\"/>\n";
   decade_rows_left_ = kDecadeChunkRows;
