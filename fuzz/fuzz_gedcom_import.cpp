@@ -73,9 +73,13 @@ void CheckImage(const Database& db) {
 // control code, and as the cells of a UTF-8 chart line it takes as many
 // columns in a terminal as it has positions; on the screen it stays within
 // the screen.
-void CheckWholeNames(const KeptTable<WholeName>& names) {
+void CheckWholeNames(const GedcomImport& import) {
   TextScreen screen;
-  for (const WholeName& name : names) {
+  const std::string_view texts = import.texts;
+  for (const KeptName& kept : import.names) {
+    const auto text = [&](TextSpan span) { return texts.substr(span.at, span.length); };
+    const WholeName name{text(kept.given), text(kept.surname), text(kept.suffix),
+                         kept.surname_first};
     const std::string whole = WholeNameText(name);
     if (!IsValidUtf8(whole)) std::abort();
     for (char c : whole)
@@ -167,7 +171,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     OpenDatabaseImage(db, std::move(import.image));
     if (import.xrefs.ends.size() != db.header.SubjectCount) std::abort();
     CheckImage(db);
-    CheckWholeNames(import.names);
+    CheckWholeNames(import);
     CheckIndex(file, &db);
   } catch (const ProgramEnd&) {
     std::abort();  // the image reads past its own end

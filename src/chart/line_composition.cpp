@@ -51,9 +51,9 @@ bool InArea(const Settings& settings, int column) {
 }
 
 // A GEDCOM file's whole name of the person, which the line shows as the
-// file writes it; null where there is none (an .EDB database).
-const WholeName* WholeNameOfDrawn(const ChartState& state, SubjectNumber subject) {
-  return state.gedcom != nullptr ? WholeNameOf(*state.gedcom, subject) : nullptr;
+// file writes it; nothing where there is none (an .EDB database).
+std::optional<WholeName> WholeNameOfDrawn(const ChartState& state, SubjectNumber subject) {
+  return state.gedcom != nullptr ? WholeNameOf(*state.gedcom, subject) : std::nullopt;
 }
 
 // The first given name behind YearMark; "?" or "*" alone without one.
@@ -63,7 +63,7 @@ void MakePersonText(ChartState& state, const Database& db, const Settings& setti
   text.has_letters = false;
   const uint8_t mark = person.dating.YearMark;
   if (mark != kBlank) text.chars[text.length++] = mark;
-  if (const WholeName* whole = WholeNameOfDrawn(state, person.subject)) {
+  if (const std::optional<WholeName> whole = WholeNameOfDrawn(state, person.subject)) {
     AppendNameCells(text, FirstGivenWord(whole->given), settings.Charset == kCharsetUtf8);
   } else {
     uint8_t buffer[kMaxJoinedLength];
@@ -218,7 +218,7 @@ bool StartLineWith(const ChartLayout& layout, ChartState& state, const Database&
   }
   uint8_t buffer[kMaxJoinedLength];
   NameChars surname;
-  if (const WholeName* whole = WholeNameOfDrawn(state, subject)) {
+  if (const std::optional<WholeName> whole = WholeNameOfDrawn(state, subject)) {
     surname = AppendWholeSurname(line, *whole, settings.Charset == kCharsetUtf8, buffer);
   } else {
     surname = SubjectSurname(state.memo, db, state.subject, subject, buffer);

@@ -55,9 +55,9 @@ void ReadPersonTexts(const Database& db, const GedcomSource& source, SubjectNumb
   texts.female = IsFemale(record);
   texts.father = FatherOf(record);
   texts.mother = MotherOf(record);
-  const WholeName* name = WholeNameOf(source, subject);
-  const PersonEvents* events = EventsOf(source, subject);
-  if (name != nullptr && events != nullptr) {
+  const std::optional<WholeName> name = WholeNameOf(source, subject);
+  const std::optional<PersonEvents> events = EventsOf(source, subject);
+  if (name && events) {
     texts.whole_name = WholeNameText(*name);
     texts.first_given = NameAsShown(FirstGivenWord(name->given));
     SetEvent(texts.born, events->birth);
@@ -96,8 +96,9 @@ PersonEventText WeddingOf(const Database& db, const GedcomSource& source,
                           SubjectNumber wife) {
   const auto found = weddings.first_record.find(uint32_t{husband.value} << 16 | wife.value);
   if (found == weddings.first_record.end()) return {};
-  const EventTexts* own = MarriageEventsOf(source, static_cast<uint16_t>(found->second + 1));
-  if (own != nullptr) return {own->date, own->place};
+  const std::optional<EventTexts> own =
+      MarriageEventsOf(source, static_cast<uint16_t>(found->second + 1));
+  if (own) return {std::string(own->date), std::string(own->place)};
   MarriageRecord record;
   ReadMarriage(db, record, found->second);
   // Keyed so that the table is built from this record.

@@ -311,9 +311,9 @@ void ReadLinePersons(const Database& db, const GedcomSource& source, const Chart
 }
 
 std::string LabelSurname(const GedcomSource& source, const ChartLineContent& line) {
-  const WholeName* name =
-      line.persons.empty() ? nullptr : WholeNameOf(source, line.persons.front().subject);
-  if (name != nullptr) return name->surname;
+  const std::optional<WholeName> name =
+      line.persons.empty() ? std::nullopt : WholeNameOf(source, line.persons.front().subject);
+  if (name) return std::string(name->surname);
   std::string utf8;
   AppendChartTextUtf8(utf8, std::string_view(reinterpret_cast<const char*>(line.surname.data()),
                                              static_cast<size_t>(line.surname_length)));
@@ -449,10 +449,10 @@ void SvgChartWriter::Label(const ChartLineContent& line) {
   if (room <= 0) return;
   // A GEDCOM file's surname as the file writes it; the record's, of one
   // column a character, without a string of its own for each line.
-  const WholeName* name =
-      line.persons.empty() ? nullptr : WholeNameOf(source_, line.persons.front().subject);
+  const std::optional<WholeName> name =
+      line.persons.empty() ? std::nullopt : WholeNameOf(source_, line.persons.front().subject);
   int used = 0;
-  const size_t length = name != nullptr ? FittingPrefix(name->surname, room, used)
+  const size_t length = name ? FittingPrefix(name->surname, room, used)
                                         : static_cast<size_t>(std::min(line.surname_length, room));
   if (length == 0) return;
   text_ += "<text class=\"label\" x=\"";
@@ -460,8 +460,8 @@ void SvgChartWriter::Label(const ChartLineContent& line) {
   text_ += "\" y=\"";
   AppendInt(text_, y);
   text_ += "\">";
-  if (name != nullptr) {
-    AppendXmlUtf8(text_, std::string_view(name->surname).substr(0, length));
+  if (name) {
+    AppendXmlUtf8(text_, name->surname.substr(0, length));
   } else {
     AppendXmlText(text_, std::string_view(reinterpret_cast<const char*>(line.surname.data()), length));
   }

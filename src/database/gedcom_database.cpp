@@ -95,6 +95,7 @@ void TakeImported(GedcomImport& import, GedcomSource& source) {
   source.names = std::move(import.names);
   source.events = std::move(import.events);
   source.marriages = std::move(import.marriages);
+  source.texts = std::move(import.texts);
 }
 
 }  // namespace

@@ -112,7 +112,7 @@ class Importer {
   void ReadIndividualLine(const GedcomLine& line);
   void ReadFamilyLine(const GedcomLine& line);
   // The first DATE and PLAC line below an event of a kind.
-  void KeepEventText(const GedcomLine& line, EventTexts& texts);
+  void KeepEventText(const GedcomLine& line, KeptEventTexts& texts);
   uint32_t PointerId(std::string_view value);
   uint32_t XrefId(std::string_view xref);
   // The same, with the number a direct table holds it by, as Intern gives it.
@@ -229,11 +229,14 @@ bool Importer::TakeOtherDate(const GedcomLine& line, std::array<uint8_t, 3>& dat
   return true;
 }
 
-void Importer::KeepEventText(const GedcomLine& line, EventTexts& texts) {
-  std::string* text = line.tag_key == kDate ? &texts.date
-                      : line.tag_key == kPlac ? &texts.place
-                                              : nullptr;
-  if (text != nullptr && text->empty()) GedcomTextAsUtf8(line.value, charset_, scratch_, *text);
+void Importer::KeepEventText(const GedcomLine& line, KeptEventTexts& texts) {
+  TextSpan* text = line.tag_key == kDate ? &texts.date
+                   : line.tag_key == kPlac ? &texts.place
+                                           : nullptr;
+  if (text == nullptr || text->length != 0 || line.value.empty()) return;
+  const size_t start = out_.texts.size();
+  AppendGedcomTextAsUtf8(line.value, charset_, scratch_, out_.texts);
+  *text = SpanFrom(out_.texts, start);
 }
 
 bool Importer::StartRecord(const GedcomLine& line) {
@@ -297,7 +300,7 @@ bool Importer::EndRecord() {
   const GedcomNameLines lines{name_.value, given_.value, surname_.value, prefix_.value,
                               suffix_.value};
   CodeGedcomName(lines, charset_, scratch_, parts);
-  WholeGedcomName(lines, charset_, scratch_, out_.names.back());
+  WholeGedcomName(lines, charset_, scratch_, out_.texts, out_.names.back());
   IndividualRow& row = individuals_.back();
   for (size_t part = 0; part < 5; ++part) {
     if (parts.parts[part].size == 0) continue;
@@ -343,7 +346,7 @@ void Importer::ReadIndividualLine(const GedcomLine& line) {
   if (line.level != 2) return;
   if (context_ == Context::kBirth || context_ == Context::kChristening ||
       context_ == Context::kDeath) {
-    PersonEvents& events = out_.events.back();
+    KeptPersonEvents& events = out_.events.back();
     KeepEventText(line, context_ == Context::kBirth         ? events.birth
                         : context_ == Context::kChristening ? events.christening
                                                             : events.death);
@@ -532,6 +535,7 @@ bool Refused(GedcomImport& import) {
   import.names.clear();
   import.events.clear();
   import.marriages.clear();
+  import.texts.clear();
   if (!import.too_large) import.record_starts.clear();
   return false;
 }

@@ -29,9 +29,10 @@ struct GedcomImport {
   std::string error;              // what is wrong when it is refused
   size_t lines_passed_over = 0;   // lines that could not be read, and those below them
   SubjectXrefs xrefs;             // each subject's cross-reference
-  KeptTable<WholeName> names;       // each subject's, whole
-  KeptTable<PersonEvents> events;   // each subject's event texts
-  KeptTable<EventTexts> marriages;  // each marriage's
+  KeptTable<KeptName> names;            // each subject's, whole
+  KeptTable<KeptPersonEvents> events;   // each subject's event texts
+  KeptTable<KeptEventTexts> marriages;  // each marriage's
+  std::string texts;                    // the bytes of the three above
   GedcomHeaderTexts header;
   bool too_large = false;         // refused for more individuals, families or names than it holds
   // A file refused as too large, so that its index goes on from where the

@@ -448,8 +448,13 @@ std::u32string DecodeGedcomText(std::string_view bytes, GedcomCharset charset) {
 void GedcomTextAsUtf8(std::string_view bytes, GedcomCharset charset, std::u32string& scratch,
                       std::string& out) {
   out.clear();
+  AppendGedcomTextAsUtf8(bytes, charset, scratch, out);
+}
+
+void AppendGedcomTextAsUtf8(std::string_view bytes, GedcomCharset charset,
+                            std::u32string& scratch, std::string& out) {
   if (IsAsciiText(bytes) || (charset == GedcomCharset::kUtf8 && IsUtf8Text(bytes))) {
-    out.assign(bytes);
+    out.append(bytes);
     return;
   }
   scratch.clear();

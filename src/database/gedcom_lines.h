@@ -147,6 +147,9 @@ std::u32string DecodeGedcomText(std::string_view bytes, GedcomCharset charset);
 // points of text that is not UTF-8 already.
 void GedcomTextAsUtf8(std::string_view bytes, GedcomCharset charset, std::u32string& scratch,
                       std::string& out);
+// The same, appended to `out`.
+void AppendGedcomTextAsUtf8(std::string_view bytes, GedcomCharset charset,
+                            std::u32string& scratch, std::string& out);
 
 // True when every byte is below 0x80: such text reads the same in every set.
 bool IsAsciiText(std::string_view bytes);

@@ -559,12 +559,13 @@ void CodeGedcomName(const GedcomNameLines& lines, GedcomCharset charset, std::u3
 
 namespace {
 
-// The words of a part joined by one blank, in UTF-8. Underscores between
-// the letters of a word join its names with a no-break space, one for a
-// run of them; those at its ends join nothing and go.
+// The words of a part joined by one blank, in UTF-8, appended to `texts`.
+// Underscores between the letters of a word join its names with a no-break
+// space, one for a run of them; those at its ends join nothing and go.
 template <typename Char, size_t kMost>
-void JoinWords(const Words<Char, kMost>& words, std::string& out) {
-  out.clear();
+TextSpan JoinWords(const Words<Char, kMost>& words, std::string& texts) {
+  std::string& out = texts;
+  const size_t start = out.size();
   const size_t count = std::min(words.count, kMost);
   for (size_t i = 0; i < count; ++i) {
     if (i > 0) out += ' ';
@@ -587,16 +588,17 @@ void JoinWords(const Words<Char, kMost>& words, std::string& out) {
       }
     }
   }
+  return SpanFrom(texts, start);
 }
 
 template <typename Char>
-void WholeNameOfTexts(const NameTexts<Char>& texts, WholeName& out) {
+void WholeNameOfTexts(const NameTexts<Char>& texts, std::string& kept_texts, KeptName& out) {
   SortedWords<Char, kMostWholeWords> words;
   SortNameWords(texts, words);
-  JoinWords(*words.given, out.given);
-  JoinWords(*words.surname, out.surname);
-  JoinWords(*words.suffix, out.suffix);
-  out.surname_first = words.surname_first && !out.given.empty();
+  out.given = JoinWords(*words.given, kept_texts);
+  out.surname = JoinWords(*words.surname, kept_texts);
+  out.suffix = JoinWords(*words.suffix, kept_texts);
+  out.surname_first = words.surname_first && out.given.length != 0;
 }
 
 // The whole name of the commonest value, "William Henry /SMITH/ Jr." with
@@ -604,7 +606,7 @@ void WholeNameOfTexts(const NameTexts<Char>& texts, WholeName& out) {
 // underscore or "@", no more than two slashes. Each part is then the text
 // between the slashes without the blank at either end, as the general
 // reading would join its words. False for any other value.
-bool PlainWholeName(std::string_view value, WholeName& out) {
+bool PlainWholeName(std::string_view value, std::string& texts, KeptName& out) {
   size_t slashes[2] = {value.size(), value.size()};
   int count = 0;
   for (size_t i = 0; i < value.size(); ++i) {
@@ -619,10 +621,12 @@ bool PlainWholeName(std::string_view value, WholeName& out) {
     }
   }
   out.surname_first = false;
-  const auto part = [&](size_t begin, size_t end, std::string& text) {
+  const auto part = [&](size_t begin, size_t end, TextSpan& text) {
     if (begin < end && value[begin] == ' ') ++begin;
     if (begin < end && value[end - 1] == ' ') --end;
-    text.assign(value.data() + begin, end - begin);
+    const size_t start = texts.size();
+    texts.append(value.data() + begin, end - begin);
+    text = SpanFrom(texts, start);
   };
   const size_t first = count > 0 ? slashes[0] : value.size();
   part(0, first, out.given);
@@ -634,14 +638,14 @@ bool PlainWholeName(std::string_view value, WholeName& out) {
 }  // namespace
 
 void WholeGedcomName(const GedcomNameLines& lines, GedcomCharset charset, std::u32string& scratch,
-                     WholeName& out) {
+                     std::string& texts, KeptName& out) {
   if (lines.given.empty() && lines.surname.empty() && lines.prefix.empty() &&
-      lines.suffix.empty() && PlainWholeName(lines.name, out))
+      lines.suffix.empty() && PlainWholeName(lines.name, texts, out))
     return;
   // ASCII reads the same in every set, and is UTF-8 already.
   if (IsAsciiName(lines)) {
-    WholeNameOfTexts(AsciiNameTexts(lines), out);
+    WholeNameOfTexts(AsciiNameTexts(lines), texts, out);
     return;
   }
-  WholeNameOfTexts(DecodedNameTexts(lines, charset, scratch), out);
+  WholeNameOfTexts(DecodedNameTexts(lines, charset, scratch), texts, out);
 }

@@ -43,6 +43,7 @@ void CodeGedcomName(const GedcomNameLines& lines, GedcomCharset charset, std::u3
                     CodedNameParts& out);
 
 // The whole name of `lines`: the words CodeGedcomName sorts into given
-// names, surname and suffix, every one of them whole, in UTF-8.
+// names, surname and suffix, every one of them whole, in UTF-8, appended to
+// `texts` where `out` says.
 void WholeGedcomName(const GedcomNameLines& lines, GedcomCharset charset, std::u32string& scratch,
-                     WholeName& out);
+                     std::string& texts, KeptName& out);

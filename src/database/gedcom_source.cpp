@@ -1,23 +1,43 @@
 #include "database/gedcom_source.h"
 
+#include <limits>
+
 namespace {
 
-template <typename Table>
-const typename Table::value_type* At(const Table& table, uint16_t number) {
-  if (number == 0 || number > table.size()) return nullptr;
-  return &table[number - 1];
+std::string_view TextOf(const GedcomSource& source, TextSpan span) {
+  return std::string_view(source.texts).substr(span.at, span.length);
+}
+
+EventTexts EventTextsOf(const GedcomSource& source, const KeptEventTexts& kept) {
+  return EventTexts{TextOf(source, kept.date), TextOf(source, kept.place)};
 }
 
 }  // namespace
 
-const WholeName* WholeNameOf(const GedcomSource& source, SubjectNumber subject) {
-  return At(source.names, subject.value);
+TextSpan SpanFrom(std::string& texts, size_t start) {
+  constexpr size_t kMost = std::numeric_limits<uint32_t>::max();
+  if (texts.size() > kMost) {
+    texts.resize(start);
+    return {};
+  }
+  return TextSpan{static_cast<uint32_t>(start), static_cast<uint32_t>(texts.size() - start)};
 }
 
-const PersonEvents* EventsOf(const GedcomSource& source, SubjectNumber subject) {
-  return At(source.events, subject.value);
+std::optional<WholeName> WholeNameOf(const GedcomSource& source, SubjectNumber subject) {
+  if (subject.value == 0 || subject.value > source.names.size()) return std::nullopt;
+  const KeptName& kept = source.names[subject.value - 1];
+  return WholeName{TextOf(source, kept.given), TextOf(source, kept.surname),
+                   TextOf(source, kept.suffix), kept.surname_first};
 }
 
-const EventTexts* MarriageEventsOf(const GedcomSource& source, uint16_t marriage) {
-  return At(source.marriages, marriage);
+std::optional<PersonEvents> EventsOf(const GedcomSource& source, SubjectNumber subject) {
+  if (subject.value == 0 || subject.value > source.events.size()) return std::nullopt;
+  const KeptPersonEvents& kept = source.events[subject.value - 1];
+  return PersonEvents{EventTextsOf(source, kept.birth), EventTextsOf(source, kept.christening),
+                      EventTextsOf(source, kept.death)};
+}
+
+std::optional<EventTexts> MarriageEventsOf(const GedcomSource& source, uint16_t marriage) {
+  if (marriage == 0 || marriage > source.marriages.size()) return std::nullopt;
+  return EventTextsOf(source, source.marriages[marriage - 1]);
 }

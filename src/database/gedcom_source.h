@@ -9,7 +9,9 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "database/gedcom_index.h"
@@ -22,9 +24,10 @@
 // where they say what is what; a prefix that NPFX names is no given name),
 // the words of each part joined by one blank, none cut; an underscore
 // between the words of one name ("George_III") is a no-break space. The
-// image's name parts are these words coded and cut to fit.
+// image's name parts are these words coded and cut to fit. The views are
+// into the source's texts and live as long as it does.
 struct WholeName {
-  std::string given, surname, suffix;
+  std::string_view given, surname, suffix;
   // The file writes the surname before the given names ("/Liu/ Qin" with
   // "GIVN Qin"), as Chinese, Japanese, Korean and Hungarian names go.
   bool surname_first = false;
@@ -33,12 +36,37 @@ struct WholeName {
 // An event's DATE and PLAC values as the file writes them, in UTF-8 (the
 // first of each among the events of its kind); empty where there is none.
 struct EventTexts {
-  std::string date, place;
+  std::string_view date, place;
 };
 
 struct PersonEvents {
   EventTexts birth, christening, death;  // christening: CHR, else BAPM
 };
+
+// Where a kept text stands in the source's texts: all of them are one run
+// of bytes, appended as the file is read, so that a person costs a few
+// numbers and nothing is allocated for a text on its own. A text that would
+// start past 4 GB of them is not kept (empty).
+struct TextSpan {
+  uint32_t at = 0, length = 0;
+};
+
+struct KeptName {
+  TextSpan given, surname, suffix;
+  bool surname_first = false;
+};
+
+struct KeptEventTexts {
+  TextSpan date, place;
+};
+
+struct KeptPersonEvents {
+  KeptEventTexts birth, christening, death;
+};
+
+// The bytes appended to `texts` since `start`, as a span; none (and the
+// bytes taken back) where they would not fit the span's numbers.
+TextSpan SpanFrom(std::string& texts, size_t start);
 
 // The header's words about the file: `1 SOUR` (the program that wrote
 // it) and its `2 VERS`, `1 GEDC` `2 VERS`, `1 CHAR`; in UTF-8, empty where
@@ -66,14 +94,15 @@ struct GedcomSource {
   size_t generations_left_out = 0;
   // By subject index, for the subjects of the image.
   SubjectXrefs cross_references;
-  KeptTable<WholeName> names;
-  KeptTable<PersonEvents> events;
+  KeptTable<KeptName> names;
+  KeptTable<KeptPersonEvents> events;
   // By marriage index: each family's MARR.
-  KeptTable<EventTexts> marriages;
+  KeptTable<KeptEventTexts> marriages;
+  std::string texts;  // the bytes of every name and text above
 };
 
-// Null where there is nothing: nobody, a number beyond the image, an .EDB
-// database. `marriage` is a marriage number (1 for the first).
-const WholeName* WholeNameOf(const GedcomSource& source, SubjectNumber subject);
-const PersonEvents* EventsOf(const GedcomSource& source, SubjectNumber subject);
-const EventTexts* MarriageEventsOf(const GedcomSource& source, uint16_t marriage);
+// Nothing where there is nothing: nobody, a number beyond the image, an
+// .EDB database. `marriage` is a marriage number (1 for the first).
+std::optional<WholeName> WholeNameOf(const GedcomSource& source, SubjectNumber subject);
+std::optional<PersonEvents> EventsOf(const GedcomSource& source, SubjectNumber subject);
+std::optional<EventTexts> MarriageEventsOf(const GedcomSource& source, uint16_t marriage);

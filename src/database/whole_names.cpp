@@ -7,7 +7,7 @@
 
 namespace {
 
-void AppendWords(std::string& out, const std::string& words) {
+void AppendWords(std::string& out, std::string_view words) {
   if (words.empty()) return;
   if (!out.empty()) out += ' ';
   out += words;
@@ -36,7 +36,8 @@ std::string NameAsShown(std::string_view utf8) {
 
 std::string WholeNameUtf8(const Database& db, const GedcomSource& source, SubjectIndex index,
                           const SubjectRecord& record) {
-  if (const WholeName* name = WholeNameOf(source, NumberAt(index))) return WholeNameText(*name);
+  if (const std::optional<WholeName> name = WholeNameOf(source, NumberAt(index)))
+    return WholeNameText(*name);
   std::string out;
   // Every character as its glyph: a control code in a name shows, and
   // cannot end a line or a field.
@@ -46,7 +47,7 @@ std::string WholeNameUtf8(const Database& db, const GedcomSource& source, Subjec
 
 std::string WholeNameCp437(const Database& db, const GedcomSource& source, SubjectIndex index,
                            const SubjectRecord& record) {
-  if (const WholeName* name = WholeNameOf(source, NumberAt(index)))
+  if (const std::optional<WholeName> name = WholeNameOf(source, NumberAt(index)))
     return Cp437Letters(WholeNameText(*name));
   return SubjectName(db, record);
 }

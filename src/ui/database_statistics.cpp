@@ -100,8 +100,8 @@ void WriteGedcomStatistics(TextScreen& screen, const GedcomSource& source) {
   std::string names;
   if (!source.index) {
     size_t named = 0;
-    for (const WholeName& name : source.names)
-      named += !(name.given.empty() && name.surname.empty() && name.suffix.empty());
+    for (const KeptName& name : source.names)
+      named += name.given.length != 0 || name.surname.length != 0 || name.suffix.length != 0;
     names = count(named);
   }
   const std::string lines[] = {

@@ -312,7 +312,7 @@ int16_t ShowFirstPersonTaken(Console& console, const Database& db, const GedcomS
   // A GEDCOM file's name in its own letters, an .EDB one in the codes of
   // its records.
   size_t shown_rows = 0;
-  if (WholeNameOf(gedcom, NumberAt(root_index)) != nullptr) {
+  if (WholeNameOf(gedcom, NumberAt(root_index))) {
     const std::u32string letters =
         ComposedNfc(DecodedUtf8(WholeNameUtf8(db, gedcom, root_index, buffer)));
     const std::vector<std::u32string> rows =

@@ -66,7 +66,8 @@ namespace {
 // none: a GEDCOM file's as it writes it, in any script, as the first
 // person's box shows his name.
 std::string ShownName(ChartState& chart, const Database& db, SubjectNumber subject) {
-  if (const WholeName* whole = chart.gedcom ? WholeNameOf(*chart.gedcom, subject) : nullptr) {
+  if (const std::optional<WholeName> whole =
+          chart.gedcom ? WholeNameOf(*chart.gedcom, subject) : std::nullopt) {
     const std::string name = NameAsShown(FirstGivenWord(whole->given));
     return name.empty() ? "?" : name;
   }

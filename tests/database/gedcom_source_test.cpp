@@ -75,15 +75,15 @@ TEST(GedcomSource, WholeNamesAsTheFileWritesThem) {
     Opened opened;
     Open(Gedcom("0 @I1@ INDI\n" + c.lines + "0 @I2@ INDI\n1 NAME Other /Person/\n", c.charset),
          opened);
-    const WholeName* whole = WholeNameOf(opened.source, SubjectNumber{1});
-    ASSERT_NE(whole, nullptr);
+    const std::optional<WholeName> whole = WholeNameOf(opened.source, SubjectNumber{1});
+    ASSERT_TRUE(whole.has_value());
     EXPECT_EQ(whole->given, c.whole.given);
     EXPECT_EQ(whole->surname, c.whole.surname);
     EXPECT_EQ(whole->suffix, c.whole.suffix);
-    ASSERT_NE(WholeNameOf(opened.source, SubjectNumber{2}), nullptr);
+    ASSERT_TRUE(WholeNameOf(opened.source, SubjectNumber{2}));
     EXPECT_EQ(WholeNameOf(opened.source, SubjectNumber{2})->given, "Other");
-    EXPECT_EQ(WholeNameOf(opened.source, SubjectNumber{3}), nullptr);
-    EXPECT_EQ(WholeNameOf(opened.source, SubjectNumber{0}), nullptr);
+    EXPECT_FALSE(WholeNameOf(opened.source, SubjectNumber{3}));
+    EXPECT_FALSE(WholeNameOf(opened.source, SubjectNumber{0}));
   }
 }
 
@@ -99,28 +99,28 @@ TEST(GedcomSource, EventTextsAsWrittenTheFirstOfEach) {
               "0 @F1@ FAM\n1 HUSB @I2@\n1 MARR\n2 DATE 12 JUN 1845\n2 PLAC Lund\n3 CONC  Cathedral\n"
               "0 @F2@ FAM\n1 WIFE @I1@\n"),
        opened);
-  const PersonEvents* ann = EventsOf(opened.source, SubjectNumber{1});
-  ASSERT_NE(ann, nullptr);
+  const std::optional<PersonEvents> ann = EventsOf(opened.source, SubjectNumber{1});
+  ASSERT_TRUE(ann.has_value());
   EXPECT_EQ(ann->birth.date, "ABT 1850");
   EXPECT_EQ(ann->birth.place, "Uppsala, Sweden");
   EXPECT_EQ(ann->christening.date, "3 MAR 1850");
   EXPECT_EQ(ann->christening.place, "");
   EXPECT_EQ(ann->death.date, "(in the war)");
   EXPECT_EQ(ann->death.place, "Near L\xC3\xBCtzen");
-  const PersonEvents* per = EventsOf(opened.source, SubjectNumber{2});
-  ASSERT_NE(per, nullptr);
+  const std::optional<PersonEvents> per = EventsOf(opened.source, SubjectNumber{2});
+  ASSERT_TRUE(per.has_value());
   EXPECT_EQ(per->christening.date, "1 JAN 1820");  // CHR before BAPM
   EXPECT_EQ(per->birth.date, "");
-  EXPECT_EQ(EventsOf(opened.source, SubjectNumber{3}), nullptr);
+  EXPECT_FALSE(EventsOf(opened.source, SubjectNumber{3}));
 
-  const EventTexts* wedding = MarriageEventsOf(opened.source, 1);
-  ASSERT_NE(wedding, nullptr);
+  const std::optional<EventTexts> wedding = MarriageEventsOf(opened.source, 1);
+  ASSERT_TRUE(wedding.has_value());
   EXPECT_EQ(wedding->date, "12 JUN 1845");
   EXPECT_EQ(wedding->place, "Lund Cathedral");
-  ASSERT_NE(MarriageEventsOf(opened.source, 2), nullptr);
+  ASSERT_TRUE(MarriageEventsOf(opened.source, 2));
   EXPECT_EQ(MarriageEventsOf(opened.source, 2)->date, "");
-  EXPECT_EQ(MarriageEventsOf(opened.source, 3), nullptr);
-  EXPECT_EQ(MarriageEventsOf(opened.source, 0), nullptr);
+  EXPECT_FALSE(MarriageEventsOf(opened.source, 3));
+  EXPECT_FALSE(MarriageEventsOf(opened.source, 0));
   // The image keeps its own date text.
   EXPECT_EQ(EventDate(opened.db, 1, 0), "circa 1850");
 }
@@ -157,9 +157,9 @@ TEST(GedcomSource, AnEdbDatabaseHasNone) {
   Open(std::string(edb.begin(), edb.end()), opened, "FAMILY.EDB");
   const GedcomSource& source = opened.source;
   EXPECT_FALSE(source.gedcom);
-  EXPECT_EQ(WholeNameOf(source, SubjectNumber{1}), nullptr);
-  EXPECT_EQ(EventsOf(source, SubjectNumber{1}), nullptr);
-  EXPECT_EQ(MarriageEventsOf(source, 1), nullptr);
+  EXPECT_FALSE(WholeNameOf(source, SubjectNumber{1}));
+  EXPECT_FALSE(EventsOf(source, SubjectNumber{1}));
+  EXPECT_FALSE(MarriageEventsOf(source, 1));
   EXPECT_EQ(source.header.source, "");
 }
 

@@ -169,7 +169,7 @@ TEST(PersonLookup, ALargeFileFromItsIndexThenTheImageOfTheAncestors) {
   ReadSubject(opened.db, record, found.subjects[0]);
   EXPECT_EQ(RecordNumberOf(record).value, 1);
   // The image's persons keep their whole names and texts.
-  ASSERT_NE(WholeNameOf(opened.source, root), nullptr);
+  ASSERT_TRUE(WholeNameOf(opened.source, root));
   EXPECT_EQ(WholeNameOf(opened.source, root)->given, "Given1");
   EXPECT_EQ(WholeNameOf(opened.source, root)->surname, "Surname");
   EXPECT_EQ(EventsOf(opened.source, root)->birth.place, "Town1");
@@ -213,7 +213,8 @@ TEST(PersonLookup, ALargeUtf16FileAsTheSameFileInUtf8) {
   EXPECT_EQ(utf16.db.image, utf8.db.image);
   EXPECT_EQ(utf16.source.generations_left_out, utf8.source.generations_left_out);
   ASSERT_EQ(utf16.source.names.size(), utf8.source.names.size());
-  EXPECT_EQ(utf16.source.names.back().given, utf8.source.names.back().given);
+  const SubjectNumber last{static_cast<uint16_t>(utf8.source.names.size())};
+  EXPECT_EQ(WholeNameOf(utf16.source, last)->given, WholeNameOf(utf8.source, last)->given);
 }
 
 // A file of few persons whose names do not fit one image is indexed as a
