@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <limits>
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
@@ -601,37 +602,77 @@ void WholeNameOfTexts(const NameTexts<Char>& texts, std::string& kept_texts, Kep
   out.surname_first = words.surname_first && out.given.length != 0;
 }
 
-// The whole name of the commonest value, "William Henry /SMITH/ Jr." with
-// no lines below it: ASCII, its words apart by one blank, no nickname, no
-// underscore or "@", no more than two slashes. Each part is then the text
-// between the slashes without the blank at either end, as the general
-// reading would join its words. False for any other value.
-bool PlainWholeName(std::string_view value, std::string& texts, KeptName& out) {
-  size_t slashes[2] = {value.size(), value.size()};
-  int count = 0;
-  for (size_t i = 0; i < value.size(); ++i) {
-    const auto c = static_cast<unsigned char>(value[i]);
-    if (c == '/') {
-      if (count == 2) return false;
-      slashes[count++] = i;
-    } else if (c == ' ') {
-      if (i == 0 || value[i - 1] == ' ') return false;
-    } else if (c < ' ' || c >= 0x7F || c == '"' || c == ',' || c == '_' || c == '@') {
-      return false;
+// How the commonest values' reading takes each byte: a letter of the name,
+// a blank, a slash, the first byte of a Latin-1 letter in UTF-8 (U+00C0 to
+// U+00FF: no blank, no mark, nothing NFC joins), or a byte it leaves to the
+// general reading.
+enum class PlainByte : uint8_t { kLetter, kBlank, kSlash, kLatin1Lead, kOther };
+
+constexpr std::array<PlainByte, 256> kPlainBytes = [] {
+  std::array<PlainByte, 256> bytes{};
+  for (size_t c = 0; c < bytes.size(); ++c) {
+    if (c < ' ' || c >= 0x7F || c == '"' || c == ',' || c == '_' || c == '@') {
+      bytes[c] = PlainByte::kOther;
     }
   }
+  bytes[' '] = PlainByte::kBlank;
+  bytes['/'] = PlainByte::kSlash;
+  bytes[0xC3] = PlainByte::kLatin1Lead;
+  return bytes;
+}();
+
+// The whole name of the commonest value, "William Henry /SMITH/ Jr." with
+// no lines below it: ASCII (or, in a UTF-8 file, ASCII and Latin-1
+// letters), its words apart by one blank, no nickname, no underscore or
+// "@", no more than two slashes. Each part is then the text between the
+// slashes without the blank at either end, as the general reading would
+// join its words: the value is kept once, and the parts are spans of it.
+// False for any other value.
+bool PlainWholeName(std::string_view value, bool utf8, std::string& texts, KeptName& out) {
+  size_t slashes[2] = {value.size(), value.size()};
+  int count = 0;
+  size_t blanks = 0;
+  bool latin1 = false;
+  for (size_t i = 0; i < value.size(); ++i) {
+    switch (kPlainBytes[static_cast<unsigned char>(value[i])]) {
+      case PlainByte::kLetter:
+        break;
+      case PlainByte::kBlank:
+        if (i == 0 || value[i - 1] == ' ') return false;
+        ++blanks;
+        break;
+      case PlainByte::kSlash:
+        if (count == 2) return false;
+        slashes[count++] = i;
+        break;
+      case PlainByte::kLatin1Lead:
+        if (!utf8 || i + 1 == value.size() || (static_cast<unsigned char>(value[i + 1]) & 0xC0) != 0x80)
+          return false;
+        ++i;
+        latin1 = true;
+        break;
+      case PlainByte::kOther:
+        return false;
+    }
+  }
+  // The general reading keeps that many words of a part at most.
+  if (latin1 && blanks + 1 >= kMostWholeWords) return false;
+  const size_t start = texts.size();
+  if (start + value.size() > std::numeric_limits<uint32_t>::max()) {
+    out = KeptName{};  // beyond what the spans can say
+    return true;
+  }
+  texts.append(value);
   out.surname_first = false;
-  const auto part = [&](size_t begin, size_t end, TextSpan& text) {
+  const auto part = [&](size_t begin, size_t end) {
     if (begin < end && value[begin] == ' ') ++begin;
     if (begin < end && value[end - 1] == ' ') --end;
-    const size_t start = texts.size();
-    texts.append(value.data() + begin, end - begin);
-    text = SpanFrom(texts, start);
+    return TextSpan{static_cast<uint32_t>(start + begin), static_cast<uint32_t>(end - begin)};
   };
   const size_t first = count > 0 ? slashes[0] : value.size();
-  part(0, first, out.given);
-  part(std::min(first + 1, value.size()), count > 1 ? slashes[1] : value.size(), out.surname);
-  part(count > 1 ? slashes[1] + 1 : value.size(), value.size(), out.suffix);
+  out.given = part(0, first);
+  out.surname = part(std::min(first + 1, value.size()), count > 1 ? slashes[1] : value.size());
+  out.suffix = part(count > 1 ? slashes[1] + 1 : value.size(), value.size());
   return true;
 }
 
@@ -640,7 +681,8 @@ bool PlainWholeName(std::string_view value, std::string& texts, KeptName& out) {
 void WholeGedcomName(const GedcomNameLines& lines, GedcomCharset charset, std::u32string& scratch,
                      std::string& texts, KeptName& out) {
   if (lines.given.empty() && lines.surname.empty() && lines.prefix.empty() &&
-      lines.suffix.empty() && PlainWholeName(lines.name, texts, out))
+      lines.suffix.empty() &&
+      PlainWholeName(lines.name, charset == GedcomCharset::kUtf8, texts, out))
     return;
   // ASCII reads the same in every set, and is UTF-8 already.
   if (IsAsciiName(lines)) {

@@ -4,8 +4,9 @@
 
 namespace {
 
+// Every span is one that SpanFrom gave, within the texts.
 std::string_view TextOf(const GedcomSource& source, TextSpan span) {
-  return std::string_view(source.texts).substr(span.at, span.length);
+  return std::string_view(source.texts.data() + span.at, span.length);
 }
 
 EventTexts EventTextsOf(const GedcomSource& source, const KeptEventTexts& kept) {
