@@ -427,6 +427,9 @@ void Importer::Prepare(size_t records) {
   out_.names.reserve(room);
   out_.events.reserve(room);
   out_.marriages.reserve(room);
+  // A name and a few dates and places, so that the texts are seldom copied
+  // as they grow.
+  out_.texts.reserve(room * 64);
   records_of_.reserve(std::min(kMostXrefs, 3 * room));
 }
 
