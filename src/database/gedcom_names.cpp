@@ -646,7 +646,8 @@ bool PlainWholeName(std::string_view value, bool utf8, std::string& texts, KeptN
         slashes[count++] = i;
         break;
       case PlainByte::kLatin1Lead:
-        if (!utf8 || i + 1 == value.size() || (static_cast<unsigned char>(value[i + 1]) & 0xC0) != 0x80)
+        if (!utf8 || i + 1 == value.size() ||
+            (static_cast<unsigned char>(value[i + 1]) & 0xC0) != 0x80)
           return false;
         ++i;
         latin1 = true;
