@@ -16,7 +16,6 @@ namespace {
 // As much of a file as the checks look at.
 constexpr size_t kLookedAt = 1024;
 
-constexpr std::string_view kGedcomExtension = ".GED";
 constexpr std::string_view kDatabaseExtension = ".EDB";
 
 // The heading that starts every chart (after the printer's initialisation):
@@ -70,7 +69,7 @@ std::string FamilyFileKind(int read_fd, std::string_view name) {
   const size_t got = readable ? ReadAt(read_fd, bytes.data(), bytes.size(), 0) : 0;
   const std::span<const uint8_t> start(bytes.data(), got);
   const std::string_view text(reinterpret_cast<const char*>(bytes.data()), got);
-  if (EndsWithIgnoringAsciiCase(name, kGedcomExtension) || LooksLikeGedcom(text))
+  if (IsGedcomDatabase(name, text))
     return "a GEDCOM file";
   if (EndsWithIgnoringAsciiCase(name, kDatabaseExtension)) return "a database";
   if (readable && DatabaseLayoutProblem(start, static_cast<uint64_t>(info.st_size)).empty())

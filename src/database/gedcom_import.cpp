@@ -16,14 +16,12 @@
 #include "database/gedcom_names.h"
 #include "database/gedcom_xrefs.h"
 #include "platform/memory_pages.h"
-#include "platform/ascii_case.h"
 #include "platform/interrupt.h"
 #include "platform/mapped_file.h"
 
 namespace {
 
 constexpr size_t kMostRecords = 0xFFFF;
-constexpr std::string_view kGedcomExtension = ".GED";
 
 // The tags read, as numbers.
 constexpr uint32_t kIndi = GedcomTagKey("INDI");
@@ -554,10 +552,6 @@ bool ImportWholeFile(std::string_view file, GedcomImport& import,
 }
 
 }  // namespace
-
-bool IsGedcomDatabase(std::string_view name, std::string_view file) {
-  return EndsWithIgnoringAsciiCase(name, kGedcomExtension) || StartsWithGedcomHeader(file);
-}
 
 GedcomHeaderTexts ReadGedcomHeader(std::string_view file, GedcomCharset charset) {
   GedcomHeaderTexts header;

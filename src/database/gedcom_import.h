@@ -19,10 +19,6 @@
 #include "database/subject_xrefs.h"
 #include "platform/mapped_file.h"
 
-// True when the database `name` with the contents `file` is a GEDCOM file:
-// the name ends in ".GED" (any case), or the first line is "0 HEAD".
-bool IsGedcomDatabase(std::string_view name, std::string_view file);
-
 // What reading a GEDCOM file gave.
 struct GedcomImport {
   ImageBytes image;               // the database image; empty when refused

@@ -200,11 +200,6 @@ size_t QuickLinesEnd(std::string_view file) {
   return 0;
 }
 
-uint32_t Utf16Unit(std::string_view file, size_t at, bool big) {
-  const auto a = static_cast<uint8_t>(file[at]), b = static_cast<uint8_t>(file[at + 1]);
-  return big ? (uint32_t{a} << 8 | b) : (uint32_t{b} << 8 | a);
-}
-
 }  // namespace
 
 GedcomLineReader::GedcomLineReader(std::string_view file) : GedcomLineReader(file, 0) {}
@@ -486,28 +481,3 @@ bool IsUtf8Text(std::string_view bytes) {
   return IsValidUtf8(bytes.substr(i));
 }
 
-bool StartsWithGedcomHeader(std::string_view file) {
-  const Utf16Order order = Utf16OrderOf(file);
-  if (order != Utf16Order::kNone) {
-    // The first line, as far as it can be "0 HEAD" and blanks.
-    std::string first;
-    const bool big = order == Utf16Order::kBig;
-    size_t at = static_cast<uint8_t>(file[0]) >= 0xFE ? 2 : 0;
-    for (; at + 1 < file.size(); at += 2) {
-      const uint32_t unit = Utf16Unit(file, at, big);
-      if (unit == '\n' || unit == '\r') break;
-      if (first.size() >= 6) {
-        if (unit != ' ' && unit != '\t') return false;
-        continue;
-      }
-      first += unit < 0x80 ? static_cast<char>(unit) : '\x7F';
-    }
-    while (!first.empty() && IsBlank(first.back())) first.pop_back();
-    return first == "0 HEAD";
-  }
-  if (file.substr(0, kUtf8ByteOrderMark.size()) == kUtf8ByteOrderMark)
-    file.remove_prefix(kUtf8ByteOrderMark.size());
-  std::string_view first = file.substr(0, file.find_first_of("\r\n"));
-  while (!first.empty() && IsBlank(first.back())) first.remove_suffix(1);
-  return first == "0 HEAD";
-}

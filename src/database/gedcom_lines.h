@@ -155,6 +155,3 @@ void AppendGedcomTextAsUtf8(std::string_view bytes, GedcomCharset charset,
 bool IsAsciiText(std::string_view bytes);
 bool IsUtf8Text(std::string_view bytes);
 
-// True when the first line of `file` is "0 HEAD" (after a byte-order mark;
-// in UTF-16 too: the file as it stands).
-bool StartsWithGedcomHeader(std::string_view file);

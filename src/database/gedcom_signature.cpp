@@ -3,10 +3,13 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/ascii_case.h"
+
 namespace {
 
 constexpr std::string_view kUtf8ByteOrderMark = "\xEF\xBB\xBF";
 constexpr std::string_view kHeadTag = "HEAD";
+constexpr std::string_view kGedcomExtension = ".GED";
 // Only so many bytes are looked at: the caller may hand over a whole
 // database, and the test must not copy it.
 constexpr size_t kBytesLookedAt = 4096;
@@ -56,4 +59,8 @@ bool LooksLikeGedcom(std::string_view start) {
   for (char c : kHeadTag)
     if (Upper(text[at++]) != c) return false;
   return at == text.size() || IsSpace(text[at]);
+}
+
+bool IsGedcomDatabase(std::string_view name, std::string_view start) {
+  return EndsWithIgnoringAsciiCase(name, kGedcomExtension) || LooksLikeGedcom(start);
 }

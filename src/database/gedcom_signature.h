@@ -20,3 +20,7 @@ Utf16Order Utf16OrderOf(std::string_view start);
 // byte-order mark), any character set that writes ASCII as ASCII, or UTF-16
 // of either byte order, with or without its byte-order mark.
 bool LooksLikeGedcom(std::string_view start);
+
+// True when the file `name` beginning with `start` is a GEDCOM file: the
+// name ends in ".GED" (any case), or the content begins as one.
+bool IsGedcomDatabase(std::string_view name, std::string_view start);

@@ -54,7 +54,7 @@ DatabaseOpening OpenDatabaseFile(const std::string& file_name, Database& db, Ged
   if (!MapDatabaseFile(file_name, db)) return opening;
   const std::string_view start(reinterpret_cast<const char*>(db.contents.data()),
                                db.contents.size());
-  if (EndsWithIgnoringAsciiCase(file_name, kGedcomExtension) || LooksLikeGedcom(start)) {
+  if (IsGedcomDatabase(file_name, start)) {
     // A Ctrl-C during the conversion ends the program before anything else.
     CheckInterrupt();
     const bool converted = ConvertGedcomDatabase(db, source, opening.problem);

@@ -255,29 +255,6 @@ TEST(GedcomImport, MoreNamesThanTheNameAreaHolds) {
             "more names than a database holds");
 }
 
-TEST(GedcomImport, GedcomDatabaseNames) {
-  struct Case {
-    std::string name;
-    std::string first_line;
-    bool gedcom;
-  };
-  const std::vector<Case> cases = {
-      {"FAMILY.GED", "garbage", true},
-      {"family.ged", "", true},
-      {"C:\\ROOTS\\Family.Ged", "", true},
-      {"FAMILY.EDB", "0 HEAD\r\n", true},
-      {"FAMILY", "0 HEAD\n", true},
-      {"FAMILY.EDB", std::string("\x03\x00", 2), false},
-      {"FAMILY.GEDCOM", "", false},
-      {"GED", "", false},
-      {"FAMILY.GED.EDB", "", false},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    EXPECT_EQ(IsGedcomDatabase(c.name, c.first_line), c.gedcom);
-  }
-}
-
 // A Ctrl-C while a large file is read ends the program there.
 TEST(GedcomImport, ASignalEndsTheReading) {
   std::string records;

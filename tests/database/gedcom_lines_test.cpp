@@ -216,28 +216,6 @@ TEST(GedcomLines, DecodingEachCharacterSet) {
   }
 }
 
-TEST(GedcomLines, FirstLineIsTheHeader) {
-  struct Case {
-    std::string text;
-    bool header;
-  };
-  const std::vector<Case> cases = {
-      {"0 HEAD\r\n1 CHAR ANSEL\r\n", true},
-      {"0 HEAD", true},
-      {"0 HEAD  \n", true},
-      {"\xEF\xBB\xBF" "0 HEAD\n", true},
-      {"0 HEADER\n", false},
-      {"1 HEAD\n", false},
-      {"\n0 HEAD\n", false},
-      {"", false},
-      {std::string("\x03\x00\x00\x00", 4), false},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.text);
-    EXPECT_EQ(StartsWithGedcomHeader(c.text), c.header);
-  }
-}
-
 }  // namespace
 
 namespace {
