@@ -70,11 +70,6 @@ void AppendJsonUtf8(SvgText& out, std::string_view utf8) {
   out += '"';
 }
 
-std::string Utf8Of(char32_t code_point) {
-  char bytes[4];
-  return std::string(bytes, EncodeUtf8(code_point, bytes));
-}
-
 // Folded text (letters, never a character JSON escapes but for those
 // AppendJsonUtf8 escapes) as a JSON string.
 void AppendJsonFolded(SvgText& out, const std::u32string& text, std::string& scratch) {
@@ -108,7 +103,8 @@ void AppendFoldTable(SvgText& out, const std::unordered_set<char32_t>& letters) 
   out += '{';
   bool first = true;
   auto add = [&](char32_t c) {
-    const std::string own = Utf8Of(c);
+    std::string own;
+    AppendUtf8(own, c);
     std::string folded;
     for (const char32_t f : FoldedUtf8(own)) AppendUtf8(folded, f);
     if (folded == own) return;
