@@ -107,8 +107,10 @@ class Importer {
   bool StartRecord(const GedcomLine& line);
   bool EndRecord();
   void JoinSurnamePrefix();
-  void ReadIndividualLine(const GedcomLine& line);
-  void ReadFamilyLine(const GedcomLine& line);
+  // (Inlined in the loop over the lines, which calls them for most lines:
+  // a call of their own would save and restore registers for each.)
+  [[gnu::always_inline]] void ReadIndividualLine(const GedcomLine& line);
+  [[gnu::always_inline]] void ReadFamilyLine(const GedcomLine& line);
   // The first DATE and PLAC line below an event of a kind.
   void KeepEventText(const GedcomLine& line, KeptEventTexts& texts);
   uint32_t PointerId(std::string_view value);
@@ -313,7 +315,7 @@ bool Importer::EndRecord() {
   return true;
 }
 
-void Importer::ReadIndividualLine(const GedcomLine& line) {
+inline void Importer::ReadIndividualLine(const GedcomLine& line) {
   IndividualRow& person = individuals_.back();
   const uint32_t tag = line.tag_key;
   if (line.level == 1) {
@@ -371,7 +373,7 @@ void Importer::ReadIndividualLine(const GedcomLine& line) {
   }
 }
 
-void Importer::ReadFamilyLine(const GedcomLine& line) {
+inline void Importer::ReadFamilyLine(const GedcomLine& line) {
   FamilyRow& family = families_.back();
   const uint32_t tag = line.tag_key;
   if (line.level == 1) {
