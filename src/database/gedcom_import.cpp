@@ -299,8 +299,7 @@ bool Importer::EndRecord() {
   JoinSurnamePrefix();
   const GedcomNameLines lines{name_.value, given_.value, surname_.value, prefix_.value,
                               suffix_.value};
-  CodeGedcomName(lines, charset_, scratch_, parts);
-  WholeGedcomName(lines, charset_, scratch_, out_.texts, out_.names.back());
+  ReadGedcomName(lines, charset_, scratch_, parts, out_.texts, out_.names.back());
   IndividualRow& row = individuals_.back();
   for (size_t part = 0; part < 5; ++part) {
     if (parts.parts[part].size == 0) continue;

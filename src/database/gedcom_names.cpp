@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstring>
 #include <limits>
 #if defined(__SSE2__)
@@ -451,6 +452,13 @@ void CopySmall(std::string_view text, uint8_t* to) {
   }
 }
 
+// Where the blanks, commas, slashes and bytes above 0x7F of a short plain
+// name are, a bit a byte, the first byte lowest: the parts are found from
+// them, and so is the whole name of most.
+struct PlainNameMarks {
+  uint32_t slashes = 0, blanks = 0, commas = 0, high = 0;
+};
+
 #if defined(__SSE2__)
 // The parts of a short plain name from the marks of its letters (bytes
 // past the value are blanks) and of the bytes above 0x7F. Those without
@@ -499,7 +507,8 @@ bool CodeShortWords(const uint8_t* text, uint64_t letters, uint32_t high, int fi
 // value, and for one with a byte that needs the one-pass reading: a control
 // character, DEL, a quote, an underscore or "@", or a byte above 0x7F but in a UTF-8 word of
 // Latin-1 letters (coded as such, without decoding).
-bool CodeAsciiPlainName(std::string_view value, bool utf8, CodedNameParts& out) {
+bool CodeAsciiPlainName(std::string_view value, bool utf8, CodedNameParts& out,
+                        PlainNameMarks& marks) {
   constexpr size_t kLongest = 32;
   if (value.size() > kLongest) return false;
   // Blanks after the value, which end its last word, so that sixteen bytes
@@ -508,7 +517,7 @@ bool CodeAsciiPlainName(std::string_view value, bool utf8, CodedNameParts& out) 
   std::memset(text, ' ', sizeof text);
   CopySmall(value, text);
   const auto all = [](char c) { return _mm_set1_epi8(c); };
-  uint32_t slashes = 0, separators = 0, high = 0;
+  uint32_t slashes = 0, blanks = 0, commas = 0, high = 0;
   for (size_t at = 0; at < value.size(); at += 16) {
     const __m128i bytes = _mm_load_si128(reinterpret_cast<const __m128i*>(text + at));
     // Bytes above 0x7F are below the blank as signed bytes, and have their
@@ -522,13 +531,13 @@ bool CodeAsciiPlainName(std::string_view value, bool utf8, CodedNameParts& out) 
     if ((_mm_movemask_epi8(odd) & ~high_bytes) != 0) return false;
     high |= static_cast<uint32_t>(high_bytes) << at;
     slashes |= static_cast<uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, all('/')))) << at;
-    separators |= static_cast<uint32_t>(_mm_movemask_epi8(_mm_or_si128(
-                      _mm_cmpeq_epi8(bytes, all(' ')), _mm_cmpeq_epi8(bytes, all(',')))))
-                  << at;
+    blanks |= static_cast<uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, all(' ')))) << at;
+    commas |= static_cast<uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, all(',')))) << at;
   }
   if (high != 0 && !utf8) return false;
-  const uint64_t letters =
-      ~uint64_t{separators | slashes} & ((uint64_t{1} << value.size()) - 1);
+  const uint64_t in_value = (uint64_t{1} << value.size()) - 1;
+  const uint64_t letters = ~uint64_t{blanks | commas | slashes} & in_value;
+  marks = PlainNameMarks{slashes, static_cast<uint32_t>(blanks & in_value), commas, high};
   // Words before the first slash are given names, then the surname up to
   // the second; slashes past it are mere separators within the suffix. A
   // bit past the sixteen stands for a slash not there.
@@ -540,17 +549,18 @@ bool CodeAsciiPlainName(std::string_view value, bool utf8, CodedNameParts& out) 
   return CodeShortWords<true>(text, letters, high, first_slash, second_slash, out);
 }
 #else
-bool CodeAsciiPlainName(std::string_view, bool, CodedNameParts&) { return false; }
+bool CodeAsciiPlainName(std::string_view, bool, CodedNameParts&, PlainNameMarks&) { return false; }
 #endif
 
-}  // namespace
+bool HasPieces(const GedcomNameLines& lines) {
+  return !lines.given.empty() || !lines.surname.empty() || !lines.prefix.empty() ||
+         !lines.suffix.empty();
+}
 
-void CodeGedcomName(const GedcomNameLines& lines, GedcomCharset charset, std::u32string& scratch,
-                    CodedNameParts& out) {
-  if (lines.given.empty() && lines.surname.empty() && lines.prefix.empty() &&
-      lines.suffix.empty() &&
-      (CodeAsciiPlainName(lines.name, charset == GedcomCharset::kUtf8, out) || CodePlainName(lines.name, charset, scratch, out)))
-    return;
+// The name parts of any name but the short plain ASCII one.
+void CodeOtherName(const GedcomNameLines& lines, GedcomCharset charset, std::u32string& scratch,
+                   CodedNameParts& out) {
+  if (!HasPieces(lines) && CodePlainName(lines.name, charset, scratch, out)) return;
   if (IsAsciiName(lines)) {
     CodeNameTexts(AsciiNameTexts(lines), out);
     return;
@@ -558,7 +568,6 @@ void CodeGedcomName(const GedcomNameLines& lines, GedcomCharset charset, std::u3
   CodeNameTexts(DecodedNameTexts(lines, charset, scratch), out);
 }
 
-namespace {
 
 // The words of a part joined by one blank, in UTF-8, appended to `texts`.
 // Underscores between the letters of a word join its names with a no-break
@@ -628,6 +637,9 @@ constexpr std::array<PlainByte, 256> kPlainBytes = [] {
 // slashes without the blank at either end, as the general reading would
 // join its words: the value is kept once, and the parts are spans of it.
 // False for any other value.
+void KeepPlainWholeName(std::string_view value, int count, const size_t (&slashes)[2],
+                        std::string& texts, KeptName& out);
+
 bool PlainWholeName(std::string_view value, bool utf8, std::string& texts, KeptName& out) {
   size_t slashes[2] = {value.size(), value.size()};
   int count = 0;
@@ -658,10 +670,33 @@ bool PlainWholeName(std::string_view value, bool utf8, std::string& texts, KeptN
   }
   // The general reading keeps that many words of a part at most.
   if (latin1 && blanks + 1 >= kMostWholeWords) return false;
+  KeepPlainWholeName(value, count, slashes, texts, out);
+  return true;
+}
+
+// The whole name of a short plain ASCII value from the marks that
+// CodeAsciiPlainName found, as PlainWholeName reads it; false for a value
+// that it would not take: one with a comma, a blank first or doubled, more
+// than two slashes, or a byte above 0x7F.
+bool PlainWholeNameOfMarks(std::string_view value, const PlainNameMarks& marks,
+                           std::string& texts, KeptName& out) {
+  const int count = std::popcount(marks.slashes);
+  if (marks.high != 0 || marks.commas != 0 || (marks.blanks & 1) != 0 ||
+      (marks.blanks & (marks.blanks >> 1)) != 0 || count > 2)
+    return false;
+  size_t slashes[2] = {value.size(), value.size()};
+  if (count > 0) slashes[0] = static_cast<size_t>(std::countr_zero(marks.slashes));
+  if (count > 1) slashes[1] = static_cast<size_t>(std::countr_zero(marks.slashes & (marks.slashes - 1)));
+  KeepPlainWholeName(value, count, slashes, texts, out);
+  return true;
+}
+
+void KeepPlainWholeName(std::string_view value, int count, const size_t (&slashes)[2],
+                        std::string& texts, KeptName& out) {
   const size_t start = texts.size();
   if (start + value.size() > std::numeric_limits<uint32_t>::max()) {
     out = KeptName{};  // beyond what the spans can say
-    return true;
+    return;
   }
   texts.append(value);
   out.surname_first = false;
@@ -674,16 +709,11 @@ bool PlainWholeName(std::string_view value, bool utf8, std::string& texts, KeptN
   out.given = part(0, first);
   out.surname = part(std::min(first + 1, value.size()), count > 1 ? slashes[1] : value.size());
   out.suffix = part(count > 1 ? slashes[1] + 1 : value.size(), value.size());
-  return true;
 }
 
-}  // namespace
-
-void WholeGedcomName(const GedcomNameLines& lines, GedcomCharset charset, std::u32string& scratch,
-                     std::string& texts, KeptName& out) {
-  if (lines.given.empty() && lines.surname.empty() && lines.prefix.empty() &&
-      lines.suffix.empty() &&
-      PlainWholeName(lines.name, charset == GedcomCharset::kUtf8, texts, out))
+void KeepWholeName(const GedcomNameLines& lines, GedcomCharset charset, std::u32string& scratch,
+                   std::string& texts, KeptName& out) {
+  if (!HasPieces(lines) && PlainWholeName(lines.name, charset == GedcomCharset::kUtf8, texts, out))
     return;
   // ASCII reads the same in every set, and is UTF-8 already.
   if (IsAsciiName(lines)) {
@@ -691,4 +721,21 @@ void WholeGedcomName(const GedcomNameLines& lines, GedcomCharset charset, std::u
     return;
   }
   WholeNameOfTexts(DecodedNameTexts(lines, charset, scratch), texts, out);
+}
+
+}  // namespace
+
+void ReadGedcomName(const GedcomNameLines& lines, GedcomCharset charset, std::u32string& scratch,
+                    CodedNameParts& parts, std::string& texts, KeptName& whole) {
+  // Nearly every name is a short plain ASCII value, "William /SMITH/",
+  // taken apart once for its parts and whole.
+  PlainNameMarks marks;
+  if (!HasPieces(lines) &&
+      CodeAsciiPlainName(lines.name, charset == GedcomCharset::kUtf8, parts, marks)) {
+    if (!PlainWholeNameOfMarks(lines.name, marks, texts, whole))
+      KeepWholeName(lines, charset, scratch, texts, whole);
+    return;
+  }
+  CodeOtherName(lines, charset, scratch, parts);
+  KeepWholeName(lines, charset, scratch, texts, whole);
 }

@@ -28,22 +28,21 @@ struct CodedNameParts {
   uint8_t name_order = 0;
 };
 
-// The name parts of `lines`. Where GIVN or SURN is given it names the given
-// names or the surnames, else the NAME value does, without the words that
-// NPFX names before the given names, the words that NSFX and SURN name after
-// them when the value has no slashes, and a nickname in quotes ("John").
-// The suffix is what follows the surname in the value, else NSFX. A word of
-// nothing but combining diacritics is no word.
+// The name parts of `lines` in `parts`, and the same name whole in
+// `whole`, its texts appended to `texts`.
 //
-// At most five words fit. What does not is cut from the end of the suffix
-// first, then of the given names, keeping the first given name (the one the
-// chart shows), then of the surname. `scratch` holds decoded text (a name
-// all in ASCII is not decoded).
-void CodeGedcomName(const GedcomNameLines& lines, GedcomCharset charset, std::u32string& scratch,
-                    CodedNameParts& out);
-
-// The whole name of `lines`: the words CodeGedcomName sorts into given
-// names, surname and suffix, every one of them whole, in UTF-8, appended to
-// `texts` where `out` says.
-void WholeGedcomName(const GedcomNameLines& lines, GedcomCharset charset, std::u32string& scratch,
-                     std::string& texts, KeptName& out);
+// The parts: where GIVN or SURN is given it names the given names or the
+// surnames, else the NAME value does, without the words that NPFX names
+// before the given names, the words that NSFX and SURN name after them when
+// the value has no slashes, and a nickname in quotes ("John"). The suffix is
+// what follows the surname in the value, else NSFX. A word of nothing but
+// combining diacritics is no word. At most five words fit. What does not is
+// cut from the end of the suffix first, then of the given names, keeping the
+// first given name (the one the chart shows), then of the surname.
+//
+// The whole name: the words sorted so into given names, surname and suffix,
+// every one of them whole, in UTF-8.
+//
+// `scratch` holds decoded text (a name all in ASCII is not decoded).
+void ReadGedcomName(const GedcomNameLines& lines, GedcomCharset charset, std::u32string& scratch,
+                    CodedNameParts& parts, std::string& texts, KeptName& whole);
