@@ -680,13 +680,16 @@ bool PlainWholeName(std::string_view value, bool utf8, std::string& texts, KeptN
 // than two slashes, or a byte above 0x7F.
 bool PlainWholeNameOfMarks(std::string_view value, const PlainNameMarks& marks,
                            std::string& texts, KeptName& out) {
-  const int count = std::popcount(marks.slashes);
+  // The slashes but the first, and but the first two.
+  const uint32_t after_first = marks.slashes & (marks.slashes - 1);
+  const uint32_t after_second = after_first & (after_first - 1);
   if (marks.high != 0 || marks.commas != 0 || (marks.blanks & 1) != 0 ||
-      (marks.blanks & (marks.blanks >> 1)) != 0 || count > 2)
+      (marks.blanks & (marks.blanks >> 1)) != 0 || after_second != 0)
     return false;
   size_t slashes[2] = {value.size(), value.size()};
+  const int count = marks.slashes == 0 ? 0 : after_first == 0 ? 1 : 2;
   if (count > 0) slashes[0] = static_cast<size_t>(std::countr_zero(marks.slashes));
-  if (count > 1) slashes[1] = static_cast<size_t>(std::countr_zero(marks.slashes & (marks.slashes - 1)));
+  if (count > 1) slashes[1] = static_cast<size_t>(std::countr_zero(after_first));
   KeepPlainWholeName(value, count, slashes, texts, out);
   return true;
 }
