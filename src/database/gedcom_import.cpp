@@ -74,17 +74,21 @@ struct KeptValue {
   std::string copy;
 };
 
+[[gnu::noinline]] void KeepCopy(KeptValue& kept, std::string_view value) {
+  kept.copy.assign(value);
+  kept.value = kept.copy;
+}
+
 // A name value as written: GEDCOM 7 doubles an @ that begins a value.
-void KeepValue(KeptValue& kept, std::string_view value, std::string_view file) {
-  if (value.substr(0, 2) == "@@") value.remove_prefix(1);
+inline void KeepValue(KeptValue& kept, std::string_view value, std::string_view file) {
+  if (value.size() >= 2 && value[0] == '@' && value[1] == '@') value.remove_prefix(1);
   const auto at = reinterpret_cast<uintptr_t>(value.data());
   const auto file_at = reinterpret_cast<uintptr_t>(file.data());
-  if (at >= file_at && at + value.size() <= file_at + file.size()) {
+  if (at >= file_at && at + value.size() <= file_at + file.size()) [[likely]] {
     kept.value = value;
     return;
   }
-  kept.copy.assign(value);
-  kept.value = kept.copy;
+  KeepCopy(kept, value);
 }
 
 class Importer {
@@ -113,7 +117,10 @@ class Importer {
   [[gnu::always_inline]] void ReadFamilyLine(const GedcomLine& line);
   // The first DATE and PLAC line below an event of a kind.
   void KeepEventText(const GedcomLine& line, KeptEventTexts& texts);
-  uint32_t PointerId(std::string_view value);
+  // (Most pointers are found by the first lines of PointerId, inlined;
+  // OtherPointerId finds any, and makes the records' entry.)
+  [[gnu::always_inline]] uint32_t PointerId(std::string_view value);
+  [[gnu::noinline]] uint32_t OtherPointerId(std::string_view value);
   uint32_t XrefId(std::string_view xref);
   // The same, with the number a direct table holds it by, as Intern gives it.
   uint32_t XrefId(std::string_view xref, uint32_t& direct_number);
@@ -121,6 +128,7 @@ class Importer {
   // (GedcomXrefNumber's).
   uint32_t RecordXrefId(std::string_view xref, uint32_t& number);
   uint32_t WithRecords(uint32_t id);  // `id`, its records' entry made
+  [[gnu::noinline]] void GrowRecords(uint32_t id);  // the records' entries to `id`'s
   bool TakeDate(const GedcomLine& line, std::array<uint8_t, 3>& date);
   // The dates of other forms, out of the common one's way.
   [[gnu::noinline]] bool TakeOtherDate(const GedcomLine& line, std::array<uint8_t, 3>& date);
@@ -157,10 +165,13 @@ class Importer {
 // one would otherwise be a call of its own).
 constexpr size_t kXrefRecordsAtOnce = 1024;
 
-uint32_t Importer::WithRecords(uint32_t id) {
-  if (id != kNoXref && id >= records_of_.size()) [[unlikely]]
-    records_of_.resize((id / kXrefRecordsAtOnce + 1) * kXrefRecordsAtOnce);
+inline uint32_t Importer::WithRecords(uint32_t id) {
+  if (id >= records_of_.size() && id != kNoXref) [[unlikely]] GrowRecords(id);
   return id;
+}
+
+void Importer::GrowRecords(uint32_t id) {
+  records_of_.resize((id / kXrefRecordsAtOnce + 1) * kXrefRecordsAtOnce);
 }
 
 uint32_t Importer::XrefId(std::string_view xref) {
@@ -186,9 +197,16 @@ uint32_t Importer::RecordXrefId(std::string_view xref, uint32_t& number) {
 }
 
 // The number of the record a pointer value names, kNoXref for none.
-uint32_t Importer::PointerId(std::string_view value) {
+inline uint32_t Importer::PointerId(std::string_view value) {
+  // Most are of a prefix and a number, found at once, and their records'
+  // entry is made already.
+  if (const std::optional<uint32_t> direct = xrefs_.InternDirectPointer(value, kMostXrefs))
+    if (*direct < records_of_.size()) [[likely]] return *direct;
+  return OtherPointerId(value);
+}
+
+uint32_t Importer::OtherPointerId(std::string_view value) {
   uint32_t id;
-  // Most are of a prefix and a number, found at once.
   if (const std::optional<uint32_t> direct = xrefs_.InternDirectPointer(value, kMostXrefs)) {
     id = WithRecords(*direct);
   } else {
@@ -253,7 +271,7 @@ bool Importer::StartRecord(const GedcomLine& line) {
     row.xref = RecordXrefId(line.xref, row.number);
     if (row.xref != kNoXref && records_of_[row.xref].individual == 0)
       records_of_[row.xref].individual = static_cast<uint16_t>(individuals_.size());
-    out_.xrefs.text.append(line.xref.substr(0, kLongestXref));
+    out_.xrefs.text.append(line.xref.data(), std::min(line.xref.size(), kLongestXref));
     out_.xrefs.ends.push_back(static_cast<uint32_t>(out_.xrefs.text.size()));
     out_.names.emplace_back();
     out_.events.emplace_back();
@@ -327,8 +345,9 @@ inline void Importer::ReadIndividualLine(const GedcomLine& line) {
     } else if (tag == kSex) {
       if (person.sex_given) return;
       person.sex_given = true;
-      std::string_view sex = GedcomTrimmed(line.value);
-      person.female = sex == "F" || sex == "f";
+      // Nearly always a letter alone.
+      const std::string_view sex = line.value.size() == 1 ? line.value : GedcomTrimmed(line.value);
+      person.female = sex.size() == 1 && (sex[0] == 'F' || sex[0] == 'f');
     } else if (tag == kFamc) {
       if (person.has_family) return;
       person.has_family = true;
