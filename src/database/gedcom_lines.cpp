@@ -446,9 +446,13 @@ void GedcomTextAsUtf8(std::string_view bytes, GedcomCharset charset, std::u32str
   AppendGedcomTextAsUtf8(bytes, charset, scratch, out);
 }
 
-void AppendGedcomTextAsUtf8(std::string_view bytes, GedcomCharset charset,
-                            std::u32string& scratch, std::string& out) {
-  if (IsAsciiText(bytes) || (charset == GedcomCharset::kUtf8 && IsUtf8Text(bytes))) {
+namespace {
+
+// AppendGedcomTextAsUtf8 of text that is not ASCII: kept apart, so that the
+// common case saves no registers for it.
+[[gnu::noinline]] void AppendOtherTextAsUtf8(std::string_view bytes, GedcomCharset charset,
+                                             std::u32string& scratch, std::string& out) {
+  if (charset == GedcomCharset::kUtf8 && IsUtf8Text(bytes)) {
     out.append(bytes);
     return;
   }
@@ -457,16 +461,41 @@ void AppendGedcomTextAsUtf8(std::string_view bytes, GedcomCharset charset,
   for (const char32_t c : scratch) AppendUtf8(out, c);
 }
 
-bool IsAsciiText(std::string_view bytes) {
-  size_t i = 0;
-  for (; i + 8 <= bytes.size(); i += 8) {
-    uint64_t word;
-    std::memcpy(&word, bytes.data() + i, sizeof word);
-    if (word & 0x8080808080808080u) return false;
+}  // namespace
+
+void AppendGedcomTextAsUtf8(std::string_view bytes, GedcomCharset charset,
+                            std::u32string& scratch, std::string& out) {
+  if (IsAsciiText(bytes)) [[likely]] {
+    out.append(bytes);
+    return;
   }
-  for (; i < bytes.size(); ++i)
-    if (static_cast<uint8_t>(bytes[i]) >= 0x80) return false;
-  return true;
+  AppendOtherTextAsUtf8(bytes, charset, scratch, out);
+}
+
+bool IsAsciiText(std::string_view bytes) {
+  constexpr uint64_t kHighs = 0x8080808080808080u;
+  const char* const p = bytes.data();
+  const size_t n = bytes.size();
+  // Most texts asked about are short: their last bytes are taken as a word
+  // that may overlap the one before, rather than one at a time.
+  if (n < 8) {
+    if (n < 4) {
+      for (size_t i = 0; i < n; ++i)
+        if (static_cast<uint8_t>(p[i]) >= 0x80) return false;
+      return true;
+    }
+    uint32_t first, last;
+    std::memcpy(&first, p, sizeof first);
+    std::memcpy(&last, p + n - 4, sizeof last);
+    return ((first | last) & static_cast<uint32_t>(kHighs)) == 0;
+  }
+  uint64_t word;
+  for (size_t i = 0; i + 8 < n; i += 8) {
+    std::memcpy(&word, p + i, sizeof word);
+    if (word & kHighs) return false;
+  }
+  std::memcpy(&word, p + n - 8, sizeof word);
+  return (word & kHighs) == 0;
 }
 
 bool IsUtf8Text(std::string_view bytes) {

@@ -532,3 +532,26 @@ TEST(GedcomLines, TagsBelowALineToldFromCapitalsFourAtATime) {
 }
 
 }  // namespace
+
+namespace {
+
+// Whether a text is ASCII is told by words that may overlap: a byte above
+// 0x7F is found at every place of every length up to three words, and a
+// text without one is ASCII.
+TEST(GedcomLines, AsciiTextToldAtEveryLengthAndPlace) {
+  for (size_t length = 0; length <= 24; ++length) {
+    // Bytes before and after the text that are not ASCII are not looked at.
+    const std::string around = "\xC3" + std::string(length, 'a') + "\xC3";
+    const std::string_view text = std::string_view(around).substr(1, length);
+    SCOPED_TRACE(length);
+    EXPECT_TRUE(IsAsciiText(text));
+    for (size_t at = 0; at < length; ++at) {
+      std::string odd(text);
+      odd[at] = '\x80';
+      SCOPED_TRACE(at);
+      EXPECT_FALSE(IsAsciiText(odd));
+    }
+  }
+}
+
+}  // namespace
