@@ -7,8 +7,9 @@
 // subject, and no more lines passed over than the file has (UTF-16 read as
 // the program reads it, turned into UTF-8 first). The same bytes indexed as
 // a file too large for an image would be give the importer's counts of
-// individuals and families, and the ancestors of its first and last
-// individual give such a database too; a file refused as too large is
+// individuals and families, as does counting them from its bytes (whole or
+// in parts), and the ancestors of its first and last individual give such a
+// database too; a file refused as too large is
 // indexed on from where its import stopped as it is indexed anew. Every
 // whole name shows in the charts and on the screen without a control code
 // and, in a UTF-8 chart, in as many columns as it takes positions.
@@ -26,6 +27,7 @@
 #include "database/gedcom_ancestors.h"
 #include "database/gedcom_import.h"
 #include "database/gedcom_index.h"
+#include "database/gedcom_record_count.h"
 #include "database/gedcom_utf16.h"
 #include "database/names.h"
 #include "database/records.h"
@@ -113,6 +115,15 @@ void CheckIndex(std::string_view file, const Database* imported) {
   if (imported != nullptr && (index.individuals.size() != imported->header.SubjectCount ||
                               index.families.size() != imported->header.MarriageCount))
     std::abort();
+  // Counted from the bytes, whole and in two parts, as the index reads them.
+  for (const size_t split : {file.size(), file.size() / 3}) {
+    GedcomRecordCounts counts;
+    CountGedcomRecords(file, 0, split, counts);
+    CountGedcomRecords(file, split, file.size(), counts);
+    if (counts.individuals != index.individuals.size() ||
+        counts.families != index.families.size())
+      std::abort();
+  }
   const size_t count = index.individuals.size();
   if (count == 0) return;
   for (const size_t root : {size_t{0}, count - 1}) {

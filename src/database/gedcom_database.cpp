@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <string_view>
 #include <utility>
@@ -12,6 +13,7 @@
 #include "database/gedcom_ancestors.h"
 #include "database/gedcom_import.h"
 #include "database/gedcom_index.h"
+#include "database/gedcom_record_count.h"
 #include "database/gedcom_utf16.h"
 #include "database/record_layout.h"
 #include "platform/interrupt.h"
@@ -76,6 +78,27 @@ void CheckFileKept(const MappedFile& mapping) {
   if (mapping.FileChanged()) DiskReadError();
 }
 
+// True when the file holds no more individuals and no more families than
+// an image holds: counted a megabyte at a time (a mapped file's pages read
+// in ahead), and no further than the first record too many. A Ctrl-C
+// meanwhile ends the program, and a file changed meanwhile is the disk read
+// error.
+bool FewEnoughRecords(std::string_view file, const MappedFile* mapping) {
+  const auto* bytes = reinterpret_cast<const uint8_t*>(file.data());
+  GedcomRecordCounts counts;
+  for (size_t at = 0; at < file.size(); at += kReadPart) {
+    const size_t to = std::min(file.size(), at + kReadPart);
+    if (mapping != nullptr) {
+      if (mapping->FileChanged()) DiskReadError();
+      MappedFile::ReadIn(bytes + at, bytes + to);
+    }
+    CheckInterrupt();
+    CountGedcomRecords(file, at, to, counts);
+    if (counts.individuals > kMostRecords || counts.families > kMostRecords) return false;
+  }
+  return true;
+}
+
 // The file indexed instead of imported; the contents a header of no records.
 void HoldIndex(Database& db, GedcomSource& source, std::unique_ptr<GedcomIndex> index) {
   CheckFileKept(index->mapping);
@@ -124,6 +147,15 @@ bool ConvertGedcomDatabase(Database& db, GedcomSource& source, std::string& prob
     index->copy = std::move(utf8);
     file = index->copy;
     mapping = nullptr;
+  }
+  // A file of more records than an image holds is indexed; any other is
+  // imported, and indexed from where its names, found too many, stop it.
+  if (!FewEnoughRecords(file, mapping)) {
+    index->file = file;
+    BuildGedcomIndex(*index, mapping);
+    if (mapped) index->mapping = std::move(db.mapping);
+    HoldIndex(db, source, std::move(index));
+    return true;
   }
   GedcomImport import;
   const bool read = ReadGedcomImport(file, import, std::nullopt, mapping);

@@ -382,6 +382,11 @@ void GedcomLineReader::SetQuickEnds() {
   line.value = joined_;
 }
 
+bool ParseGedcomLine(std::string_view text, GedcomLine& line) {
+  int level = -1;
+  return ParseLine(text, line, level);
+}
+
 std::optional<GedcomCharset> CharsetNamed(std::string_view name) {
   while (!name.empty() && IsBlank(name.front())) name.remove_prefix(1);
   while (!name.empty() && IsBlank(name.back())) name.remove_suffix(1);

@@ -126,6 +126,10 @@ class GedcomLineReader {
   bool has_ahead_ = false;
 };
 
+// The text of one line, without its end, read as the reader reads a line
+// that continues nothing; false for one that cannot be read.
+bool ParseGedcomLine(std::string_view text, GedcomLine& line);
+
 // The character set a `1 CHAR` value names ("ANSEL", "IBMPC", "UTF-8" ...),
 // case and surrounding blanks ignored; nothing for a name it does not know.
 std::optional<GedcomCharset> CharsetNamed(std::string_view name);
