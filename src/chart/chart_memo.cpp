@@ -83,25 +83,17 @@ NameChars FirstGivenName(ChartMemo& memo, const Database& db, const SubjectRecor
 
 int16_t SubjectDatedYear(ChartMemo& memo, EventSlotCache& cache, const SubjectRecord& record,
                          SubjectNumber subject, uint16_t double_date_year, bool gedcom) {
-  RememberedSubject* remembered = Remembered(memo, subject.value);
-  // What BuildEventSlots does, and from whom the table then comes. A table
-  // built from the same record before is the same table, so a remembered
-  // one is put back as it was built.
-  const uint16_t key = RecordNumberOf(record).value;
-  if (key != cache.subject_key) {
-    if (remembered != nullptr && remembered->has_table) {
-      cache.subject_slots = remembered->table;
-      cache.subject_key = key;
-    } else {
-      BuildEventSlots(cache, record);
-      if (remembered != nullptr) {
-        remembered->table = cache.subject_slots;
-        remembered->has_table = true;
-      }
-    }
+  // Whose slot codes the cache then holds.
+  if (RecordNumberOf(record).value != cache.subject_key) {
+    BuildEventSlots(cache, record);
     memo.subject_table_of = subject;
   }
-  if (IsNobody(subject) || memo.subject_table_of != subject) remembered = nullptr;
+  // Through another record's codes, the year is worked out afresh.
+  if (IsNobody(subject) || memo.subject_table_of != subject)
+    return DatedYear(cache, record, double_date_year, gedcom);
+  if (subject.value < memo.dated_years.size() && memo.dated_years[subject.value] != kYearNotRead)
+    return memo.dated_years[subject.value];
+  RememberedSubject* remembered = Remembered(memo, subject.value);
   if (remembered != nullptr && remembered->has_year) return remembered->dated_year;
   const int16_t year = DatedYear(cache, record, double_date_year, gedcom);
   if (remembered != nullptr) {
@@ -114,19 +106,9 @@ int16_t SubjectDatedYear(ChartMemo& memo, EventSlotCache& cache, const SubjectRe
 bool MarriageDatedYear(ChartMemo& memo, EventSlotCache& cache, const MarriageRecord& record,
                        uint16_t m, uint16_t double_date_year, int16_t& year, bool gedcom) {
   RememberedMarriage* remembered = NoteUse(memo.marriage_index, memo.marriages, m);
-  // As for subjects: what BuildMarriageSlots does, with a table built before.
-  const uint16_t key = MarriageKeyOf(record);
-  if (key != cache.marriage_key) {
-    if (remembered != nullptr && remembered->has_table) {
-      cache.marriage_slots = remembered->table;
-      cache.marriage_key = key;
-    } else {
-      BuildMarriageSlots(cache, record);
-      if (remembered != nullptr) {
-        remembered->table = cache.marriage_slots;
-        remembered->has_table = true;
-      }
-    }
+  // As for subjects.
+  if (MarriageKeyOf(record) != cache.marriage_key) {
+    BuildMarriageSlots(cache, record);
     memo.marriage_table_of = m;
   }
   if (m == 0 || memo.marriage_table_of != m) remembered = nullptr;

@@ -9,9 +9,10 @@
 // without error, at the place where it has always been decoded.
 //
 // The years come through the one-record event-slot cache, which may answer
-// a record from the table of another record with the same key. A remembered
-// year is used only while the table in the cache was built from that same
-// record; read through another record's table, a year is worked out afresh.
+// a record from the slot codes of another record with the same key. A
+// remembered year is used only while the codes in the cache were taken from
+// that same record; read through another record's codes, a year is worked
+// out afresh.
 #pragma once
 
 #include <cstdint>
@@ -26,20 +27,21 @@ struct RememberedSubject {
   uint32_t surname_at = 0;  // in ChartMemo::surnames
   uint8_t surname_length = 0;
   uint8_t given_length = 0;
-  bool has_surname = false, has_given = false, has_year = false, has_table = false;
-  int16_t dated_year = 0;  // DatedYear through his own table
+  bool has_surname = false, has_given = false, has_year = false;
+  int16_t dated_year = 0;  // DatedYear through his own slot codes
   uint8_t given[kMaxNameLength];
-  // The slot table BuildEventSlots builds from his record, put back into the
-  // cache instead of being built again each time he is drawn.
-  SubjectSlotTable table{};
 };
 
 struct RememberedMarriage {
   enum : uint8_t { kUnknown, kUndated, kDated } state = kUnknown;
-  bool has_table = false;
   int16_t year = 0;  // the year of the wedding date's text, when dated
-  MarriageSlotTable table{};
 };
+
+// Each subject's DatedYear through his own slot codes, by subject number,
+// as read when the chart's years were gathered; kYearNotRead for one not
+// read then.
+constexpr int16_t kYearNotRead = INT16_MIN;  // no date gives it
+using DatedYears = std::vector<int16_t>;
 
 struct ChartMemo {
   // By subject number: 0 never drawn, 1 drawn once, n + 2 remembered in
@@ -51,8 +53,10 @@ struct ChartMemo {
   // second time it is looked up on.
   std::vector<uint32_t> marriage_index;
   std::vector<RememberedMarriage> marriages;
-  // The subject and the marriage whose records the two slot tables in the
-  // cache were last built from; 0 when not known (not built in this chart).
+  // Read before the chart, and kept for it (the driver puts them here).
+  DatedYears dated_years;
+  // The subject and the marriage whose records the slot codes in the cache
+  // were last taken from; 0 when not known (not taken in this chart).
   SubjectNumber subject_table_of;
   uint16_t marriage_table_of = 0;
 };
@@ -77,7 +81,7 @@ NameChars SubjectSurname(ChartMemo& memo, const Database& db, const SubjectRecor
 NameChars FirstGivenName(ChartMemo& memo, const Database& db, const SubjectRecord& record,
                          SubjectNumber subject, uint8_t* buffer);
 
-// DatedYear of `subject` (the slot table built as BuildEventSlots builds it).
+// DatedYear of `subject` (the slot codes taken as BuildEventSlots takes them).
 // `gedcom`: a GEDCOM file's dates, which give every year they hold.
 int16_t SubjectDatedYear(ChartMemo& memo, EventSlotCache& cache, const SubjectRecord& record,
                          SubjectNumber subject, uint16_t double_date_year, bool gedcom = false);

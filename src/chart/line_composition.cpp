@@ -51,9 +51,11 @@ bool InArea(const Settings& settings, int column) {
 }
 
 // A GEDCOM file's whole name of the person, which the line shows as the
-// file writes it; nothing where there is none (an .EDB database).
+// file writes it; nothing where there is none (an .EDB database, which
+// keeps no names: asked for every person drawn, that is told here).
 std::optional<WholeName> WholeNameOfDrawn(const ChartState& state, SubjectNumber subject) {
-  return state.gedcom != nullptr ? WholeNameOf(*state.gedcom, subject) : std::nullopt;
+  if (state.gedcom == nullptr || state.gedcom->names.empty()) return std::nullopt;
+  return WholeNameOf(*state.gedcom, subject);
 }
 
 // The first given name behind YearMark; "?" or "*" alone without one.

@@ -33,13 +33,34 @@ constexpr std::string_view kMonthNames[12] = {"Jan", "Feb", "Mar", "Apr", "May",
 // Month-day numbers that no calendar date has: they qualify the year.
 constexpr int kYearAlone = 231, kBefore = 431, kCirca = 631, kAfter = 931, kEstimated = 1131;
 
-// Sets the entry of the type that `code` names to `slot`; a later slot thus
-// overwrites an earlier one naming the same type.
-template <size_t N, size_t M>
-void MarkSlot(std::array<uint8_t, M>& table, int first_type, const uint8_t (&types)[N],
-              unsigned code, uint8_t slot) {
-  uint8_t type = types[code];
-  if (type != kNoEvent) table[type - first_type] = slot;
+// Where each slot's code stands in the cache's word of codes, slot 1 first.
+// A subject's word holds its flags byte (bit 6: slot 1), the byte of slot
+// 2's code (bits 2-3) and the big-endian word of slots 3 to 6 (bits 15-4 of
+// it) from bit 16 on; a marriage's its flags byte (bit 7: slot 1, bits 4-6:
+// slot 2) and the byte of slot 3's code (bits 4-6) from bit 8 on.
+struct CodeField {
+  uint8_t shift, mask;
+};
+constexpr CodeField kSubjectCodeFields[6] = {{6, 1}, {10, 3}, {29, 7}, {26, 7}, {23, 7}, {20, 7}};
+constexpr CodeField kMarriageCodeFields[3] = {{7, 1}, {4, 7}, {12, 7}};
+
+// The event types each slot's codes name, slot 1 first.
+constexpr const uint8_t* kSubjectSlotTypes[6] = {kSubjectSlot1Types, kSubjectSlot2Types,
+                                                  kSubjectSlot3Types, kSubjectSlot4Types,
+                                                  kSubjectSlot5Types, kSubjectSlot6Types};
+constexpr const uint8_t* kMarriageSlotTypes[3] = {kMarriageSlot1Types, kMarriageSlot2Types,
+                                                   kMarriageSlot3Types};
+
+// The slot (1 to N) that holds `type` by `codes`, 0 for none: the last one
+// naming it, as a later slot overrides an earlier.
+template <size_t N>
+int SlotOfType(uint32_t codes, const CodeField (&fields)[N], const uint8_t* const (&types)[N],
+               int type) {
+  for (int slot = static_cast<int>(N); slot >= 1; --slot) {
+    const CodeField field = fields[slot - 1];
+    if (types[slot - 1][codes >> field.shift & field.mask] == type) return slot;
+  }
+  return 0;
 }
 
 // True when the event entry beginning at `entry` holds a date. Subjects also
@@ -72,27 +93,15 @@ void BuildEventSlots(EventSlotCache& cache, const SubjectRecord& record) {
   // decoded numbers is comparing the bytes as stored.
   uint16_t key = RecordNumberOf(record).value;
   if (key == cache.subject_key) return;
-  auto& table = cache.subject_slots;
-  table.fill(0);
   const auto& b = record.bytes;
-  unsigned slot1 = (b[kSubjectFlagsAt] >> 6) & 1;
-  unsigned slot2 = (b[kSlot2CodeAt] >> 2) & 3;
-  unsigned codes = (unsigned{b[kSlotCodesAt]} << 8) | b[kSlotCodesAt + 1];
-  MarkSlot(table, kFirstSubjectType, kSubjectSlot1Types, slot1, 1);
-  MarkSlot(table, kFirstSubjectType, kSubjectSlot2Types, slot2, 2);
-  MarkSlot(table, kFirstSubjectType, kSubjectSlot3Types, (codes >> 13) & 7, 3);
-  MarkSlot(table, kFirstSubjectType, kSubjectSlot4Types, (codes >> 10) & 7, 4);
-  MarkSlot(table, kFirstSubjectType, kSubjectSlot5Types, (codes >> 7) & 7, 5);
-  MarkSlot(table, kFirstSubjectType, kSubjectSlot6Types, (codes >> 4) & 7, 6);
+  const uint32_t slots_3_to_6 = uint32_t{b[kSlotCodesAt]} << 8 | b[kSlotCodesAt + 1];
+  cache.subject_codes = b[kSubjectFlagsAt] | uint32_t{b[kSlot2CodeAt]} << 8 | slots_3_to_6 << 16;
   cache.subject_key = key;
+  cache.has_subject_codes = true;
 }
 
 bool HasEventDate(EventSlotCache& cache, const SubjectRecord& record, int event_type) {
-  BuildEventSlots(cache, record);
-  if (event_type < kFirstSubjectType || event_type > kLastSubjectType) return false;
-  int slot = cache.subject_slots[event_type - kFirstSubjectType];
-  if (slot == 0) return false;
-  return EntryHasDate(&record.bytes[(slot - 1) * kEventBytes], true);
+  return EventDateBytes(cache, record, event_type) != nullptr;
 }
 
 std::string EventDateText(EventSlotCache& cache, const SubjectRecord& record, int event_type,
@@ -110,28 +119,26 @@ void EventDate(EventSlotCache& cache, const SubjectRecord& record, int event_typ
 }
 
 const uint8_t* EventDateBytes(EventSlotCache& cache, const SubjectRecord& record, int event_type) {
-  if (!HasEventDate(cache, record, event_type)) return nullptr;
-  return &record.bytes[(cache.subject_slots[event_type - kFirstSubjectType] - 1) * kEventBytes];
+  BuildEventSlots(cache, record);
+  if (!cache.has_subject_codes) return nullptr;
+  if (event_type < kFirstSubjectType || event_type > kLastSubjectType) return nullptr;
+  const int slot = SlotOfType(cache.subject_codes, kSubjectCodeFields, kSubjectSlotTypes, event_type);
+  if (slot == 0) return nullptr;
+  const uint8_t* entry = &record.bytes[(slot - 1) * kEventBytes];
+  return EntryHasDate(entry, true) ? entry : nullptr;
 }
 
 void BuildMarriageSlots(EventSlotCache& cache, const MarriageRecord& record) {
   uint16_t key = MarriageKeyOf(record);
   if (key == cache.marriage_key) return;
-  auto& table = cache.marriage_slots;
-  table.fill(0);
   const auto& b = record.bytes;
-  MarkSlot(table, kFirstMarriageType, kMarriageSlot1Types, (b[kMarriageFlagsAt] >> 7) & 1, 1);
-  MarkSlot(table, kFirstMarriageType, kMarriageSlot2Types, (b[kMarriageFlagsAt] >> 4) & 7, 2);
-  MarkSlot(table, kFirstMarriageType, kMarriageSlot3Types, (b[kSlot3CodeAt] >> 4) & 7, 3);
+  cache.marriage_codes = b[kMarriageFlagsAt] | uint32_t{b[kSlot3CodeAt]} << 8;
   cache.marriage_key = key;
+  cache.has_marriage_codes = true;
 }
 
 bool HasMarriageDate(EventSlotCache& cache, const MarriageRecord& record, int event_type) {
-  BuildMarriageSlots(cache, record);
-  if (event_type < kFirstMarriageType || event_type > kLastMarriageType) return false;
-  int slot = cache.marriage_slots[event_type - kFirstMarriageType];
-  if (slot == 0) return false;
-  return EntryHasDate(&record.bytes[(slot - 1) * kEventBytes], false);
+  return MarriageDateBytes(cache, record, event_type) != nullptr;
 }
 
 std::string MarriageDateText(EventSlotCache& cache, const MarriageRecord& record,
@@ -150,8 +157,13 @@ void MarriageDate(EventSlotCache& cache, const MarriageRecord& record, int event
 
 const uint8_t* MarriageDateBytes(EventSlotCache& cache, const MarriageRecord& record,
                                  int event_type) {
-  if (!HasMarriageDate(cache, record, event_type)) return nullptr;
-  return &record.bytes[(cache.marriage_slots[event_type - kFirstMarriageType] - 1) * kEventBytes];
+  BuildMarriageSlots(cache, record);
+  if (!cache.has_marriage_codes) return nullptr;
+  if (event_type < kFirstMarriageType || event_type > kLastMarriageType) return nullptr;
+  const int slot = SlotOfType(cache.marriage_codes, kMarriageCodeFields, kMarriageSlotTypes, event_type);
+  if (slot == 0) return nullptr;
+  const uint8_t* entry = &record.bytes[(slot - 1) * kEventBytes];
+  return EntryHasDate(entry, false) ? entry : nullptr;
 }
 
 std::string DateText(uint8_t b0, uint8_t b1, uint8_t b2, uint16_t double_date_year) {

@@ -11,16 +11,21 @@
 
 #include "database/records.h"
 
-// The slot tables of the last subject and the last marriage asked about,
-// keyed by RecordNumber and MarriageKey as stored. Both start empty, key 0.
-using SubjectSlotTable = std::array<uint8_t, 25>;   // event types 0-24 -> slot 1-6, 0 = none
-using MarriageSlotTable = std::array<uint8_t, 14>;  // event types 24-37 -> slot 1-3, 0 = none
-
+// The slot codes of the last subject and the last marriage asked about,
+// keyed by RecordNumber and MarriageKey as stored: each code names the
+// event type its slot holds, and a later slot naming the same type as an
+// earlier one wins. Both start empty, key 0: no slot holds anything until
+// a record's codes are taken.
+// The codes are kept as the record's bytes that hold them, side by side in
+// one word, and read out only when a slot is looked for: the chart takes a
+// record's codes for every person it draws and looks at few of them.
 struct EventSlotCache {
-  SubjectSlotTable subject_slots{};
+  uint32_t subject_codes = 0;
   uint16_t subject_key = 0;
-  MarriageSlotTable marriage_slots{};
+  bool has_subject_codes = false;
+  uint32_t marriage_codes = 0;
   uint16_t marriage_key = 0;
+  bool has_marriage_codes = false;
 };
 
 // A cache for `record` alone, keyed so that its first use builds the table

@@ -270,17 +270,18 @@ TEST(EventSlotCache, OtherRecordRebuilds) {
   EXPECT_EQ(cache.subject_key, 1);
 }
 
-// Asking about the same record again costs a comparison: the table is not
-// built again, as a table changed behind the cache's back shows.
+// Asking about the same record again costs a comparison: the codes are not
+// taken again, as codes changed behind the cache's back show.
 TEST(EventSlotCache, SameRecordBuildsOnce) {
   EventSlotCache cache;
   SubjectRecord a = SubjectA(1);
   BuildEventSlots(cache, a);
-  ASSERT_EQ(cache.subject_slots[0], 1);
-  cache.subject_slots[0] = 0;
+  constexpr uint32_t kSlot1Christening = 1u << 6;  // slot 1's code, in the flags byte
+  ASSERT_EQ(cache.subject_codes & kSlot1Christening, 0u);  // slot 1 holds the birth
+  cache.subject_codes |= kSlot1Christening;
   EXPECT_FALSE(HasEventDate(cache, a, 0));
   BuildEventSlots(cache, a);
-  EXPECT_EQ(cache.subject_slots[0], 0);
+  EXPECT_NE(cache.subject_codes & kSlot1Christening, 0u);
 }
 
 // The second of two subjects sharing a RecordNumber is answered from the
