@@ -142,48 +142,6 @@ bool CountByPerson(const Database& db, const Settings& settings, const AncestorS
   return true;
 }
 
-// The same count in one pass over the subject records, from the last to
-// the first, when every person's parents stand after him in the file (as
-// they do in many a pedigree file): each person's results are then known
-// before his child's. False, and nothing counted, when they do not, or
-// when a person has more line starts above him than 32 bits hold (the walk
-// counts in 64): the pass is for the common case, and kept small.
-bool CountInFileOrder(const Database& db, const AncestorStack& roots, uint64_t& chart_lines) {
-  const uint32_t count = db.header.SubjectCount;
-  std::vector<uint32_t> line_starts(count + 1);
-  // Only compared with the stack's room (fewer than 255), so held at 255.
-  std::vector<uint8_t> fathers(count + 1);
-  SubjectRecord record;
-  for (uint32_t n = count; n >= 1; --n) {
-    if (n % kPersonsBetweenInterruptChecks == 0) CheckInterrupt();
-    ReadSubject(db, record, SubjectIndex{static_cast<uint16_t>(n - 1)});
-    const uint32_t father = FatherOf(record).value, mother = MotherOf(record).value;
-    if ((father != 0 && (father <= n || father > count)) ||
-        (mother != 0 && (mother <= n || mother > count)))
-      return false;
-    uint64_t starts = 0;
-    uint32_t most_fathers = 0;
-    if (father != 0) {
-      starts = line_starts[father];
-      most_fathers = std::min<uint32_t>(fathers[father] + 1u, UINT8_MAX);
-    }
-    if (mother != 0) {
-      starts += uint64_t{line_starts[mother]} + 1;
-      most_fathers = std::max<uint32_t>(most_fathers, fathers[mother]);
-    }
-    if (starts > UINT32_MAX) return false;
-    line_starts[n] = static_cast<uint32_t>(starts);
-    fathers[n] = static_cast<uint8_t>(most_fathers);
-  }
-  chart_lines = 0;
-  for (int k = roots.count - 1; k >= 0; --k) {
-    const uint16_t root = roots.entries[k].Subject.value;
-    if (static_cast<uint32_t>(k) + fathers[root] >= kStackRoomForParents) return false;
-    chart_lines = SaturatingAdd(chart_lines, SaturatingAdd(line_starts[root], 1));
-  }
-  return true;
-}
-
 // Goes through the chart loop's walk without drawing, as far as `most`
 // lines.
 void CountByWalk(const Database& db, const Settings& settings, const AncestorStack& roots,
@@ -240,17 +198,23 @@ uint64_t SaturatingMultiply(uint64_t a, uint64_t b) {
 }
 
 ChartSize MeasureChart(const Database& db, const Settings& settings, const AncestorStack& roots,
-                       uint64_t heading_bytes, uint64_t most_chart_lines) {
+                       const ChartYears& years, uint64_t heading_bytes,
+                       uint64_t most_chart_lines) {
   ChartSize size;
   // Repeats once has no count per person: whether a person is a repeat
   // depends on what was drawn before him. But such a chart draws each
   // person in full about once, so walking it is as quick.
-  const bool counted =
-      settings.Repeats != kRepeatOnce &&
-      (settings.Generations == 0
-           ? CountInFileOrder(db, roots, size.chart_lines) ||
-                 CountByPerson<FlatAboveTable>(db, settings, roots, size.chart_lines)
-           : CountByPerson<LimitedAboveTable>(db, settings, roots, size.chart_lines));
+  bool counted = false;
+  if (settings.Repeats != kRepeatOnce) {
+    if (years.lines_counted) {
+      size.chart_lines = years.chart_lines;
+      counted = true;
+    } else {
+      counted = settings.Generations == 0
+                    ? CountByPerson<FlatAboveTable>(db, settings, roots, size.chart_lines)
+                    : CountByPerson<LimitedAboveTable>(db, settings, roots, size.chart_lines);
+    }
+  }
   if (!counted)
     CountByWalk(db, settings, roots, most_chart_lines, size);
 

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "chart/ancestor_stack.h"
+#include "chart/chart_years.h"
 #include "database/database_file.h"
 #include "settings/settings.h"
 
@@ -29,11 +30,14 @@ struct ChartSize {
 };
 
 // Counts the chart of the roots on `roots` (as the root search left them)
-// under `settings`. `heading_bytes` is the length of the printer
-// initialisation and the heading line, without its line end. Counting may
-// stop once more than `most_chart_lines` chart lines are certain.
+// under `settings`; `years` are the chart's years gathered under the same
+// settings, whose walk may have counted the lines already.
+// `heading_bytes` is the length of the printer initialisation and the
+// heading line, without its line end. Counting may stop once more than
+// `most_chart_lines` chart lines are certain.
 ChartSize MeasureChart(const Database& db, const Settings& settings, const AncestorStack& roots,
-                       uint64_t heading_bytes, uint64_t most_chart_lines = UINT64_MAX);
+                       const ChartYears& years, uint64_t heading_bytes,
+                       uint64_t most_chart_lines = UINT64_MAX);
 
 // What the output allows: a number of lines (0 = any), and the bytes free
 // on a file's file system (a device or the spooler has no such bound).

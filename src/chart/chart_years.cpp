@@ -1,14 +1,17 @@
 #include "chart/chart_years.h"
 
+#include <algorithm>
 #include <array>
 #include <unordered_set>
 
 #include "chart/chart_layout.h"
+#include "chart/chart_size.h"
 #include "chart/repeats.h"
 #include "chart/short_math.h"
 #include "chart/years_columns.h"
 #include "database/event_dates.h"
 #include "database/records.h"
+#include "platform/interrupt.h"
 
 namespace {
 
@@ -55,12 +58,19 @@ struct PersonsMet {
 
 }  // namespace
 
-ChartYears GatherChartYears(const Database& db, const Settings& settings,
-                            const AncestorStack& roots, bool gedcom_dates) {
-  // The chart loop's walk: depth-first, the father on top, the same choice
-  // of parents; each person at each of his years counted once. It stops
-  // where the chart would stop unfinished.
-  std::vector<uint32_t> by_year(kYears, 0);
+namespace {
+
+// A person's parents go on the stack only while it holds fewer entries.
+constexpr uint32_t kStackRoomForParents = AncestorStack::kCapacity - 1;
+
+// A signal ends the gathering too, looked for after so many records.
+constexpr uint32_t kRecordsBetweenInterruptChecks = 1024;
+
+// The chart loop's walk: depth-first, the father on top, the same choice of
+// parents; each person at each of his years counted once. It stops where
+// the chart would stop unfinished.
+void GatherByWalk(const Database& db, const Settings& settings, const AncestorStack& roots,
+                  bool gedcom_dates, std::vector<uint32_t>& by_year) {
   AncestorStack stack = roots;
   std::array<uint32_t, AncestorStack::kCapacity> generation{};
   RepeatTable repeats;
@@ -68,7 +78,6 @@ ChartYears GatherChartYears(const Database& db, const Settings& settings,
   SubjectRecord record;
   EventSlotCache cache;
   uint32_t drawings = 0;
-  ChartYears years;
   while (!StackEmpty(stack)) {
     const uint32_t at = generation[stack.count - 1];
     const StackEntry entry = PopAncestor(stack);
@@ -89,6 +98,105 @@ ChartYears GatherChartYears(const Database& db, const Settings& settings,
     generation[stack.count - 1] = at + 1;
     if (!PushAncestor(stack, StackEntry{parents.father, dating.PersonYear, 0})) break;
     generation[stack.count - 1] = at + 1;
+  }
+}
+
+// Marks in GatherInFileOrder's table of the child's year each person is
+// reached at: not reached, or reached at more than one.
+constexpr int32_t kUnreached = INT32_MIN, kSeveralYears = INT32_MIN + 1;
+
+// The same walk, and the chart's lines with it, in one pass over the subject
+// records from the first to the last, when every person's parents stand
+// after him in the file (as they do in many a pedigree file): each person is
+// then reached from all his children before his record comes. It runs only
+// when every person's parents are drawn (no generation limit, every repeat
+// in full). False, and nothing to be taken of what it found, where that
+// does not hold, or where the years would hang on the order the records are
+// read in: a person without dates reached at two years (his ancestors then
+// stand at two years each), two persons sharing a RecordNumber and so an
+// event-slot table, or a RecordNumber of 0, which an empty table shares; and
+// where the chart would stop unfinished.
+bool GatherInFileOrder(const Database& db, const AncestorStack& roots, bool gedcom_dates,
+                       std::vector<uint32_t>& by_year, ChartYears& years) {
+  const uint32_t count = db.header.SubjectCount;
+  // A record the walk would read beyond the end of the file ends the
+  // program at the place where the walk reads it.
+  if (uint64_t{db.areas.SubjectArea} + uint64_t{count} * SubjectRecordSize > db.contents.size())
+    return false;
+  std::vector<int32_t> reached(count + 1, kUnreached);
+  // How many times the walk reaches each person.
+  std::vector<uint64_t> times(count + 1, 0);
+  // The most fathers on one line of descent from a first person down to
+  // each: the stack holds one entry more for each. Only compared with the
+  // stack's room (fewer than 255), so held at 255.
+  std::vector<uint8_t> fathers(count + 1, 0);
+  std::vector<bool> keys_seen(size_t{UINT16_MAX} + 1);
+  years.dated_years.assign(count + 1, kYearNotRead);
+  const auto reach = [&](uint16_t subject, int16_t child_year, uint64_t ways, uint8_t above) {
+    int32_t& at = reached[subject];
+    if (at == kUnreached) {
+      at = child_year;
+    } else if (at != child_year) {
+      at = kSeveralYears;
+    }
+    times[subject] = SaturatingAdd(times[subject], ways);
+    fathers[subject] = std::max(fathers[subject], above);
+  };
+  for (int k = 0; k < roots.count; ++k) {
+    const StackEntry& root = roots.entries[k];
+    if (IsNobody(root.Subject) || root.Subject.value > count) return false;
+    reach(root.Subject.value, root.ChildYear, 1, 0);
+  }
+  uint64_t mothers = 0;  // each mother reached starts a line, as often as she is
+  uint32_t most_fathers = 0;
+  SubjectRecord record;
+  for (uint32_t n = 1; n <= count; ++n) {
+    if (n % kRecordsBetweenInterruptChecks == 0) CheckInterrupt();
+    const int32_t child_year = reached[n];
+    if (child_year == kUnreached) continue;
+    ReadSubject(db, record, SubjectIndex{static_cast<uint16_t>(n - 1)});
+    const uint16_t key = RecordNumberOf(record).value;
+    if (key == 0 || keys_seen[key]) return false;
+    keys_seen[key] = true;
+    EventSlotCache own = OwnEventSlots(record);
+    const int16_t dated = DatedYear(own, record, db.header.DoubleDateYear, gedcom_dates);
+    if (dated == 0 && child_year == kSeveralYears) return false;
+    years.dated_years[n] = dated;
+    PersonDating dating;
+    SetPersonYear(record, dated, dated != 0 ? 0 : static_cast<int16_t>(child_year), dating);
+    if (dating.PersonYear > 0) ++by_year[static_cast<size_t>(dating.PersonYear + kYearOffset)];
+    const uint32_t father = FatherOf(record).value, mother = MotherOf(record).value;
+    if ((father != 0 && (father <= n || father > count)) ||
+        (mother != 0 && (mother <= n || mother > count)))
+      return false;
+    most_fathers = std::max<uint32_t>(most_fathers, fathers[n]);
+    if (father != 0)
+      reach(static_cast<uint16_t>(father), dating.PersonYear, times[n],
+            static_cast<uint8_t>(std::min(fathers[n] + 1, int{UINT8_MAX})));
+    if (mother != 0) {
+      reach(static_cast<uint16_t>(mother), dating.PersonYear, times[n], fathers[n]);
+      mothers = SaturatingAdd(mothers, times[n]);
+    }
+  }
+  // The first persons below the top one still wait on the stack.
+  if (static_cast<uint32_t>(roots.count - 1) + most_fathers >= kStackRoomForParents) return false;
+  years.lines_counted = true;
+  years.chart_lines = SaturatingAdd(mothers, static_cast<uint64_t>(roots.count));
+  return true;
+}
+
+}  // namespace
+
+ChartYears GatherChartYears(const Database& db, const Settings& settings,
+                            const AncestorStack& roots, bool gedcom_dates) {
+  std::vector<uint32_t> by_year(kYears, 0);
+  ChartYears years;
+  const bool in_file_order = settings.Generations == 0 && settings.Repeats != kRepeatOnce &&
+                             GatherInFileOrder(db, roots, gedcom_dates, by_year, years);
+  if (!in_file_order) {
+    std::fill(by_year.begin(), by_year.end(), 0);
+    years = ChartYears{};
+    GatherByWalk(db, settings, roots, gedcom_dates, by_year);
   }
   for (size_t i = 0; i < kYears; ++i) {
     if (by_year[i] == 0) continue;

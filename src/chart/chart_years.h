@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "chart/ancestor_stack.h"
+#include "chart/chart_memo.h"
 #include "database/database_file.h"
 #include "settings/settings.h"
 
@@ -19,6 +20,15 @@ struct ChartYears {
   // times than there are persons.
   std::vector<std::pair<int16_t, uint64_t>> counts;
   uint64_t persons = 0;  // those with a year; nobody without one is counted
+  // The chart's lines, where the walk that found the years counted them too
+  // (MeasureChart takes them as they stand): it does when the chart is
+  // drawn without a generation limit and with every repeat in full, and
+  // every person's parents stand after him in the file.
+  bool lines_counted = false;
+  uint64_t chart_lines = 0;
+  // The years of the persons' own dates as read on the way, where the walk
+  // in file order read them: the chart need not read them again.
+  DatedYears dated_years;
 };
 
 // The years of the persons the chart of `roots` (as the root search left

@@ -123,7 +123,7 @@ constexpr uint64_t kPassesBetweenClockChecks = 8192;
 // Counts the chart and holds it against what its output allows. A chart
 // that does not fit is reported, nothing written; when the keyboard agrees,
 // the chart with repeated ancestors drawn once is drawn instead.
-ChartSize SizeUpChart(ProgramState& p, size_t heading_bytes) {
+ChartSize SizeUpChart(ProgramState& p, const ChartYears& years, size_t heading_bytes) {
   Settings& settings = p.settings;
   SizeLimits limits;
   limits.max_lines = static_cast<uint64_t>(
@@ -133,7 +133,7 @@ ChartSize SizeUpChart(ProgramState& p, size_t heading_bytes) {
     limits.room = *room;
   }
   const uint64_t most = MostChartLines(limits, settings.MaxCols);
-  const ChartSize size = MeasureChart(p.db, settings, p.chart.stack, heading_bytes, most);
+  const ChartSize size = MeasureChart(p.db, settings, p.chart.stack, years, heading_bytes, most);
   const SizeVerdict verdict = JudgeSize(size, limits);
   if (verdict == SizeVerdict::kFits) return size;
 
@@ -142,7 +142,7 @@ ChartSize SizeUpChart(ProgramState& p, size_t heading_bytes) {
   if (settings.Repeats != kRepeatOnce) {
     Settings drawn_once = settings;
     drawn_once.Repeats = kRepeatOnce;
-    once = MeasureChart(p.db, drawn_once, p.chart.stack, heading_bytes, most);
+    once = MeasureChart(p.db, drawn_once, p.chart.stack, years, heading_bytes, most);
     once_fits = JudgeSize(once, limits) == SizeVerdict::kFits;
   }
   ReportChartTooLarge(p.console, size, limits, verdict, once_fits ? &once : nullptr);
@@ -278,7 +278,7 @@ void RunMainSequence(ProgramState& p, int argc, char** argv) {
   const size_t heading_bytes =
       settings.Charset == kCharsetUtf8 ? heading_utf8.size() : heading.size();
   const uint8_t repeats = settings.Repeats;
-  const ChartSize size = SizeUpChart(p, settings.PrinterInit.size() + heading_bytes);
+  const ChartSize size = SizeUpChart(p, years, settings.PrinterInit.size() + heading_bytes);
   ShowChartLines(console, size);
   if (settings.Repeats != repeats)
     years = GatherChartYears(p.db, settings, p.chart.stack, p.gedcom.gedcom);
@@ -286,6 +286,7 @@ void RunMainSequence(ProgramState& p, int argc, char** argv) {
 
   ShowStatus(console, "Collecting Marriage Info");
   CollectMarriages(p.chart, p.db);
+  p.chart.memo.dated_years = std::move(years.dated_years);
   RefuseChartBeyondRoom(p, size, heading, heading_utf8);
 
   std::unique_ptr<ChartWriter> writer = MakeChartWriter(p, p.out, size);

@@ -303,6 +303,97 @@ TEST(ChartSize, LinesToldAreTheLinesWritten) {
   }
 }
 
+// The same family with its records the other way round: position i goes to
+// count + 1 - i, so that every person's parents stand before him. Record
+// numbers stay with their persons.
+EdbDatabase Reversed(const EdbDatabase& db) {
+  const int count = static_cast<int>(db.persons.size());
+  const auto moved = [count](uint16_t n) {
+    return n == 0 ? uint16_t{0} : static_cast<uint16_t>(count + 1 - n);
+  };
+  EdbDatabase reversed = db;
+  for (int i = 0; i < count; ++i) {
+    EdbPerson person = db.persons[static_cast<size_t>(i)];
+    if (!person.record_number) person.record_number = static_cast<uint16_t>(i + 1);
+    person.father = moved(person.father);
+    person.mother = moved(person.mother);
+    reversed.persons[static_cast<size_t>(count - 1 - i)] = person;
+  }
+  for (EdbMarriage& marriage : reversed.marriages) {
+    marriage.husband = moved(marriage.husband);
+    marriage.wife = moved(marriage.wife);
+  }
+  return reversed;
+}
+
+// The screen's line on the persons outside the chart's years ("3 of 10
+// persons fall outside ..."), "" without one.
+std::string OutsideLine(const std::string& screen) {
+  const size_t at = screen.find(" fall outside ");
+  if (at == std::string::npos) return "";
+  const size_t start = screen.rfind('\n', at) + 1;
+  return screen.substr(start, screen.find('\n', at) - start);
+}
+
+// The years of the chart's persons and its lines are found in one pass over
+// the records where every person's parents stand after him in the file, by
+// the chart's walk otherwise: a family tells the same years, lines and chart
+// in either order. Left to the walk in file order too: a person without
+// dates reached at two years (Eve, through two undated daughters), and two
+// persons sharing a record number, whose years hang on the order they are
+// read in (the second is read through the first one's slot codes).
+//   1 John    2 William  3 Mary (undated)  4 George  5 Anna (undated)
+//   6 Henry   7 Ruth (undated)   8 Adam (George's and Henry's father)
+//   9 Eve (undated; Anna's and Ruth's mother)
+TEST(ChartSize, RecordOrderChangesNothingTold) {
+  EdbDatabase family;
+  family.persons = {
+      Born(Person("John", "SMITH", kMan, 2, 3), 1950),
+      Born(Person("William", "SMITH", kMan, 4, 5), 1920),
+      Person("Mary", "JONES", kWoman, 6, 7),
+      Born(Person("George", "SMITH", kMan, 8, 0), 1890),
+      Person("Anna", "BROWN", kWoman, 0, 9),
+      Born(Person("Henry", "JONES", kMan, 8, 0), 1895),
+      Person("Ruth", "KING", kWoman, 0, 9),
+      Born(Person("Adam", "SMITH", kMan), 1860),
+      Person("Eve", "WHITE", kWoman),
+  };
+  family.marriages = {Marriage(2, 3, 1945), Marriage(4, 5, 1918), Marriage(6, 7, 1922)};
+  EdbDatabase eve_dated = family;
+  eve_dated.persons[8] = Born(Person("Eve", "WHITE", kWoman), 1870);
+  EdbDatabase shared_number = eve_dated;
+  shared_number.persons[7].record_number = 9;  // Adam carries Eve's number
+  struct Family {
+    const char* what;
+    EdbDatabase db;
+  };
+  const std::vector<Family> families = {
+      {"Eve at two years", family},
+      {"Eve dated", eve_dated},
+      {"a number shared", shared_number},
+  };
+  const std::vector<std::vector<std::string>> settings = {
+      {"s=1960", "p=40"}, {"s=1960", "p=40", "r=O"}, {"s=1800", "m=R", "p=60"}};
+  for (const Family& family : families) {
+    for (const std::vector<std::string>& args : settings) {
+      std::string shown = family.what;
+      for (const std::string& s : args) shown += " " + s;
+      SCOPED_TRACE(shown);
+      std::vector<std::string> with_root = {"f=1"};
+      with_root.insert(with_root.end(), args.begin(), args.end());
+      const ChartRun in_order = RunChart(family.db, with_root);
+      const ChartRun reversed = RunChart(Reversed(family.db), with_root);
+      ASSERT_EQ(in_order.run.exit_status, 0) << in_order.run.screen;
+      EXPECT_EQ(LinesTold(in_order), static_cast<long long>(in_order.lines.size()));
+      EXPECT_EQ(LinesTold(reversed), LinesTold(in_order)) << reversed.run.screen;
+      const std::string outside = OutsideLine(in_order.run.screen);
+      EXPECT_NE(outside, "") << in_order.run.screen;
+      EXPECT_EQ(OutsideLine(reversed.run.screen), outside) << reversed.run.screen;
+      EXPECT_EQ(reversed.lines, in_order.lines);
+    }
+  }
+}
+
 // Collapse: a couple a generation, drawn 2^n times over n generations. The
 // count takes no longer than the persons there are: 2^60 lines are told at
 // once (and refused by a line limit, nothing written); drawn once, the
