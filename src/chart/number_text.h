@@ -102,3 +102,30 @@ inline const NumberText& MadeNumberText(NumberText& text, int64_t value) {
   if (text.length == 0) text = MakeNumberText(value);
   return text;
 }
+
+// `text`, made the text of `value` from what it held, the text of `before`:
+// where `value` is a little larger (the y of row after row), only the
+// digits that change are carried up. `before` is then `value`; a `before`
+// below 0 means the text holds nothing yet.
+inline const NumberText& SteppedNumberText(NumberText& text, int64_t& before, int64_t value) {
+  constexpr int64_t kMostStep = 99;
+  const int64_t step = value - before;
+  if (before < 0 || step < 0 || step > kMostStep) {
+    text = MakeNumberText(value);
+  } else {
+    int carry = static_cast<int>(step);
+    for (int at = text.length - 1; carry != 0; --at) {
+      if (at < 0) {  // one digit more, in front
+        std::memmove(text.digits + 1, text.digits, static_cast<size_t>(text.length));
+        text.digits[0] = '0';
+        ++text.length;
+        at = 0;
+      }
+      const int sum = text.digits[at] - '0' + carry;
+      text.digits[at] = static_cast<char>('0' + sum % 10);
+      carry = sum / 10;
+    }
+  }
+  before = value;
+  return text;
+}

@@ -429,7 +429,7 @@ void SvgChartWriter::DecadeLines(const ChartLayout& layout) {
 }
 
 void SvgChartWriter::Label(const ChartLineContent& line) {
-  const int y = SvgRowY(row_) + 4;
+  const NumberText& y = SteppedNumberText(label_y_, label_y_value_, SvgRowY(row_) + 4);
   int room = std::min<int>(settings_.LabelWidth, settings_.MaxCols);
   int at = 1;
   if (settings_.Ahnentafel) {
@@ -437,7 +437,7 @@ void SvgChartWriter::Label(const ChartLineContent& line) {
       text_ += "<text class=\"label\" text-anchor=\"end\" x=\"";
       AppendInt(text_, SvgColumnX(kNumberFieldWidth + 1) - 2);
       text_ += "\" y=\"";
-      AppendInt(text_, y);
+      AppendNumberText(text_, y);
       text_ += "\">";
       AppendInt(text_, line.label_number);
       text_ += "</text>";
@@ -449,24 +449,36 @@ void SvgChartWriter::Label(const ChartLineContent& line) {
   // under the chart as a long one does in the text.
   if (room <= 0) return;
   // A GEDCOM file's surname as the file writes it; the record's, of one
-  // column a character, without a string of its own for each line.
+  // column a character. Either kept as its text once made: the same few
+  // surnames stand on line after line.
   const std::optional<WholeName> name =
       line.persons.empty() ? std::nullopt : WholeNameOf(source_, line.persons.front().subject);
-  int used = 0;
-  const size_t length = name ? FittingPrefix(name->surname, room, used)
-                                        : static_cast<size_t>(std::min(line.surname_length, room));
-  if (length == 0) return;
+  std::string_view tail;
+  if (name) {
+    tail = MemoText(utf8_labels_, name->surname, [&](SvgText& out) {
+      int used = 0;
+      const size_t length = FittingPrefix(name->surname, room, used);
+      if (length == 0) return;
+      out += "\">";
+      AppendXmlUtf8(out, name->surname.substr(0, length));
+      out += "</text>";
+    });
+  } else {
+    const std::string_view surname(reinterpret_cast<const char*>(line.surname.data()),
+                                   static_cast<size_t>(std::min(line.surname_length, room)));
+    tail = MemoText(cp437_labels_, surname, [&](SvgText& out) {
+      if (surname.empty()) return;
+      out += "\">";
+      AppendXmlText(out, surname);
+      out += "</text>";
+    });
+  }
+  if (tail.empty()) return;
   text_ += "<text class=\"label\" x=\"";
   AppendColumnX(text_, at);
   text_ += "\" y=\"";
-  AppendInt(text_, y);
-  text_ += "\">";
-  if (name) {
-    AppendXmlUtf8(text_, name->surname.substr(0, length));
-  } else {
-    AppendXmlText(text_, std::string_view(reinterpret_cast<const char*>(line.surname.data()), length));
-  }
-  text_ += "</text>";
+  AppendNumberText(text_, y);
+  text_ += tail;
 }
 
 namespace {

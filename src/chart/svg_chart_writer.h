@@ -18,6 +18,7 @@
 #include "chart/number_text.h"
 #include "chart/person_texts.h"
 #include "chart/svg_text.h"
+#include "chart/text_memo.h"
 #include "chart/through_line.h"
 #include "database/event_dates.h"
 #include "database/database_file.h"
@@ -155,9 +156,15 @@ class SvgChartWriter : public ChartWriter {
   int scale_top_ = -1;  // where the scale drawn first stands; -1 before it
   // The top and the middle of the row at hand, as texts.
   NumberText row_top_, row_middle_;
+  // The y of the labels, carried from row to row.
+  NumberText label_y_;
+  int64_t label_y_value_ = -1;
   LinePersons persons_;  // of the line at hand
   LineMarks marks_;
   ThroughLine through_;  // the last line whose connections all passed through
+  // The labels' surnames and what follows them, by the surname (a GEDCOM
+  // file's, the record's).
+  TextMemo utf8_labels_, cp437_labels_;
 };
 
 // Appends CP437 text to `out` as XML character data in UTF-8: every code as
