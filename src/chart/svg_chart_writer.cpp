@@ -670,14 +670,24 @@ void SvgChartWriter::Strokes(const ChartLayout& layout, const ChartLineContent& 
 // `resume_at`, they go on from there (below a scale between lines).
 void SvgChartWriter::CloseVerticals(int y, int resume_at) {
   if (open_.empty()) return;
+  // All of them end at one y, and most start at one (below the scale
+  // before): each made once.
+  const NumberText end = MakeNumberText(y);
+  NumberText start;
+  int start_value = -1;
   text_ += "<path class=\"lines\" d=\"";
   for (int16_t p : open_) {
+    const int from = open_from_[static_cast<size_t>(p)];
+    if (from != start_value) {
+      start = MakeNumberText(from);
+      start_value = from;
+    }
     text_ += 'M';
     AppendColumnX(text_, p);
     text_ += ' ';
-    AppendInt(text_, open_from_[static_cast<size_t>(p)]);
+    AppendNumberText(text_, start);
     text_ += 'V';
-    AppendInt(text_, y);
+    AppendNumberText(text_, end);
   }
   text_ += "\"/>\n";
   if (resume_at == 0) {
@@ -761,7 +771,8 @@ void SvgChartWriter::Line(const ChartLayout& layout, ChartLineContent& line) {
   row_top_.length = 0;  // made when first used
   row_middle_.length = 0;
   text_ += "<g class=\"c";
-  text_ += static_cast<char>('0' + (lines_ - 1) % kSvgLineColours);
+  text_ += static_cast<char>('0' + colour_);
+  colour_ = colour_ + 1 == kSvgLineColours ? 0 : colour_ + 1;
   text_ += "\">";
   Label(line);
   Strokes(layout, line);

@@ -148,6 +148,7 @@ class SvgChartWriter : public ChartWriter {
   std::array<int, ChartLine::kMaxLength + 2> open_from_{};
   int row_ = 0;       // the row the next part goes to
   uint32_t lines_ = 0;  // chart lines drawn so far
+  int colour_ = 0;      // of the next line: its count modulo kSvgLineColours
   int decade_rows_left_ = 0;  // rows the decade lines drawn last still cover
   uint64_t height_at_ = 0;    // where the picture's height stands in the output
   uint64_t view_height_at_ = 0;
