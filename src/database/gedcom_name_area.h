@@ -62,9 +62,14 @@ class NameArea {
     key.high &= kHighKept[size];
     return key;
   }
+  // Mixed so that every byte moves the low bits, which pick the slot: a
+  // product's low bits depend on the first bytes alone, and names that
+  // share them ("Given1", "Given2" ...) would crowd one run of slots.
   static size_t HashOf(const Key& key, uint8_t size) {
     uint64_t h = (key.low ^ (key.high * 0x9E3779B97F4A7C15u) ^ size) * 0xFF51AFD7ED558CCDu;
-    return static_cast<size_t>(h ^ (h >> 29));
+    h ^= h >> 33;
+    h *= 0xC4CEB9FE1A85EC53u;
+    return static_cast<size_t>(h ^ (h >> 33));
   }
 
   struct Slot {
