@@ -516,15 +516,17 @@ bool Importer::ReadLines() {
 bool Importer::ReadRecords(const std::vector<uint64_t>& records) {
   Prepare(records.size());
   GedcomLine line;
-  // Each record from its first line to the next line of level 0. A file
-  // changed meanwhile, or a signal, ends the program within a few records.
+  // Each record from its first line to the next line of level 0, by one
+  // reader moved from record to record. A file changed meanwhile, or a
+  // signal, ends the program within a few records.
+  GedcomLineReader reader(file_);
   uint32_t read = 0;
   for (const uint64_t offset : records) {
     if ((++read & kRecordsBetweenLooks) == 0) {
       if (mapping_ != nullptr && mapping_->FileChanged()) DiskReadError();
       CheckInterrupt();
     }
-    GedcomLineReader reader(file_, static_cast<size_t>(offset));
+    reader.MoveTo(static_cast<size_t>(offset));
     bool first = true;
     while (reader.Next(line) && (first || line.level != 0)) {
       if ((++lines_since_check_ & kLinesBetweenInterruptChecks) == 0) CheckInterrupt();

@@ -206,8 +206,25 @@ GedcomLineReader::GedcomLineReader(std::string_view file) : GedcomLineReader(fil
 
 GedcomLineReader::GedcomLineReader(std::string_view file, size_t offset) : file_(file) {
   const bool marked = file.substr(0, kUtf8ByteOrderMark.size()) == kUtf8ByteOrderMark;
-  at_ = std::max(offset, marked ? kUtf8ByteOrderMark.size() : 0);
+  first_ = marked ? kUtf8ByteOrderMark.size() : 0;
+  at_ = std::max(offset, first_);
   short_end_ = std::min(QuickLinesEnd(file), file.size() > 32 ? file.size() - 32 : 0);
+}
+
+void GedcomLineReader::MoveTo(size_t offset) {
+  at_ = std::max(offset, first_);
+  // A reader that moves about reads by every line end, as if a CR had been
+  // seen, rather than look ahead for CRs after each move: the look would
+  // cost more than a record's lines.
+  cr_seen_ = true;
+  number_ = 0;
+  previous_level_ = -1;
+  skip_above_ = -1;
+  passed_over_ = 0;
+  first_bad_line_ = 0;
+  unread_ = 0;
+  has_ahead_ = false;
+  SetQuickEnds();
 }
 
 // The text of the next line, without its end: each line ends at CR, LF,

@@ -67,6 +67,12 @@ class GedcomLineReader {
   // same file gave out; line numbers then count from there.
   GedcomLineReader(std::string_view file, size_t offset);
 
+  // Reads on from `offset` (as the constructor takes it) as a reader made
+  // there would, line numbers and counts from 0 again: reading many records
+  // of one file, each from its first line, then costs no more than reading
+  // them in one run.
+  void MoveTo(size_t offset);
+
   // The next line that can be read, with its continuations joined; false
   // after the last.
   bool Next(GedcomLine& line);
@@ -103,6 +109,7 @@ class GedcomLineReader {
   void SetQuickEnds();
 
   std::string_view file_;
+  size_t first_ = 0;    // where the first line starts: past a byte-order mark
   size_t at_ = 0;       // where the next line starts
   // Before this, the file holds 33 bytes from at_ on, and its last line end
   // lies near its end: a line can be read the quick way.

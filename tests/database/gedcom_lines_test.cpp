@@ -555,3 +555,58 @@ TEST(GedcomLines, AsciiTextToldAtEveryLengthAndPlace) {
 }
 
 }  // namespace
+
+namespace {
+
+// The lines of the record the reader stands at, up to the next of level 0.
+std::vector<KeptLine> RecordLines(GedcomLineReader& reader) {
+  std::vector<KeptLine> lines;
+  GedcomLine line;
+  while (reader.Next(line) && (lines.empty() || line.level != 0))
+    lines.push_back({line.number, line.level, std::string(line.xref), std::string(line.tag),
+                     std::string(line.value)});
+  return lines;
+}
+
+bool operator==(const KeptLine& a, const KeptLine& b) {
+  return a.number == b.number && a.level == b.level && a.xref == b.xref && a.tag == b.tag &&
+         a.value == b.value;
+}
+
+// One reader moved from record to record, forward and back, reads each as
+// a reader made at its first line does: in a file of line feeds, of CR LF,
+// of both, with a byte-order mark, continuations and a damaged line.
+TEST(GedcomLines, AReaderMovedToARecordReadsItAsANewOne) {
+  const std::string records =
+      "0 HEAD\n1 CHAR UTF-8\n"
+      "0 @I1@ INDI\n1 NAME John /Smith/\n1 BIRT\n2 DATE 2 FEB 1900\n"
+      "0 @I2@ INDI\n1 NAME A very long name that is longer than the quick way reads /Smith/\n"
+      "1 NOTE one\n2 CONT two\n2 CONC three\n"
+      "0 @F1@ FAM\n1 HUSB @I1@\n1 WIFE @I2@\nthis is no line\n2 DATE 1950\n1 CHIL @I3@\n"
+      "0 @I3@ INDI\n1 NAME Ann /Smith/\n0 TRLR\n";
+  std::string crlf;
+  for (const char c : records) crlf += c == '\n' ? std::string("\r\n") : std::string(1, c);
+  std::string mixed = records;
+  mixed.replace(mixed.find("\n1 BIRT"), 1, "\r\n");
+  for (const std::string& file : {records, crlf, mixed, "\xEF\xBB\xBF" + records}) {
+    std::vector<size_t> starts;
+    GedcomLineReader all(file);
+    GedcomLine line;
+    while (all.Next(line))
+      if (line.level == 0) starts.push_back(line.offset);
+    ASSERT_EQ(starts.size(), 6u);
+    GedcomLineReader moved(file);
+    for (const size_t at : {1, 2, 3, 5, 0, 4, 4, 2, 3, 1}) {
+      SCOPED_TRACE(at);
+      GedcomLineReader fresh(file, starts[at]);
+      moved.MoveTo(starts[at]);
+      EXPECT_EQ(RecordLines(moved), RecordLines(fresh));
+      EXPECT_EQ(moved.passed_over(), fresh.passed_over());
+    }
+    moved.MoveTo(0);  // the start of a marked file is past its mark
+    GedcomLineReader from_start(file);
+    EXPECT_EQ(RecordLines(moved), RecordLines(from_start));
+  }
+}
+
+}  // namespace
