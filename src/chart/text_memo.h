@@ -6,6 +6,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -30,7 +31,10 @@ std::string_view MemoText(TextMemo& memo, std::string_view key, Make make) {
   const size_t last = key.empty() ? 0 : static_cast<uint8_t>(key.back());
   const size_t first = key.empty() ? 0 : static_cast<uint8_t>(key.front());
   TextMemo::Entry& entry = memo.entries[(key.size() * 31 + first * 7 + last) % TextMemo::kEntries];
-  if (!entry.known || entry.key != key) {
+  // Compared as bytes: a string's own comparison orders as well, at twice
+  // the cost.
+  if (!entry.known || entry.key.size() != key.size() ||
+      std::memcmp(entry.key.data(), key.data(), key.size()) != 0) {
     entry.known = true;
     entry.key.assign(key);
     entry.text.clear();
