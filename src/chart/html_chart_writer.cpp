@@ -224,7 +224,7 @@ void HtmlChartWriter::Line(const ChartLayout& layout, ChartLineContent& line) {
   bool first = true;
   for (const PersonShown& shown : persons_.shown) {
     const PersonPlaced& person = line.persons[shown.index];
-    const PersonTexts& texts = persons_.texts[shown.index];
+    const PersonTexts& texts = *persons_.texts[shown.index];
     if (!first) text_ += ',';
     first = false;
     // A person: his drawing, x, year, flags, Ahnentafel number, the drawing

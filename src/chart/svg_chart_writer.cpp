@@ -247,7 +247,7 @@ bool IsShown(const ChartLayout& layout, const PersonPlaced& person) {
 
 // Where those shown stand and what of their names they show.
 void PlaceShown(const ChartLayout& layout, const ChartLineContent& line,
-                const std::vector<PersonTexts>& texts, std::vector<PersonShown>& shown) {
+                const std::vector<const PersonTexts*>& texts, std::vector<PersonShown>& shown) {
   // Of two in one column, the one drawn later, whose text the chart shows,
   // keeps the place; the other stands beside him.
   // A line holds a few persons: sorted in place, without a sort's buffer.
@@ -275,7 +275,7 @@ void PlaceShown(const ChartLayout& layout, const ChartLineContent& line,
     const int fits = std::max(end - one.x - kSvgTextOffset, 0) * 100 / kSvgCharWidth;
     one.name.clear();
     if (person.estimated) one.name += '*';
-    one.name += texts[one.index].first_given;
+    one.name += texts[one.index]->first_given;
     if (one.name.empty()) one.name += '?';
     int mark = 0;  // the repeat's "=" and line
     for (uint32_t n = person.first_line; n != 0; n /= 10) ++mark;
@@ -292,7 +292,11 @@ void PlaceShown(const ChartLayout& layout, const ChartLineContent& line,
 void ReadLinePersons(const Database& db, const GedcomSource& source, const ChartLayout& layout,
                      const ChartLineContent& line, LinePersons& persons) {
   // Never shrunk: the texts keep their room from line to line.
-  if (persons.texts.size() < line.persons.size()) persons.texts.resize(line.persons.size());
+  if (persons.texts.size() < line.persons.size()) {
+    persons.texts.resize(line.persons.size());
+    persons.spare.resize(line.persons.size());
+  }
+  ++persons.lines;
   // Only the texts of those shown are read: in a large chart most persons
   // of a line lie beyond its far end.
   std::vector<PersonShown>& shown = persons.shown;
@@ -300,7 +304,8 @@ void ReadLinePersons(const Database& db, const GedcomSource& source, const Chart
   for (size_t i = 0; i < line.persons.size(); ++i) {
     const PersonPlaced& person = line.persons[i];
     if (!IsShown(layout, person)) continue;
-    ReadPersonTexts(db, source, person.subject, persons.record, persons.texts[i]);
+    persons.texts[i] = &MemoPersonTexts(persons.memo, db, source, person.subject, persons.lines,
+                                        persons.record, persons.spare[i]);
     PersonShown one;
     one.index = i;
     one.x = SvgColumnX(person.column);
@@ -778,7 +783,7 @@ void SvgChartWriter::Line(const ChartLayout& layout, ChartLineContent& line) {
   Strokes(layout, line);
   ReadLinePersons(db_, source_, layout, line, persons_);
   for (const PersonShown& shown : persons_.shown)
-    Person(line.persons[shown.index], persons_.texts[shown.index], shown,
+    Person(line.persons[shown.index], *persons_.texts[shown.index], shown,
            settings_.Mode == kReverse);
   text_ += "</g>\n";
   ++row_;

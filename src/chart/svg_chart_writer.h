@@ -17,6 +17,7 @@
 #include "chart/chart_writer.h"
 #include "chart/number_text.h"
 #include "chart/person_texts.h"
+#include "chart/person_texts_memo.h"
 #include "chart/svg_text.h"
 #include "chart/text_memo.h"
 #include "chart/through_line.h"
@@ -71,7 +72,10 @@ struct PersonShown {
 // The persons of a line the picture shows, and what it tells of them.
 struct LinePersons {
   SubjectRecord record;
-  std::vector<PersonTexts> texts;  // by the line's persons: of those shown
+  PersonTextsMemo memo;
+  uint32_t lines = 0;  // read so far
+  std::vector<const PersonTexts*> texts;  // by the line's persons: of those shown
+  std::vector<PersonTexts> spare;         // by the line's persons, where the memo has no room
   // Every one placed within the chart's columns, also where a later text
   // covers his; in the order of their x.
   std::vector<PersonShown> shown;

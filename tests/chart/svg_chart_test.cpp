@@ -346,6 +346,35 @@ TEST(SvgChart, ARepeatLinksToTheFirstDrawing) {
   EXPECT_EQ(doc.persons.size(), 27u);
 }
 
+// The texts of persons drawn lately are kept, each person in a place of his
+// own by his subject number; persons 1024 apart share one. Two of them on
+// one line, and a third on the next, each keep their own name and dates:
+// Root and his father Far, then Root's mother Mia and her father Old.
+TEST(SvgChart, PersonsSharingAKeptPlaceEachShowTheirOwnTexts) {
+  if (!CanParseSvg()) GTEST_SKIP() << "built without libxml2 (libxml2-dev): no XML parser";
+  EdbDatabase db;
+  for (int i = 0; i < 3073; ++i) db.persons.push_back(Person("Filler", "NOBODY", kMan));
+  db.persons[0] = Born(Person("Root", "SMITH", kMan, 1025, 2049), 1950);
+  db.persons[1024] = Born(Person("Far", "SMITH", kMan), 1920);
+  db.persons[2048] = Born(Person("Mia", "BROWN", kWoman, 3073), 1925);
+  db.persons[3072] = Born(Person("Old", "BROWN", kMan), 1895);
+  PictureRun chart = ChartEdb(db, kArgs1960);
+  ExpectSameGrid(chart, 4);
+  const struct {
+    const char* text;
+    const char* title;
+  } expected[] = {{"Root", "Root SMITH\nborn 1950"},
+                  {"Far", "Far SMITH\nborn 1920"},
+                  {"Mia", "Mia BROWN\nborn 1925"},
+                  {"Old", "Old BROWN\nborn 1895"}};
+  for (const auto& one : expected) {
+    SCOPED_TRACE(one.text);
+    const SvgPerson* person = Find(chart.doc, one.text);
+    ASSERT_NE(person, nullptr);
+    EXPECT_TRUE(person->title.starts_with(one.title)) << person->title;
+  }
+}
+
 // Where a later text covers a person's place (his father shares his column,
 // or was born after him), the text chart shows the father alone; the
 // picture draws both, each with his marker and tooltip, the covered one at
