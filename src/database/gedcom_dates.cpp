@@ -300,7 +300,9 @@ struct DayMonthYear {
   int month, day;              // the day 0 when the month does not have it
   int year() const { return decade * 10 + year_of_decade; }
 };
-bool ReadDayMonthYear(std::string_view value, DayMonthYear& date, bool& too_late) {
+// (Inlined: it is most of what the importer does with a date.)
+[[gnu::always_inline]] inline bool ReadDayMonthYear(std::string_view value, DayMonthYear& date,
+                                                bool& too_late) {
   static_assert(std::endian::native == std::endian::little, "the first byte is the lowest");
   constexpr uint64_t kEveryByte = 0x0101010101010101u;
   const size_t n = value.size();

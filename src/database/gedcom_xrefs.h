@@ -51,7 +51,8 @@ class XrefTable {
   // For a pointer value ("@I1@") whose cross-reference a direct table holds,
   // the number Intern gives that cross-reference; nothing for any other
   // value, which GedcomPointer then takes apart.
-  std::optional<uint32_t> InternDirectPointer(std::string_view value, size_t limit) {
+  [[gnu::always_inline]] std::optional<uint32_t> InternDirectPointer(std::string_view value,
+                                                                     size_t limit) {
     if (value.size() < 3 || value.front() != '@' || value.back() != '@') return std::nullopt;
     uint32_t number;
     // (Not substr, which is a call of its own.)
