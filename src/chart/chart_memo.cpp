@@ -66,13 +66,8 @@ NameChars FirstGivenName(ChartMemo& memo, const Database& db, const SubjectRecor
   RememberedSubject* remembered = Remembered(memo, subject.value);
   if (remembered != nullptr && remembered->has_given)
     return {remembered->given, remembered->given_length};
-  // All given names are decoded, so that a faulty later part fails as it
-  // always did; only the first word is used.
-  const int length = DecodeGivenNames(db, record, buffer);
-  // A word never outgrows a name part: blanks stand between the parts. A
-  // plain loop: the word is short, a library call would cost more.
-  int first = 0;
-  while (first < length && buffer[first] != ' ') ++first;
+  // A word never outgrows a name part: blanks stand between the parts.
+  const int first = DecodeFirstGivenName(db, record, buffer);
   if (remembered != nullptr) {
     std::memcpy(remembered->given, buffer, static_cast<size_t>(first));
     remembered->given_length = static_cast<uint8_t>(first);

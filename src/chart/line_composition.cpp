@@ -68,9 +68,13 @@ void MakePersonText(ChartState& state, const Database& db, const Settings& setti
   if (const std::optional<WholeName> whole = WholeNameOfDrawn(state, person.subject)) {
     AppendNameCells(text, FirstGivenWord(whole->given), settings.Charset == kCharsetUtf8);
   } else {
-    uint8_t buffer[kMaxJoinedLength];
-    const NameChars first = FirstGivenName(state.memo, db, state.subject, person.subject, buffer);
-    AppendCp437Cells(text, first.chars, first.length);
+    // Decoded straight into the text, behind the mark; a name remembered
+    // from an earlier drawing is copied there.
+    static_assert(1 + kMaxJoinedLength <= ChartLine::kMaxLength, "all given names fit the text");
+    uint8_t* at = text.chars + text.length;
+    const NameChars first = FirstGivenName(state.memo, db, state.subject, person.subject, at);
+    if (first.chars != at) std::memcpy(at, first.chars, static_cast<size_t>(first.length));
+    text.length += first.length;
   }
   if (text.length == 0) text.chars[text.length++] = kNoGivenName;
   const int before = text.length;

@@ -27,10 +27,20 @@ constexpr DecodeTable kDecodeTable;
 // past the byte that ends it. Where all 16 bytes lie inside the file they
 // are taken straight from its contents, with one check for all of them; the
 // caller checks afterwards that no page was lost.
+uint32_t TextStart(const Database& db, uint16_t reference) {
+  return db.areas.NameArea + (uint32_t{reference} - 1) * kNameUnitSize;
+}
+
+// Whether all 16 bytes of the text lie inside the file (a reference of 0
+// reads nothing).
+bool WhollyInFile(const Database& db, uint16_t reference) {
+  return reference == 0 || uint64_t{TextStart(db, reference)} + kMaxNameLength <= db.contents.size();
+}
+
 int DecodeTextUnchecked(const Database& db, uint16_t reference, uint8_t* out) {
   if (reference == 0) return 0;
-  const uint32_t start = db.areas.NameArea + (uint32_t{reference} - 1) * kNameUnitSize;
-  if (uint64_t{start} + kMaxNameLength <= db.contents.size()) {
+  const uint32_t start = TextStart(db, reference);
+  if (WhollyInFile(db, reference)) {
     const uint8_t* stored = db.contents.data() + start;
     for (int k = 0; k < kMaxNameLength; ++k) {
       const uint8_t byte = stored[k];
@@ -118,6 +128,46 @@ int DecodeSurname(const Database& db, const SubjectRecord& record, uint8_t* out)
 int DecodeGivenNames(const Database& db, const SubjectRecord& record, uint8_t* out) {
   const uint8_t mask = NameOrderMask(record);
   return JoinParts(db, record, [mask](int part) { return !IsSurnamePart(mask, part); }, out);
+}
+
+int DecodeFirstGivenName(const Database& db, const SubjectRecord& record, uint8_t* out) {
+  const uint8_t mask = NameOrderMask(record);
+  // The given names joined begin with the first part that is not the
+  // surname's, followed by a blank: their first word lies in that part.
+  int first = 0;
+  for (int part = 1; part <= 5; ++part) {
+    if (IsSurnamePart(mask, part)) continue;
+    if (first == 0) first = part;
+    // A part that ends near the end of the file is read byte by byte and
+    // may fail so: the given names are then read whole, as they always were.
+    if (!WhollyInFile(db, NameRef(record, part))) {
+      first = -1;
+      break;
+    }
+  }
+  if (first < 0) {
+    const int length = DecodeGivenNames(db, record, out);
+    int word = 0;
+    while (word < length && out[word] != ' ') ++word;
+    return word;
+  }
+  int word = 0;
+  const uint16_t reference = first > 0 ? NameRef(record, first) : 0;
+  if (reference != 0) {
+    // Decoded up to the first blank, which ends the word.
+    const uint8_t* stored = db.contents.data() + TextStart(db, reference);
+    for (; word < kMaxNameLength; ++word) {
+      const uint8_t ch = kDecodeTable.chars[stored[word] & 0x7F];
+      if (ch == ' ') break;
+      out[word] = ch;
+      if (stored[word] & kEndOfText) {
+        ++word;
+        break;
+      }
+    }
+  }
+  CheckPagesKept(db);
+  return word;
 }
 
 int DecodeWholeName(const Database& db, const SubjectRecord& record, uint8_t* out,

@@ -37,6 +37,10 @@ uint8_t DecodeNameChar(uint8_t stored);
 int DecodeNameText(const Database& db, uint16_t reference, uint8_t* out);
 int DecodeSurname(const Database& db, const SubjectRecord& record, uint8_t* out);
 int DecodeGivenNames(const Database& db, const SubjectRecord& record, uint8_t* out);
+// The first word of the given names (up to the first blank), the chart's
+// text for every person it draws: the one part that holds it is decoded,
+// and the others only where reading them could fail.
+int DecodeFirstGivenName(const Database& db, const SubjectRecord& record, uint8_t* out);
 // The whole name (SubjectName's text) into `out`, and where in it the first
 // word of the given names stands (start and length; empty where the given
 // names start with a blank or there are none): a picture tells both for

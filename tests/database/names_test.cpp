@@ -167,6 +167,51 @@ TEST(NameJoinTest, PartsKeepTheirPlacesAndLoseTrailingBlanks) {
     };
     EXPECT_EQ(text(0, length), cases[i].whole);
     EXPECT_EQ(text(first.start, first.length), cases[i].first_given);
+    // The chart's text: the first word alone.
+    uint8_t word[kMaxJoinedLength];
+    const int word_length = DecodeFirstGivenName(db, record, word);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(word), static_cast<size_t>(word_length)),
+              cases[i].first_given);
+  }
+}
+
+// The first given word is read from its part alone, but a later given part
+// that reaches past the end of the file still ends the program, as reading
+// all given names does; a surname part is not read for it.
+TEST(NameJoinTest, FirstGivenWordFailsWhereTheGivenNamesFail) {
+  struct Case {
+    const char* name;
+    int part;      // the part whose reference points past the end
+    bool fails;
+  };
+  const std::vector<Case> cases = {
+      {"second given part", 2, true},
+      {"third given part", 3, true},
+      {"surname part", 4, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EdbDatabase description;
+    EdbPerson person;
+    person.name_parts = {"Anna", "Maria", "Lena", "Berg"};
+    person.name_order = 13;  // part 4 the surname
+    const int at = 47 + 2 * (c.part - 1);  // the part's reference, high byte first
+    person.poke = {{at, 0xFF}, {at + 1, 0xFF}};
+    description.persons.push_back(person);
+    Database db;
+    OpenDatabaseImage(db, BuildEdb(description));
+    SubjectRecord record;
+    ReadSubject(db, record, SubjectIndex{0});
+    uint8_t word[kMaxJoinedLength];
+    try {
+      const int length = DecodeFirstGivenName(db, record, word);
+      EXPECT_FALSE(c.fails) << "read past the end of the file";
+      EXPECT_EQ(std::string(reinterpret_cast<const char*>(word), static_cast<size_t>(length)),
+                "Anna");
+    } catch (const ProgramEnd& end) {
+      EXPECT_TRUE(c.fails);
+      EXPECT_EQ(end.status, 100);
+    }
   }
 }
 
