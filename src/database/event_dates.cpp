@@ -1,5 +1,6 @@
 #include "database/event_dates.h"
 
+#include <array>
 #include <cstddef>
 
 #include "database/record_layout.h"
@@ -51,12 +52,34 @@ constexpr const uint8_t* kSubjectSlotTypes[6] = {kSubjectSlot1Types, kSubjectSlo
 constexpr const uint8_t* kMarriageSlotTypes[3] = {kMarriageSlot1Types, kMarriageSlot2Types,
                                                    kMarriageSlot3Types};
 
+// For each event type from `first_type` on, the slots that can name it: bit
+// s - 1 for slot s, so that a lookup tries only those.
+template <size_t Types, size_t N>
+constexpr std::array<uint8_t, Types> SlotsNaming(int first_type, const uint8_t* const (&types)[N],
+                                                 const int (&codes)[N]) {
+  std::array<uint8_t, Types> naming{};
+  for (size_t slot = 0; slot < N; ++slot)
+    for (int code = 0; code < codes[slot]; ++code)
+      if (types[slot][code] != kNoEvent)
+        naming[static_cast<size_t>(types[slot][code] - first_type)] |=
+            static_cast<uint8_t>(1u << slot);
+  return naming;
+}
+constexpr int kSubjectSlotCodes[6] = {2, 4, 8, 8, 8, 8};
+constexpr int kMarriageSlotCodes[3] = {2, 8, 8};
+constexpr auto kSubjectSlotsNaming = SlotsNaming<kLastSubjectType - kFirstSubjectType + 1>(
+    kFirstSubjectType, kSubjectSlotTypes, kSubjectSlotCodes);
+constexpr auto kMarriageSlotsNaming = SlotsNaming<kLastMarriageType - kFirstMarriageType + 1>(
+    kFirstMarriageType, kMarriageSlotTypes, kMarriageSlotCodes);
+
 // The slot (1 to N) that holds `type` by `codes`, 0 for none: the last one
-// naming it, as a later slot overrides an earlier.
+// naming it, as a later slot overrides an earlier. `naming`: the slots that
+// can.
 template <size_t N>
 int SlotOfType(uint32_t codes, const CodeField (&fields)[N], const uint8_t* const (&types)[N],
-               int type) {
+               uint8_t naming, int type) {
   for (int slot = static_cast<int>(N); slot >= 1; --slot) {
+    if ((naming >> (slot - 1) & 1) == 0) continue;
     const CodeField field = fields[slot - 1];
     if (types[slot - 1][codes >> field.shift & field.mask] == type) return slot;
   }
@@ -122,7 +145,9 @@ const uint8_t* EventDateBytes(EventSlotCache& cache, const SubjectRecord& record
   BuildEventSlots(cache, record);
   if (!cache.has_subject_codes) return nullptr;
   if (event_type < kFirstSubjectType || event_type > kLastSubjectType) return nullptr;
-  const int slot = SlotOfType(cache.subject_codes, kSubjectCodeFields, kSubjectSlotTypes, event_type);
+  const int slot = SlotOfType(cache.subject_codes, kSubjectCodeFields, kSubjectSlotTypes,
+                              kSubjectSlotsNaming[static_cast<size_t>(event_type - kFirstSubjectType)],
+                              event_type);
   if (slot == 0) return nullptr;
   const uint8_t* entry = &record.bytes[(slot - 1) * kEventBytes];
   return EntryHasDate(entry, true) ? entry : nullptr;
@@ -160,7 +185,9 @@ const uint8_t* MarriageDateBytes(EventSlotCache& cache, const MarriageRecord& re
   BuildMarriageSlots(cache, record);
   if (!cache.has_marriage_codes) return nullptr;
   if (event_type < kFirstMarriageType || event_type > kLastMarriageType) return nullptr;
-  const int slot = SlotOfType(cache.marriage_codes, kMarriageCodeFields, kMarriageSlotTypes, event_type);
+  const int slot = SlotOfType(cache.marriage_codes, kMarriageCodeFields, kMarriageSlotTypes,
+                              kMarriageSlotsNaming[static_cast<size_t>(event_type - kFirstMarriageType)],
+                              event_type);
   if (slot == 0) return nullptr;
   const uint8_t* entry = &record.bytes[(slot - 1) * kEventBytes];
   return EntryHasDate(entry, false) ? entry : nullptr;
