@@ -130,7 +130,7 @@ bool GatherInFileOrder(const Database& db, const AncestorStack& roots, bool gedc
   // each: the stack holds one entry more for each. Only compared with the
   // stack's room (fewer than 255), so held at 255.
   std::vector<uint8_t> fathers(count + 1, 0);
-  std::vector<bool> keys_seen(size_t{UINT16_MAX} + 1);
+  std::vector<uint8_t> keys_seen(size_t{UINT16_MAX} + 1, 0);
   years.dated_years.assign(count + 1, kYearNotRead);
   const auto reach = [&](uint16_t subject, int16_t child_year, uint64_t ways, uint8_t above) {
     int32_t& at = reached[subject];
@@ -156,8 +156,8 @@ bool GatherInFileOrder(const Database& db, const AncestorStack& roots, bool gedc
     if (child_year == kUnreached) continue;
     ReadSubject(db, record, SubjectIndex{static_cast<uint16_t>(n - 1)});
     const uint16_t key = RecordNumberOf(record).value;
-    if (key == 0 || keys_seen[key]) return false;
-    keys_seen[key] = true;
+    if (key == 0 || keys_seen[key] != 0) return false;
+    keys_seen[key] = 1;
     EventSlotCache own = OwnEventSlots(record);
     const int16_t dated = DatedYear(own, record, db.header.DoubleDateYear, gedcom_dates);
     if (dated == 0 && child_year == kSeveralYears) return false;

@@ -8,12 +8,12 @@ constexpr char kRepeatSign = '=';
 
 }  // namespace
 
-ParentChoice ChooseParents(RepeatTable& table, const Settings& settings, SubjectNumber subject,
-                           uint32_t generation, const RepeatMark& drawing) {
+ParentChoice ChooseParentsOnce(RepeatTable& table, const Settings& settings,
+                               SubjectNumber subject, uint32_t generation,
+                               const RepeatMark& drawing) {
   const uint16_t above = GenerationsAbove(settings, generation);
   ParentChoice choice;
   choice.draw_parents = above > 0;
-  if (settings.Repeats != kRepeatOnce) return choice;
   if (table.by_subject.empty()) table.by_subject.resize(size_t{UINT16_MAX} + 1);
   DrawnBefore& before = table.by_subject[subject.value];
   if (before.drawn.line != 0 && before.shown_above >= above) {

@@ -58,8 +58,20 @@ struct ParentChoice {
 // and whether he is a repeat. With repeats once a person is a repeat when
 // an earlier drawing of his showed at least as many generations above him
 // as this one would; otherwise this drawing is remembered as his fullest.
-ParentChoice ChooseParents(RepeatTable& table, const Settings& settings, SubjectNumber subject,
-                           uint32_t generation, const RepeatMark& drawing);
+ParentChoice ChooseParentsOnce(RepeatTable& table, const Settings& settings,
+                               SubjectNumber subject, uint32_t generation,
+                               const RepeatMark& drawing);
+// Asked for every person drawn: without repeats once only the generation
+// limit decides, here.
+inline ParentChoice ChooseParents(RepeatTable& table, const Settings& settings,
+                                  SubjectNumber subject, uint32_t generation,
+                                  const RepeatMark& drawing) {
+  if (settings.Repeats == kRepeatOnce)
+    return ChooseParentsOnce(table, settings, subject, generation, drawing);
+  ParentChoice choice;
+  choice.draw_parents = GenerationsAbove(settings, generation) > 0;
+  return choice;
+}
 
 // Appends the mark of a repeat ("=" and the line of the first drawing) to a
 // person's text of `length` characters, within `room` characters.

@@ -46,7 +46,8 @@ void TextChartWriter::Line(const ChartLayout& layout, ChartLineContent& line) {
   // dead after this, so nothing needs the characters it overwrites.
   uint8_t* chars = line.line->chars.data();
   const size_t max_cols = layout.MaxCols;
-  std::memcpy(chars + max_cols + 1, line_end_.data(), line_end_.size());
+  // One or two bytes: stored one by one, which costs less than a call.
+  for (size_t i = 0; i < line_end_.size(); ++i) chars[max_cols + 1 + i] = line_end_[i];
   WriteOutput(out_, std::string_view(reinterpret_cast<const char*>(chars + 1),
                                      max_cols + line_end_.size()));
 }

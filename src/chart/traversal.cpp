@@ -10,6 +10,9 @@
 
 namespace {
 
+// The loop looks for a signal after so many passes.
+constexpr uint64_t kPassesBetweenInterruptChecks = 64;
+
 // From this number on, 2n + 1 no longer fits in 31 bits.
 constexpr int32_t kLastNumberWithParents = 0x3FFFFFFF;
 
@@ -110,7 +113,8 @@ ChartLoopEnd RunChartLoop(ChartState& state, const Database& db, const Settings&
   const ChartLayout& layout = LayoutFor(state.layout, settings);
   for (uint64_t pass = 0; !StackEmpty(state.stack); ++pass) {
     if (pass == max_passes) return ChartLoopEnd::kPaused;
-    CheckInterrupt();
+    // Often enough for a signal to end the chart at once, as seen.
+    if (pass % kPassesBetweenInterruptChecks == 0) CheckInterrupt();
     const uint32_t generation = state.generation[state.stack.count - 1];
     const StackEntry entry = PopAncestor(state.stack);
     // A parent who is not recorded ends the line being built.
