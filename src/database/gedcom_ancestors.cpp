@@ -1,7 +1,5 @@
 #include "database/gedcom_ancestors.h"
 
-#include <algorithm>
-
 #include "database/database_file.h"
 #include "platform/interrupt.h"
 
@@ -77,21 +75,58 @@ AncestorGenerations FindAncestorGenerations(const GedcomIndex& index, uint32_t r
   return found;
 }
 
+namespace {
+
+// Record numbers marked a bit each, so that those marked are taken in
+// order, 64 at a look.
+class RecordMarks {
+ public:
+  explicit RecordMarks(size_t count) : words_((count + 63) / 64, 0) {}
+  void Mark(uint32_t record) { words_[record / 64] |= uint64_t{1} << record % 64; }
+  // The first marked from `at` on; kNoRecord for none.
+  uint32_t NextFrom(uint32_t at) const {
+    size_t word = at / 64;
+    if (word >= words_.size()) return kNoRecord;
+    uint64_t bits = words_[word] >> at % 64 << at % 64;
+    while (bits == 0) {
+      if (++word == words_.size()) return kNoRecord;
+      bits = words_[word];
+    }
+    return static_cast<uint32_t>(word * 64 + static_cast<size_t>(__builtin_ctzll(bits)));
+  }
+
+ private:
+  std::vector<uint64_t> words_;
+};
+
+}  // namespace
+
 std::vector<uint64_t> RecordsOfGenerations(const GedcomIndex& index,
                                            const AncestorGenerations& generations, size_t count,
                                            uint32_t& root_position) {
-  std::vector<uint32_t> individuals;
-  std::vector<uint64_t> records;
+  // Individuals and families each in file order, as their numbers run, and
+  // the two merged by where they start.
+  RecordMarks individual(index.individuals.size()), family(index.families.size());
+  size_t records_kept = 0;
   for (size_t g = 0; g < count && g < generations.individuals.size(); ++g) {
-    individuals.insert(individuals.end(), generations.individuals[g].begin(),
-                       generations.individuals[g].end());
-    for (const uint32_t family : generations.families[g]) records.push_back(index.families[family]);
+    for (const uint32_t i : generations.individuals[g]) individual.Mark(i);
+    for (const uint32_t f : generations.families[g]) family.Mark(f);
+    records_kept += generations.individuals[g].size() + generations.families[g].size();
   }
-  std::sort(individuals.begin(), individuals.end());
   const uint32_t root = generations.individuals[0][0];
-  root_position = static_cast<uint32_t>(
-      std::lower_bound(individuals.begin(), individuals.end(), root) - individuals.begin());
-  for (const uint32_t individual : individuals) records.push_back(index.individuals[individual]);
-  std::sort(records.begin(), records.end());
+  root_position = 0;
+  std::vector<uint64_t> records;
+  records.reserve(records_kept);
+  uint32_t i = individual.NextFrom(0), f = family.NextFrom(0);
+  while (i != kNoRecord || f != kNoRecord) {
+    if (f == kNoRecord || (i != kNoRecord && index.individuals[i] < index.families[f])) {
+      if (i < root) ++root_position;
+      records.push_back(index.individuals[i]);
+      i = individual.NextFrom(i + 1);
+    } else {
+      records.push_back(index.families[f]);
+      f = family.NextFrom(f + 1);
+    }
+  }
   return records;
 }

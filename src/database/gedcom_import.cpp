@@ -517,22 +517,30 @@ bool Importer::ReadRecords(const std::vector<uint64_t>& records) {
   Prepare(records.size());
   GedcomLine line;
   // Each record from its first line to the next line of level 0, by one
-  // reader moved from record to record. A file changed meanwhile, or a
-  // signal, ends the program within a few records.
+  // reader moved from record to record; where that line starts the next
+  // record asked for, it is read on from there. A file changed meanwhile,
+  // or a signal, ends the program within a few records.
   GedcomLineReader reader(file_);
+  bool at_next = false;  // `line` is the first line after the record read last
   uint32_t read = 0;
   for (const uint64_t offset : records) {
     if ((++read & kRecordsBetweenLooks) == 0) {
       if (mapping_ != nullptr && mapping_->FileChanged()) DiskReadError();
       CheckInterrupt();
     }
-    reader.MoveTo(static_cast<size_t>(offset));
-    bool first = true;
-    while (reader.Next(line) && (first || line.level != 0)) {
+    if (!at_next || line.offset != offset) {
+      reader.MoveTo(static_cast<size_t>(offset));
+      if (!reader.Next(line)) {
+        at_next = false;
+        continue;
+      }
+    }
+    at_next = false;
+    do {
       if ((++lines_since_check_ & kLinesBetweenInterruptChecks) == 0) CheckInterrupt();
       if (!ReadLine(line)) return false;
-      first = false;
-    }
+      at_next = reader.Next(line);
+    } while (at_next && line.level != 0);
   }
   return EndRecord();
 }
