@@ -448,6 +448,17 @@ bool PackCommonGedcomDate(std::string_view value, std::array<uint8_t, 3>& packed
   DayMonthYear read;
   bool late = false;
   const bool common = ReadDayMonthYear(value, read, late);
+  if (!common && value.size() == 4 && IsDigits(value)) {
+    // A year alone, "1950", as many a marriage is dated.
+    ImageDate year;
+    year.year = ((value[0] - '0') * 10 + (value[1] - '0')) * 100 + (value[2] - '0') * 10 +
+                (value[3] - '0');
+    late = year.year > kLatestPackedYear;
+    if (too_late != nullptr) *too_late = late;
+    if (late) return false;
+    packed = PackImageDate(year);
+    return true;
+  }
   if (too_late != nullptr) *too_late = late;
   if (!common) return false;
   packed = PackDecadeDate(read.decade, read.year_of_decade, read.month, read.day);

@@ -33,9 +33,10 @@ enum class GedcomDateRead {
 // for kDate alone.
 GedcomDateRead ReadGedcomDate(std::string_view value, ImageDate& date);
 
-// The packed form (PackImageDate) of the date of a DATE value of the form
+// The packed form (PackImageDate) of the date of a DATE value of the forms
 // most dates have, "12 MAR 1950" or "2 MAR 1950", a dual year "1710/11" in
-// either, read in place; false, `packed` left as it was, for any other value,
+// either, or a year of four digits alone, "1950", read in place; false,
+// `packed` left as it was, for any other value,
 // which ReadGedcomDate reads. For the importer, which packs every date it
 // keeps. `too_late`, when given, says whether the value was of that form
 // but of a year past the packed form's: no date, as ReadGedcomDate finds

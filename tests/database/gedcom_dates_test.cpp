@@ -159,11 +159,11 @@ TEST(GedcomDates, ReadInPlaceAsTheBytesAreRead) {
   }
 }
 
-// The day-month-year form with or without a dual year is packed straight
-// from the value, as the date read is packed; the packing gives way to the
-// general reading for every other value, and for a dual year's second
-// number of other than two digits. Bytes 0x1A and 0x2A are six below a
-// digit and a digit's high half.
+// The day-month-year form with or without a dual year, and a year alone,
+// are packed straight from the value, as the date read is packed; the
+// packing gives way to the general reading for every other value, and for a
+// dual year's second number of other than two digits. Bytes 0x1A and 0x2A
+// are six below a digit and a digit's high half.
 TEST(GedcomDates, CommonFormPackedAsTheDateReadIsPacked) {
   struct Case {
     const char* value;
@@ -203,7 +203,12 @@ TEST(GedcomDates, CommonFormPackedAsTheDateReadIsPacked) {
       {"\x1A" "2 JAN 1950", std::nullopt, false},
       {"ABT 2 FEB 1994", ImageDate{1994, 0, 0, DateQualifier::kCirca}, false},
       {"FEB 1994/95", on(1994, 2, 0), false},
-      {"1994", on(1994, 0, 0), false},
+      {"1994", on(1994, 0, 0), true},
+      {"0950", on(950, 0, 0), true},
+      {"2559", on(2559, 0, 0), true},
+      {"195", on(195, 0, 0), false},
+      {"1994 ", on(1994, 0, 0), false},
+      {"19*4", std::nullopt, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.value);
@@ -234,7 +239,8 @@ TEST(GedcomDates, CommonFormPastThePackedYearsIsNoDate) {
       {"13 AUG 2619", true},   {"2 MAR 2560", true},     {"12 mar 2560/61", true},
       {"1 JAN 9999", true},    {"2 JAN 2560/01", true},   {"28 FEB 2559/60", false},
       {"31 DEC 2559", false},
-      {"MAR 2619", false},     {"2619", false},           {"ABT 2 FEB 2619", false},
+      {"2619", true},          {"2560", true},            {"2559", false},
+      {"MAR 2619", false},     {"ABT 2 FEB 2619", false},
       {"12 MAR 2619 ", false}, {"12 MAR 26190", false},   {"12 XYZ 2619", false},
   };
   for (const Case& c : kCases) {
