@@ -35,8 +35,17 @@ uint64_t OffsetOf(const GedcomIndex& index, uint32_t record) {
   return record & kFamilyBit ? index.families[record & ~kFamilyBit] : index.individuals[record];
 }
 
+// A reader of the record at `offset`: moved there, it reads by every line
+// end at once rather than first look ahead for CRs, which costs more than
+// the few lines read of a record.
+GedcomLineReader ReaderAt(const GedcomIndex& index, uint64_t offset) {
+  GedcomLineReader reader(index.file);
+  reader.MoveTo(static_cast<size_t>(offset));
+  return reader;
+}
+
 std::string XrefAt(const GedcomIndex& index, uint64_t offset) {
-  GedcomLineReader reader(index.file, static_cast<size_t>(offset));
+  GedcomLineReader reader = ReaderAt(index, offset);
   GedcomLine line;
   if (!reader.Next(line)) return {};
   return std::string(line.xref);
@@ -248,8 +257,9 @@ void ContinueGedcomIndex(GedcomIndex& index, const std::vector<uint64_t>& record
   IndexBuilder builder(index);
   index.lines_passed_over = passed_over;
   GedcomLine line;
+  GedcomLineReader reader(index.file);
   for (const uint64_t start : record_starts) {
-    GedcomLineReader reader(index.file, static_cast<size_t>(start & ~kFamilyRecordBit));
+    reader.MoveTo(static_cast<size_t>(start & ~kFamilyRecordBit));
     if (reader.Next(line)) builder.Take(line);
   }
   builder.ReadFrom(stopped_at, mapping);
@@ -285,7 +295,7 @@ uint32_t IndividualNumbered(const GedcomIndex& index, uint32_t number) {
 }
 
 uint32_t IndexedFamilyOfChild(const GedcomIndex& index, uint32_t individual) {
-  GedcomLineReader reader(index.file, static_cast<size_t>(index.individuals[individual]));
+  GedcomLineReader reader = ReaderAt(index, index.individuals[individual]);
   GedcomLine line;
   if (!reader.Next(line)) return kNoRecord;  // the record's own line
   while (reader.Next(line) && line.level != 0)
@@ -296,7 +306,7 @@ uint32_t IndexedFamilyOfChild(const GedcomIndex& index, uint32_t individual) {
 void IndexedSpouses(const GedcomIndex& index, uint32_t family, uint32_t& husband, uint32_t& wife) {
   husband = wife = kNoRecord;
   bool husband_seen = false, wife_seen = false;
-  GedcomLineReader reader(index.file, static_cast<size_t>(index.families[family]));
+  GedcomLineReader reader = ReaderAt(index, index.families[family]);
   GedcomLine line;
   if (!reader.Next(line)) return;
   while (reader.Next(line) && line.level != 0) {
