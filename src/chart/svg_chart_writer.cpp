@@ -574,8 +574,12 @@ void AppendRuns(const LineMarks& marks, int middle, NumberText& middle_text, Svg
     if (next == nullptr) break;
     p = static_cast<int>(static_cast<const uint8_t*>(next) - chars);
     if (!IsRun(marks, p)) continue;
+    // The run goes on while the line holds its character outside a text
+    // (p is within the chart's columns, and so is all up to max_cols).
     int end = p;
-    while (IsRun(marks, end + 1)) ++end;
+    while (end < marks.max_cols && chars[end + 1] == marks.horizontal &&
+           marks.text[static_cast<size_t>(end + 1)] == 0)
+      ++end;
     MoveTo(d, p, MadeNumberText(middle_text, middle));
     d += 'H';
     AppendColumnX(d, end + 1);
@@ -721,9 +725,15 @@ void SvgChartWriter::Person(const PersonPlaced& person, const PersonTexts& texts
   if (repeat) text_ += " repeat";
   if (shown.under) text_ += " under";
   text_ += "\" id=\"d";
-  AppendInt(text_, person.drawing);
+  // The drawings go up one by one, and most stand at a column's x.
+  AppendNumberText(text_, SteppedNumberText(drawing_, drawing_value_, person.drawing));
   text_ += "\" transform=\"translate(";
-  AppendInt(text_, shown.x);
+  const int column = (shown.x - kSvgMarginX) / kSvgColumnWidth + 1;
+  if (shown.x >= kSvgMarginX && SvgColumnX(column) == shown.x) {
+    AppendColumnX(text_, column);
+  } else {
+    AppendInt(text_, shown.x);
+  }
   text_ += ' ';
   AppendNumberText(text_, MadeNumberText(row_middle_, SvgRowY(row_)));
   text_ += ")\"><title>";

@@ -164,6 +164,8 @@ class SvgChartWriter : public ChartWriter {
   // The y of the labels, carried from row to row.
   NumberText label_y_;
   int64_t label_y_value_ = -1;
+  NumberText drawing_;  // the last person's drawing number, carried to the next
+  int64_t drawing_value_ = -1;
   LinePersons persons_;  // of the line at hand
   LineMarks marks_;
   ThroughLine through_;  // the last line whose connections all passed through
