@@ -166,33 +166,41 @@ void AppendHeadingText(SvgText& out, const ChartHeading& heading) {
 }
 
 void AppendXmlUtf8(SvgText& out, std::string_view utf8) {
-  size_t plain_from = 0;
+  // Copied byte by byte into room for the longest it can become (each byte
+  // an escape of six), so that no piece needs a check for room of its own.
+  constexpr size_t kMostPerByte = 6;
+  char* const start = out.Room(utf8.size() * kMostPerByte);
+  char* at = start;
+  const auto put = [&at](std::string_view piece) {
+    std::memcpy(at, piece.data(), piece.size());
+    at += piece.size();
+  };
   for (size_t i = 0; i < utf8.size();) {
     const auto ch = static_cast<uint8_t>(utf8[i]);
     if (kPlainInXml[ch]) {  // never a byte of 0x80 or above
+      *at++ = static_cast<char>(ch);
       ++i;
       continue;
     }
     if (ch >= 0x80) {
       const Utf8Decoded letter = DecodeUtf8(utf8.substr(i));
       if (letter.length > 0) {
+        put(utf8.substr(i, static_cast<size_t>(letter.length)));
         i += static_cast<size_t>(letter.length);
         continue;
       }
     }
-    out += utf8.substr(plain_from, i - plain_from);
     ++i;
-    plain_from = i;
     switch (ch) {
-      case '&': out += "&amp;"; break;
-      case '<': out += "&lt;"; break;
-      case '>': out += "&gt;"; break;
-      case '"': out += "&quot;"; break;
-      case 0x7F: out += ch; break;
-      default: out += "\xEF\xBF\xBD";  // a control or a byte of no letter: XML has no room for it
+      case '&': put("&amp;"); break;
+      case '<': put("&lt;"); break;
+      case '>': put("&gt;"); break;
+      case '"': put("&quot;"); break;
+      case 0x7F: *at++ = static_cast<char>(ch); break;
+      default: put("\xEF\xBF\xBD");  // a control or a byte of no letter: XML has no room for it
     }
   }
-  out += utf8.substr(plain_from);
+  out.Wrote(static_cast<size_t>(at - start));
 }
 
 size_t FittingPrefix(std::string_view utf8, int columns, int& used) {
