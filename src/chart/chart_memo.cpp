@@ -1,5 +1,6 @@
 #include "chart/chart_memo.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "chart/years_columns.h"
@@ -14,6 +15,9 @@ constexpr uint32_t kNeverDrawn = 0, kDrawnOnce = 1, kFirstEntry = 2;
 // time they are met.
 constexpr size_t kMostRemembered = 16384;
 
+// Subject and marriage numbers are 16-bit.
+constexpr size_t kRecordNumbers = size_t{UINT16_MAX} + 1;
+
 RememberedSubject* Remembered(ChartMemo& memo, uint16_t subject) {
   if (subject >= memo.subject_index.size()) return nullptr;
   const uint32_t at = memo.subject_index[subject];
@@ -24,7 +28,9 @@ RememberedSubject* Remembered(ChartMemo& memo, uint16_t subject) {
 // `entries` from the second use on, added then.
 template <typename Entry>
 Entry* NoteUse(std::vector<uint32_t>& index, std::vector<Entry>& entries, uint16_t n) {
-  if (n >= index.size()) index.resize(uint32_t{n} + 1);
+  // Grown by half at least: a chart meets its records in rising numbers.
+  if (n >= index.size())
+    index.resize(std::min(std::max(size_t{n} + 1, index.size() * 3 / 2), kRecordNumbers));
   uint32_t& at = index[n];
   if (at == kNeverDrawn) {
     at = kDrawnOnce;

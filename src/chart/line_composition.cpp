@@ -1,11 +1,13 @@
 #include "chart/line_composition.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 #include <string_view>
 
 #include "chart/covered_persons.h"
 #include "chart/name_cells.h"
+#include "chart/short_copy.h"
 #include "chart/short_math.h"
 #include "chart/years_columns.h"
 #include "database/names.h"
@@ -37,7 +39,7 @@ void FillNumberField(int32_t n, uint8_t* field) {
 void Append(ChartLine& line, const uint8_t* bytes, int count) {
   count = std::min(count, ChartLine::kMaxLength - line.length);
   if (count <= 0) return;
-  std::memcpy(line.chars.data() + line.length + 1, bytes, static_cast<size_t>(count));
+  CopyShort(line.chars.data() + line.length + 1, bytes, count);
   line.length += count;
 }
 void Append(ChartLine& line, const NameCells& cells) {
@@ -127,14 +129,19 @@ bool StartLineWith(const ChartLayout& layout, ChartState& state, const Database&
                    const Settings& settings, const PersonDrawn& person);
 
 // The first position from `from` to `to` that is not a blank, or to + 1.
-// Eight positions at a time: the run of a corner crosses most of a line.
+// Eight positions at a time: the run of a corner crosses most of a line. In
+// the eight that hold the end, the first byte other than a blank is the
+// lowest one that differs (the first in memory, on a little-endian machine).
 int BlankRunEnd(const uint8_t* chars, int from, int to) {
   constexpr uint64_t kEightBlanks = 0x2020202020202020;
   int p = from;
   for (; p + 8 <= to + 1; p += 8) {
     uint64_t eight;
     std::memcpy(&eight, chars + p, sizeof eight);
-    if (eight != kEightBlanks) break;
+    if (eight == kEightBlanks) continue;
+    if constexpr (std::endian::native == std::endian::little)
+      return p + std::countr_zero(eight ^ kEightBlanks) / 8;
+    break;
   }
   while (p <= to && chars[p] == kBlank) ++p;
   return p;

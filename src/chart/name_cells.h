@@ -11,6 +11,7 @@
 #include <string_view>
 
 #include "chart/chart_state.h"
+#include "chart/short_copy.h"
 
 // NameCells is in chart_state.h: the chart keeps one for the text of the
 // person it draws.
@@ -35,7 +36,7 @@ void ForgetLetters(ChartLine& line);
 inline void CopyCellsToLine(ChartLine& line, int at, const NameCells& cells, int from,
                             int count) {
   if (count <= 0) return;
-  std::memcpy(line.chars.data() + at, cells.chars + from, static_cast<size_t>(count));
+  CopyShort(line.chars.data() + at, cells.chars + from, count);
   if (cells.has_letters || line.has_letters) CopyLettersToLine(line, at, cells, from, count);
 }
 
