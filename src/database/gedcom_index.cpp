@@ -1,6 +1,7 @@
 #include "database/gedcom_index.h"
 
 #include <algorithm>
+#include <cstring>
 #include <optional>
 
 #include "database/database_file.h"
@@ -59,21 +60,26 @@ constexpr size_t kLongestPrefix = 4;
 // "I123" as its letters and number; false when it is not of that form (a
 // number with leading zeros is not: "I0123" and "I123" are two).
 bool SplitXref(std::string_view xref, std::string_view& prefix, uint32_t& number) {
+  const size_t size = xref.size();
+  const auto letter = [&](size_t i) {
+    return static_cast<unsigned>((static_cast<unsigned char>(xref[i]) | 0x20) - 'a') < 26;
+  };
   size_t i = 0;
-  while (i < xref.size() && i <= kLongestPrefix &&
-         ((xref[i] >= 'A' && xref[i] <= 'Z') || (xref[i] >= 'a' && xref[i] <= 'z')))
-    ++i;
-  if (i == 0 || i > kLongestPrefix || i == xref.size() || xref[i] == '0' ||
-      xref.size() - i > 9)
-    return false;
+  while (i < size && i <= kLongestPrefix && letter(i)) ++i;
+  if (i == 0 || i > kLongestPrefix || i == size || xref[i] == '0' || size - i > 9) return false;
   uint32_t value = 0;
-  for (size_t j = i; j < xref.size(); ++j) {
-    if (xref[j] < '0' || xref[j] > '9') return false;
-    value = value * 10 + static_cast<uint32_t>(xref[j] - '0');
+  for (size_t j = i; j < size; ++j) {
+    const unsigned digit = static_cast<unsigned>(static_cast<unsigned char>(xref[j]) - '0');
+    if (digit > 9) return false;
+    value = value * 10 + digit;
   }
   prefix = xref.substr(0, i);
   number = value;
   return true;
+}
+
+bool SamePrefix(std::string_view prefix, const std::string& kept) {
+  return prefix.size() == kept.size() && std::memcmp(prefix.data(), kept.data(), kept.size()) == 0;
 }
 
 // Where a cross-reference's record stands in a direct table; nullptr when
@@ -81,7 +87,8 @@ bool SplitXref(std::string_view xref, std::string_view& prefix, uint32_t& number
 const uint32_t* DirectEntry(const GedcomIndex::Direct& direct, std::string_view xref) {
   std::string_view prefix;
   uint32_t number = 0;
-  if (direct.prefix.empty() || !SplitXref(xref, prefix, number) || prefix != direct.prefix ||
+  if (direct.prefix.empty() || !SplitXref(xref, prefix, number) ||
+      !SamePrefix(prefix, direct.prefix) ||
       number >= direct.records.size())
     return nullptr;
   return &direct.records[number];
@@ -156,8 +163,12 @@ class IndexBuilder {
     if (line.tag_key == kIndi) {
       const auto id = static_cast<uint32_t>(index_.individuals.size());
       index_.individuals.push_back(line.offset);
-      individual_hashes_.push_back(HashOf(line.xref, false, id));
-      const uint32_t number = GedcomXrefNumber(line.xref);
+      uint32_t split = kNotSplit;
+      individual_hashes_.push_back(HashOf(line.xref, false, id, &split));
+      // The number SplitXref read is the one GedcomXrefNumber reads.
+      const uint32_t number = split == kNotSplit         ? GedcomXrefNumber(line.xref)
+                              : split <= kLargestXrefNumber ? split
+                                                            : 0;
       if (number != 0) {
         uint32_t& entry = index_.by_number[number];
         entry = entry == 0 ? id + 1 : kUsedTwice;
@@ -165,7 +176,7 @@ class IndexBuilder {
     } else if (line.tag_key == kFam) {
       const auto id = static_cast<uint32_t>(index_.families.size());
       index_.families.push_back(line.offset);
-      family_hashes_.push_back(HashOf(line.xref, true, id));
+      family_hashes_.push_back(HashOf(line.xref, true, id, nullptr));
     }
   }
 
@@ -216,17 +227,22 @@ class IndexBuilder {
   static constexpr uint32_t kUsedTwice = kNoRecord;
   static constexpr uint32_t kNoHash = 0;  // no cross-reference to find the record by
 
+  static constexpr uint32_t kNotSplit = kNoRecord;
+
   // The record goes into the direct table of its kind when its
   // cross-reference has the form of the table's (the first record's gives
-  // it); else its hash is kept for the table of slots.
-  uint32_t HashOf(std::string_view xref, bool family, uint32_t record) {
+  // it); else its hash is kept for the table of slots. The number of a
+  // cross-reference of letters and a number goes to `split`.
+  uint32_t HashOf(std::string_view xref, bool family, uint32_t record, uint32_t* split) {
     if (xref.empty() || xref.size() > kLongestXref) return kNoHash;
     GedcomIndex::Direct& direct = index_.direct[family ? 1 : 0];
     std::string_view prefix;
     uint32_t number = 0;
-    if (SplitXref(xref, prefix, number) && number < most_numbers_) {
+    const bool splits = SplitXref(xref, prefix, number);
+    if (splits && split != nullptr) *split = number;
+    if (splits && number < most_numbers_) {
       if (direct.prefix.empty()) direct.prefix.assign(prefix);
-      if (prefix == direct.prefix) {
+      if (SamePrefix(prefix, direct.prefix)) {
         if (number >= direct.records.size())
           direct.records.resize(std::max<size_t>(number + 1, direct.records.size() * 2), 0);
         if (direct.records[number] == 0) direct.records[number] = record + 1;
