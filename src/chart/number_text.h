@@ -112,6 +112,14 @@ inline const NumberText& SteppedNumberText(NumberText& text, int64_t& before, in
   const int64_t step = value - before;
   if (before < 0 || step < 0 || step > kMostStep) {
     text = MakeNumberText(value);
+  } else if (const int last_two = text.length >= 2
+                                      ? (text.digits[text.length - 2] - '0') * 10 +
+                                            (text.digits[text.length - 1] - '0') + static_cast<int>(step)
+                                      : 100;
+             last_two < 100) {
+    // Most steps change the last two digits alone.
+    std::memcpy(text.digits + text.length - 2,
+                number_text::kTwoDigits.data() + 2 * static_cast<size_t>(last_two), 2);
   } else {
     int carry = static_cast<int>(step);
     for (int at = text.length - 1; carry != 0; --at) {

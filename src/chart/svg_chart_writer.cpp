@@ -487,11 +487,25 @@ void SvgChartWriter::Label(const ChartLineContent& line) {
     });
   }
   if (tail.empty()) return;
-  text_ += "<text class=\"label\" x=\"";
-  AppendColumnX(text_, at);
-  text_ += "\" y=\"";
-  AppendNumberText(text_, y);
-  text_ += tail;
+  // What comes before the y is the same on every line; the three pieces go
+  // in at once, into room made for them.
+  if (label_head_.length == 0) {
+    SvgText head;
+    head += "<text class=\"label\" x=\"";
+    AppendColumnX(head, at);
+    head += "\" y=\"";
+    label_head_.length = head.size();
+    std::memcpy(label_head_.bytes, head.view().data(), head.size());
+  }
+  char* const start = text_.Room(sizeof label_head_.bytes + kMostNumberChars + tail.size());
+  char* to = start;
+  std::memcpy(to, label_head_.bytes, sizeof label_head_.bytes);
+  to += label_head_.length;
+  std::memcpy(to, y.digits, kMostNumberChars);
+  to += y.length;
+  std::memcpy(to, tail.data(), tail.size());
+  to += tail.size();
+  text_.Wrote(static_cast<size_t>(to - start));
 }
 
 namespace {
@@ -793,10 +807,13 @@ void SvgChartWriter::Line(const ChartLayout& layout, ChartLineContent& line) {
   --decade_rows_left_;
   row_top_.length = 0;  // made when first used
   row_middle_.length = 0;
-  text_ += "<g class=\"c";
-  text_ += static_cast<char>('0' + colour_);
+  // The line's group, in its colour: one copy of fixed size.
+  constexpr std::string_view kGroup = "<g class=\"c0\">";
+  char* const group = text_.Room(kGroup.size());
+  std::memcpy(group, kGroup.data(), kGroup.size());
+  group[kGroup.size() - 3] = static_cast<char>('0' + colour_);
+  text_.Wrote(kGroup.size());
   colour_ = colour_ + 1 == kSvgLineColours ? 0 : colour_ + 1;
-  text_ += "\">";
   Label(line);
   Strokes(layout, line);
   ReadLinePersons(db_, source_, layout, line, persons_);

@@ -164,6 +164,12 @@ class SvgChartWriter : public ChartWriter {
   // The y of the labels, carried from row to row.
   NumberText label_y_;
   int64_t label_y_value_ = -1;
+  // A label's text up to its y ("<text class="label" x="..." y=""), made
+  // when first used.
+  struct {
+    char bytes[40] = {};
+    size_t length = 0;
+  } label_head_;
   NumberText drawing_;  // the last person's drawing number, carried to the next
   int64_t drawing_value_ = -1;
   LinePersons persons_;  // of the line at hand
