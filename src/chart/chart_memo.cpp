@@ -84,16 +84,20 @@ NameChars FirstGivenName(ChartMemo& memo, const Database& db, const SubjectRecor
 
 int16_t SubjectDatedYear(ChartMemo& memo, EventSlotCache& cache, const SubjectRecord& record,
                          SubjectNumber subject, uint16_t double_date_year, bool gedcom) {
+  const uint16_t key = RecordNumberOf(record).value;
+  // A year kept from before the chart, read through his own codes: then the
+  // codes in the cache serve nobody else (DatedYears), and are not taken.
+  if (key != cache.subject_key && subject.value < memo.dated_years.size() &&
+      memo.dated_years[subject.value] != kYearNotRead)
+    return memo.dated_years[subject.value];
   // Whose slot codes the cache then holds.
-  if (RecordNumberOf(record).value != cache.subject_key) {
+  if (key != cache.subject_key) {
     BuildEventSlots(cache, record);
     memo.subject_table_of = subject;
   }
   // Through another record's codes, the year is worked out afresh.
   if (IsNobody(subject) || memo.subject_table_of != subject)
     return DatedYear(cache, record, double_date_year, gedcom);
-  if (subject.value < memo.dated_years.size() && memo.dated_years[subject.value] != kYearNotRead)
-    return memo.dated_years[subject.value];
   RememberedSubject* remembered = Remembered(memo, subject.value);
   if (remembered != nullptr && remembered->has_year) return remembered->dated_year;
   const int16_t year = DatedYear(cache, record, double_date_year, gedcom);

@@ -39,7 +39,9 @@ struct RememberedMarriage {
 
 // Each subject's DatedYear through his own slot codes, by subject number,
 // as read when the chart's years were gathered; kYearNotRead for one not
-// read then.
+// read then. They are kept only where every person the chart draws has a
+// record number of his own, and none has 0 (the key of the empty cache):
+// the slot codes of one person then never answer for another.
 constexpr int16_t kYearNotRead = INT16_MIN;  // no date gives it
 using DatedYears = std::vector<int16_t>;
 

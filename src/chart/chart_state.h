@@ -32,6 +32,10 @@ struct ConnectorTable {
   // it moves this up, StartLine moves it down, ResetChart to 0. It starts at
   // kSlots so that a table filled by hand is scanned whole.
   int scan_end = kSlots;
+  // Every slot below this one is in use, so the search for the lowest free
+  // slot may start here. The chart loop moves it up as it takes a slot,
+  // StartLine down to a slot it frees, ResetChart to 0.
+  int free_from = 0;
 };
 
 // A letter of a name in a chart written in UTF-8 that its position's code

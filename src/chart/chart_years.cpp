@@ -15,8 +15,18 @@
 
 namespace {
 
-constexpr size_t kYears = 65536;
-constexpr int32_t kYearOffset = 32768;
+// How many persons stand at each year from 1 on (the chart draws a year
+// below 1 as none), and the latest of those years.
+struct YearTally {
+  std::vector<uint32_t> persons = std::vector<uint32_t>(size_t{INT16_MAX} + 1, 0);
+  int16_t highest = 0;
+
+  void Count(int16_t year) {
+    if (year <= 0) return;
+    ++persons[static_cast<size_t>(year)];
+    highest = std::max(highest, year);
+  }
+};
 
 // Whether a person of `year` stands within the chart's columns, as the
 // chart places him.
@@ -70,7 +80,7 @@ constexpr uint32_t kRecordsBetweenInterruptChecks = 1024;
 // parents; each person at each of his years counted once. It stops where
 // the chart would stop unfinished.
 void GatherByWalk(const Database& db, const Settings& settings, const AncestorStack& roots,
-                  bool gedcom_dates, std::vector<uint32_t>& by_year) {
+                  bool gedcom_dates, YearTally& tally) {
   AncestorStack stack = roots;
   std::array<uint32_t, AncestorStack::kCapacity> generation{};
   RepeatTable repeats;
@@ -92,8 +102,7 @@ void GatherByWalk(const Database& db, const Settings& settings, const AncestorSt
         ChooseParents(repeats, settings, entry.Subject, at, RepeatMark{1, 0, drawings});
     const Parents parents =
         choice.draw_parents ? Parents{FatherOf(record), MotherOf(record)} : Parents{};
-    // The chart draws a year below 1 as none.
-    if (dating.PersonYear > 0) ++by_year[static_cast<size_t>(dating.PersonYear + kYearOffset)];
+    tally.Count(dating.PersonYear);
     if (!PushAncestor(stack, StackEntry{parents.mother, dating.PersonYear, 0})) break;
     generation[stack.count - 1] = at + 1;
     if (!PushAncestor(stack, StackEntry{parents.father, dating.PersonYear, 0})) break;
@@ -117,7 +126,7 @@ constexpr int32_t kUnreached = INT32_MIN, kSeveralYears = INT32_MIN + 1;
 // event-slot table, or a RecordNumber of 0, which an empty table shares; and
 // where the chart would stop unfinished.
 bool GatherInFileOrder(const Database& db, const AncestorStack& roots, bool gedcom_dates,
-                       std::vector<uint32_t>& by_year, ChartYears& years) {
+                       YearTally& tally, ChartYears& years) {
   const uint32_t count = db.header.SubjectCount;
   // A record the walk would read beyond the end of the file ends the
   // program at the place where the walk reads it.
@@ -164,7 +173,7 @@ bool GatherInFileOrder(const Database& db, const AncestorStack& roots, bool gedc
     years.dated_years[n] = dated;
     PersonDating dating;
     SetPersonYear(record, dated, dated != 0 ? 0 : static_cast<int16_t>(child_year), dating);
-    if (dating.PersonYear > 0) ++by_year[static_cast<size_t>(dating.PersonYear + kYearOffset)];
+    tally.Count(dating.PersonYear);
     const uint32_t father = FatherOf(record).value, mother = MotherOf(record).value;
     if ((father != 0 && (father <= n || father > count)) ||
         (mother != 0 && (mother <= n || mother > count)))
@@ -189,20 +198,20 @@ bool GatherInFileOrder(const Database& db, const AncestorStack& roots, bool gedc
 
 ChartYears GatherChartYears(const Database& db, const Settings& settings,
                             const AncestorStack& roots, bool gedcom_dates) {
-  std::vector<uint32_t> by_year(kYears, 0);
+  YearTally tally;
   ChartYears years;
   const bool in_file_order = settings.Generations == 0 && settings.Repeats != kRepeatOnce &&
-                             GatherInFileOrder(db, roots, gedcom_dates, by_year, years);
+                             GatherInFileOrder(db, roots, gedcom_dates, tally, years);
   if (!in_file_order) {
-    std::fill(by_year.begin(), by_year.end(), 0);
+    tally = YearTally{};
     years = ChartYears{};
-    GatherByWalk(db, settings, roots, gedcom_dates, by_year);
+    GatherByWalk(db, settings, roots, gedcom_dates, tally);
   }
-  for (size_t i = 0; i < kYears; ++i) {
-    if (by_year[i] == 0) continue;
-    years.counts.emplace_back(static_cast<int16_t>(static_cast<int32_t>(i) - kYearOffset),
-                              by_year[i]);
-    years.persons += by_year[i];
+  for (int32_t year = 1; year <= tally.highest; ++year) {
+    const uint32_t count = tally.persons[static_cast<size_t>(year)];
+    if (count == 0) continue;
+    years.counts.emplace_back(static_cast<int16_t>(year), count);
+    years.persons += count;
   }
   return years;
 }

@@ -190,6 +190,7 @@ bool MarkConnections(const ChartLayout& layout, const Settings& settings, Subjec
     }
     if (column < layout.first_column && settings.Mode == kNormal) join_left_edge = true;
     slot.Column = 0;
+    table.free_from = std::min(table.free_from, k);
   }
   return join_left_edge;
 }

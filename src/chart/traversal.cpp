@@ -25,7 +25,7 @@ bool PushAt(ChartState& state, const StackEntry& entry, uint32_t generation) {
 
 // The lowest free slot a connection may take (slot 70 never is), or -1.
 int FreeConnectorSlot(const ConnectorTable& table) {
-  for (int k = 0; k < ConnectorTable::kUsableSlots; ++k)
+  for (int k = table.free_from; k < ConnectorTable::kUsableSlots; ++k)
     if (table.slots[k].Column == 0) return k;
   return -1;
 }
@@ -41,6 +41,8 @@ void OpenConnection(ChartState& state, const Settings& settings, int16_t marriag
   if (k >= state.connectors.scan_end) state.connectors.scan_end = k + 1;
   ConnectorSlot& slot = state.connectors.slots[k];
   slot.Column = ConnectorColumn(settings, marriage_year);
+  // A Column of 0 leaves the slot free.
+  state.connectors.free_from = slot.Column != 0 ? k + 1 : k;
   const int column = slot.Column;
   if (settings.LabelWidth < column && column < settings.MaxCols) {
     uint8_t& ch = state.line.chars[column];
@@ -92,6 +94,7 @@ void ResetChart(ChartState& state) {
   state.stack.count = 0;
   for (auto& slot : state.connectors.slots) slot.Column = 0;
   state.connectors.scan_end = 0;
+  state.connectors.free_from = 0;
   state.generation.fill(0);
   state.placed = YearsPlaced{};
   state.lines_written = 0;
