@@ -75,6 +75,9 @@ constexpr int WriteNumber(char* at, int64_t value) {
   return static_cast<int>(end - start);
 }
 
+// A whole number in decimal, in room made before (Put).
+inline char* PutInt(char* at, int64_t value) { return at + WriteNumber(at, value); }
+
 // A whole number in decimal.
 inline void AppendInt(SvgText& out, int64_t value) {
   out.Wrote(static_cast<size_t>(WriteNumber(out.Room(kMostNumberChars), value)));
@@ -89,6 +92,12 @@ constexpr NumberText MakeNumberText(int64_t value) {
   NumberText number;
   number.length = WriteNumber(number.digits, value);
   return number;
+}
+
+// In room made before (Put), for kMostNumberChars at least.
+inline char* PutNumberText(char* at, const NumberText& number) {
+  std::memcpy(at, number.digits, kMostNumberChars);
+  return at + number.length;
 }
 
 inline void AppendNumberText(SvgText& out, const NumberText& number) {

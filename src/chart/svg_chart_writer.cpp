@@ -71,6 +71,10 @@ void AppendColumnX(SvgText& out, int p) {
     AppendInt(out, SvgColumnX(p));
   }
 }
+char* PutColumnX(char* at, int p) {
+  if (p >= 0 && p < kColumnTexts) return PutNumberText(at, kColumnX[static_cast<size_t>(p)]);
+  return PutInt(at, SvgColumnX(p));
+}
 
 namespace {
 
@@ -165,16 +169,13 @@ void AppendHeadingText(SvgText& out, const ChartHeading& heading) {
   }
 }
 
-void AppendXmlUtf8(SvgText& out, std::string_view utf8) {
-  // Copied byte by byte into room for the longest it can become (each byte
-  // an escape of six), so that no piece needs a check for room of its own.
-  constexpr size_t kMostPerByte = 6;
-  char* const start = out.Room(utf8.size() * kMostPerByte);
-  char* at = start;
-  const auto put = [&at](std::string_view piece) {
-    std::memcpy(at, piece.data(), piece.size());
-    at += piece.size();
-  };
+namespace {
+
+// The most a byte of UTF-8 text becomes in XML: "&quot;".
+constexpr size_t kMostXmlPerByte = 6;
+
+// AppendXmlUtf8 in room made before: kMostXmlPerByte for each byte.
+char* PutXmlUtf8(char* at, std::string_view utf8) {
   for (size_t i = 0; i < utf8.size();) {
     const auto ch = static_cast<uint8_t>(utf8[i]);
     if (kPlainInXml[ch]) {  // never a byte of 0x80 or above
@@ -185,22 +186,31 @@ void AppendXmlUtf8(SvgText& out, std::string_view utf8) {
     if (ch >= 0x80) {
       const Utf8Decoded letter = DecodeUtf8(utf8.substr(i));
       if (letter.length > 0) {
-        put(utf8.substr(i, static_cast<size_t>(letter.length)));
+        at = Put(at, utf8.substr(i, static_cast<size_t>(letter.length)));
         i += static_cast<size_t>(letter.length);
         continue;
       }
     }
     ++i;
     switch (ch) {
-      case '&': put("&amp;"); break;
-      case '<': put("&lt;"); break;
-      case '>': put("&gt;"); break;
-      case '"': put("&quot;"); break;
+      case '&': at = Put(at, "&amp;"); break;
+      case '<': at = Put(at, "&lt;"); break;
+      case '>': at = Put(at, "&gt;"); break;
+      case '"': at = Put(at, "&quot;"); break;
       case 0x7F: *at++ = static_cast<char>(ch); break;
-      default: put("\xEF\xBF\xBD");  // a control or a byte of no letter: XML has no room for it
+      default: at = Put(at, "\xEF\xBF\xBD");  // a control or a byte of no letter: XML has no room for it
     }
   }
-  out.Wrote(static_cast<size_t>(at - start));
+  return at;
+}
+
+}  // namespace
+
+void AppendXmlUtf8(SvgText& out, std::string_view utf8) {
+  // Copied byte by byte into room for the longest it can become, so that
+  // no piece needs a check for room of its own.
+  char* const start = out.Room(utf8.size() * kMostXmlPerByte);
+  out.Wrote(static_cast<size_t>(PutXmlUtf8(start, utf8) - start));
 }
 
 size_t FittingPrefix(std::string_view utf8, int columns, int& used) {
@@ -731,69 +741,73 @@ void SvgChartWriter::CloseVerticals(int y, int resume_at) {
 void SvgChartWriter::Person(const PersonPlaced& person, const PersonTexts& texts,
                             const PersonShown& shown, bool reverse) {
   const bool repeat = person.first_drawing != 0;
-  if (repeat) {
-    text_ += "<a href=\"#d";
-    AppendInt(text_, person.first_drawing);
-    text_ += "\" xlink:href=\"#d";
-    AppendInt(text_, person.first_drawing);
-    text_ += "\">";
-  }
-  text_ += "<g class=\"person ";
-  if (person.estimated) {
-    text_ += "estimated";
-  } else {
-    text_ += "dated";
-  }
-  if (repeat) text_ += " repeat";
-  if (shown.under) text_ += " under";
-  text_ += "\" id=\"d";
-  // The drawings go up one by one, and most stand at a column's x.
-  AppendNumberText(text_, SteppedNumberText(drawing_, drawing_value_, person.drawing));
-  text_ += "\" transform=\"translate(";
-  const int column = (shown.x - kSvgMarginX) / kSvgColumnWidth + 1;
-  if (shown.x >= kSvgMarginX && SvgColumnX(column) == shown.x) {
-    AppendColumnX(text_, column);
-  } else {
-    AppendInt(text_, shown.x);
-  }
-  text_ += ' ';
-  AppendNumberText(text_, MadeNumberText(row_middle_, SvgRowY(row_)));
-  text_ += ")\"><title>";
-  AppendXmlUtf8(text_, texts.whole_name);
+  // The element goes in as pieces put one after another into room made for
+  // the most its words, its numbers and its texts (each byte an escape) can
+  // take: up to the marker, then after it.
+  constexpr size_t kWordsAndNumbers = 512;
   const std::pair<std::string_view, const PersonEventText*> events[] = {
       {"born ", &texts.born}, {"christened ", &texts.christened}, {"died ", &texts.died}};
+  size_t text_bytes = texts.whole_name.size();
+  for (const auto& [word, event] : events) text_bytes += event->date.size() + event->place.size();
+  char* start = text_.Room(kWordsAndNumbers + kMostXmlPerByte * text_bytes);
+  char* at = start;
+  if (repeat) {
+    at = Put(at, "<a href=\"#d");
+    at = PutInt(at, person.first_drawing);
+    at = Put(at, "\" xlink:href=\"#d");
+    at = PutInt(at, person.first_drawing);
+    at = Put(at, "\">");
+  }
+  at = Put(at, "<g class=\"person ");
+  at = person.estimated ? Put(at, "estimated") : Put(at, "dated");
+  if (repeat) at = Put(at, " repeat");
+  if (shown.under) at = Put(at, " under");
+  at = Put(at, "\" id=\"d");
+  // The drawings go up one by one, and most stand at a column's x.
+  at = PutNumberText(at, SteppedNumberText(drawing_, drawing_value_, person.drawing));
+  at = Put(at, "\" transform=\"translate(");
+  const int column = (shown.x - kSvgMarginX) / kSvgColumnWidth + 1;
+  at = shown.x >= kSvgMarginX && SvgColumnX(column) == shown.x ? PutColumnX(at, column)
+                                                                : PutInt(at, shown.x);
+  at = Put(at, ' ');
+  at = PutNumberText(at, MadeNumberText(row_middle_, SvgRowY(row_)));
+  at = Put(at, ")\"><title>");
+  at = PutXmlUtf8(at, texts.whole_name);
   for (const auto& [word, event] : events) {
     if (event->date.empty()) continue;
-    text_ += '\n';
-    text_ += word;
-    AppendXmlUtf8(text_, event->date);
+    at = Put(at, '\n');
+    at = Put(at, word);
+    at = PutXmlUtf8(at, event->date);
     if (!event->place.empty()) {
-      text_ += ", ";
-      AppendXmlUtf8(text_, event->place);
+      at = Put(at, ", ");
+      at = PutXmlUtf8(at, event->place);
     }
   }
-  text_ += "\nyear ";
-  AppendInt(text_, person.year);
-  if (person.estimated) text_ += ", estimated from a child's year";
+  at = Put(at, "\nyear ");
+  at = PutInt(at, person.year);
+  if (person.estimated) at = Put(at, ", estimated from a child's year");
   if (person.ahnentafel > 0) {
-    text_ += "\nAhnentafel number ";
-    AppendInt(text_, person.ahnentafel);
+    at = Put(at, "\nAhnentafel number ");
+    at = PutInt(at, person.ahnentafel);
   }
   if (repeat && person.first_line != 0) {
-    text_ += "\ndrawn before on line ";
-    AppendInt(text_, person.first_line);
+    at = Put(at, "\ndrawn before on line ");
+    at = PutInt(at, person.first_line);
   }
-  text_ += "</title>";
+  at = Put(at, "</title>");
+  text_.Wrote(static_cast<size_t>(at - start));
   AppendMarker(text_, person.qualifier, reverse);
-  text_ += "<text x=\"6\" y=\"4\">";
-  AppendXmlUtf8(text_, shown.name);
-  if (shown.shortened) text_ += "\xE2\x80\xA6";
+  start = text_.Room(kWordsAndNumbers + kMostXmlPerByte * shown.name.size());
+  at = Put(start, "<text x=\"6\" y=\"4\">");
+  at = PutXmlUtf8(at, shown.name);
+  if (shown.shortened) at = Put(at, "\xE2\x80\xA6");
   if (person.first_line != 0) {
-    text_ += '=';
-    AppendInt(text_, person.first_line);
+    at = Put(at, '=');
+    at = PutInt(at, person.first_line);
   }
-  text_ += "</text></g>";
-  if (repeat) text_ += "</a>";
+  at = Put(at, "</text></g>");
+  if (repeat) at = Put(at, "</a>");
+  text_.Wrote(static_cast<size_t>(at - start));
 }
 
 void SvgChartWriter::Line(const ChartLayout& layout, ChartLineContent& line) {

@@ -9,6 +9,23 @@
 #include <string>
 #include <string_view>
 
+// Pieces copied one after another to `at`, in room made for all of them
+// at once (SvgText::Room), so that none needs a check for room of its own;
+// each returns where the next goes.
+template <size_t N>
+inline char* Put(char* at, const char (&literal)[N]) {
+  std::memcpy(at, literal, N - 1);
+  return at + (N - 1);
+}
+inline char* Put(char* at, std::string_view piece) {
+  std::memcpy(at, piece.data(), piece.size());
+  return at + piece.size();
+}
+inline char* Put(char* at, char ch) {
+  *at = ch;
+  return at + 1;
+}
+
 class SvgText {
  public:
   void operator+=(std::string_view piece) {
