@@ -11,6 +11,7 @@
 #include "chart/ancestor_stack.h"
 #include "chart/chart_memo.h"
 #include "chart/chart_layout.h"
+#include "chart/cp437_names.h"
 #include "chart/repeats.h"
 #include "database/event_dates.h"
 #include "database/gedcom_source.h"
@@ -209,6 +210,7 @@ struct ChartState {
   // A GEDCOM file's whole names, which the lines show instead of the image's
   // name parts; null for an .EDB database (and a chart drawn without them).
   const GedcomSource* gedcom = nullptr;
+  Cp437Names cp437_names;  // the letters of such names met so far
   YearsPlaced placed;  // the years of the persons drawn so far
   // Lines the chart loop has written; the pending one is number + 1.
   uint64_t lines_written = 0;

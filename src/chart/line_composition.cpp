@@ -68,7 +68,8 @@ void MakePersonText(ChartState& state, const Database& db, const Settings& setti
   const uint8_t mark = person.dating.YearMark;
   if (mark != kBlank) text.chars[text.length++] = mark;
   if (const std::optional<WholeName> whole = WholeNameOfDrawn(state, person.subject)) {
-    AppendNameCells(text, FirstGivenWord(whole->given), settings.Charset == kCharsetUtf8);
+    AppendNameCells(text, FirstGivenWord(whole->given), settings.Charset == kCharsetUtf8,
+                    &state.cp437_names);
   } else {
     // Decoded straight into the text, behind the mark; a name remembered
     // from an earlier drawing is copied there.
@@ -115,9 +116,10 @@ void ClearRightOfText(const ChartLayout& layout, uint8_t* chars, int from, int t
 // for the line's content. Out of line, with its cells: an .EDB chart never
 // needs them.
 [[gnu::noinline]] NameChars AppendWholeSurname(ChartLine& line, const WholeName& whole,
-                                               bool utf8_chart, uint8_t* buffer) {
+                                               bool utf8_chart, Cp437Names& known,
+                                               uint8_t* buffer) {
   NameCells cells;
-  AppendNameCells(cells, whole.surname, utf8_chart);
+  AppendNameCells(cells, whole.surname, utf8_chart, &known);
   Append(line, cells);
   const int kept = std::min(cells.length, kMaxJoinedLength);
   std::memcpy(buffer, cells.chars, static_cast<size_t>(kept));
@@ -233,7 +235,8 @@ bool StartLineWith(const ChartLayout& layout, ChartState& state, const Database&
   uint8_t buffer[kMaxJoinedLength];
   NameChars surname;
   if (const std::optional<WholeName> whole = WholeNameOfDrawn(state, subject)) {
-    surname = AppendWholeSurname(line, *whole, settings.Charset == kCharsetUtf8, buffer);
+    surname = AppendWholeSurname(line, *whole, settings.Charset == kCharsetUtf8,
+                                 state.cp437_names, buffer);
   } else {
     surname = SubjectSurname(state.memo, db, state.subject, subject, buffer);
     Append(line, surname.chars, surname.length);

@@ -98,10 +98,12 @@ bool IsPrintableAscii(std::string_view text) {
 
 }  // namespace
 
-void AppendNameCells(NameCells& cells, std::string_view utf8, bool utf8_chart) {
+void AppendNameCells(NameCells& cells, std::string_view utf8, bool utf8_chart,
+                     Cp437Names* known) {
   if (!cells.has_letters && IsPrintableAscii(utf8)) {  // most names
     const int count = std::min(static_cast<int>(utf8.size()), ChartLine::kMaxLength - cells.length);
-    std::memcpy(cells.chars + cells.length, utf8.data(), static_cast<size_t>(std::max(count, 0)));
+    CopyShort(cells.chars + cells.length, reinterpret_cast<const uint8_t*>(utf8.data()),
+              std::max(count, 0));
     cells.length += std::max(count, 0);
     return;
   }
@@ -117,19 +119,13 @@ void AppendNameCells(NameCells& cells, std::string_view utf8, bool utf8_chart) {
     AppendUtf8Cells(cells, utf8);
     return;
   }
-  for (char c : Cp437Letters(utf8)) {
+  std::string letters;
+  const std::string_view cp437 =
+      known != nullptr ? Cp437LettersOf(*known, utf8) : std::string_view(letters = Cp437Letters(utf8));
+  for (char c : cp437) {
     if (cells.length == ChartLine::kMaxLength) return;
     AppendCell(cells, static_cast<uint8_t>(c));
   }
-}
-
-void AppendCp437Cells(NameCells& cells, const uint8_t* chars, int count) {
-  count = std::min(count, ChartLine::kMaxLength - cells.length);
-  if (count <= 0) return;
-  std::memcpy(cells.chars + cells.length, chars, static_cast<size_t>(count));
-  if (cells.has_letters)
-    for (int i = 0; i < count; ++i) cells.letters[cells.length + i].kind = LetterKind::kNone;
-  cells.length += count;
 }
 
 std::string_view FirstGivenWord(std::string_view given) {

@@ -16,11 +16,11 @@
 // NameCells is in chart_state.h: the chart keeps one for the text of the
 // person it draws.
 
-// Appends the name `utf8`, cut at ChartLine::kMaxLength positions.
-void AppendNameCells(NameCells& cells, std::string_view utf8, bool utf8_chart);
-
-// Appends CP437 characters as they are (a name of the database's records).
-void AppendCp437Cells(NameCells& cells, const uint8_t* chars, int count);
+// Appends the name `utf8`, cut at ChartLine::kMaxLength positions; the
+// letters of a name for a chart in code page 437 are looked up in `known`
+// where it is given.
+void AppendNameCells(NameCells& cells, std::string_view utf8, bool utf8_chart,
+                     Cp437Names* known = nullptr);
 
 // The first of given names: up to the first blank (a no-break space keeps
 // two words one name).
