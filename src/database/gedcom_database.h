@@ -2,10 +2,11 @@
 // database image converted from the whole file, so that every reader reads
 // the image as it would an .EDB file, and what the file holds beside the
 // image goes to its GedcomSource. A UTF-16 file is turned into UTF-8 first,
-// and that is read. The file is read once: imported, or, from
-// the record where it turns out to hold more individuals, families or names
-// than one image holds, indexed; the image is then made of the first
-// person's ancestors once he is known.
+// and that is read. Its individuals and families are first counted from its
+// bytes (gedcom_record_count.h): a file of more than one image holds is
+// indexed, any other imported, and indexed on from the record where its
+// names turn out to be more than the image holds; the image of an indexed
+// file is made of the first person's ancestors once he is known.
 #pragma once
 
 #include <cstdint>
