@@ -367,10 +367,22 @@ TEST(ChartSize, RecordOrderChangesNothingTold) {
     const char* what;
     EdbDatabase db;
   };
+  // A line of fathers as deep as the stack holds: the chart of 254 is drawn
+  // in full, that of 255 stops with "Stack Full!".
+  const auto fathers = [](int count) {
+    EdbDatabase line;
+    for (int g = 0; g < count; ++g)
+      line.persons.push_back(Born(
+          Person("Adam", "DEEP", kMan, static_cast<uint16_t>(g + 1 < count ? g + 2 : 0)),
+          1950 - g));
+    return line;
+  };
   const std::vector<Family> families = {
       {"Eve at two years", family},
       {"Eve dated", eve_dated},
       {"a number shared", shared_number},
+      {"254 fathers", fathers(254)},
+      {"255 fathers", fathers(255)},
   };
   const std::vector<std::vector<std::string>> settings = {
       {"s=1960", "p=40"}, {"s=1960", "p=40", "r=O"}, {"s=1800", "m=R", "p=60"}};
@@ -383,7 +395,7 @@ TEST(ChartSize, RecordOrderChangesNothingTold) {
       with_root.insert(with_root.end(), args.begin(), args.end());
       const ChartRun in_order = RunChart(family.db, with_root);
       const ChartRun reversed = RunChart(Reversed(family.db), with_root);
-      ASSERT_EQ(in_order.run.exit_status, 0) << in_order.run.screen;
+      EXPECT_EQ(reversed.run.exit_status, in_order.run.exit_status) << reversed.run.screen;
       EXPECT_EQ(LinesTold(in_order), static_cast<long long>(in_order.lines.size()));
       EXPECT_EQ(LinesTold(reversed), LinesTold(in_order)) << reversed.run.screen;
       const std::string outside = OutsideLine(in_order.run.screen);
