@@ -309,18 +309,22 @@ void PlaceShown(const ChartLayout& layout, const ChartLineContent& line,
 
 void ReadLinePersons(const Database& db, const GedcomSource& source, const ChartLayout& layout,
                      const ChartLineContent& line, LinePersons& persons) {
-  // Never shrunk: the texts keep their room from line to line.
-  if (persons.texts.size() < line.persons.size()) {
-    persons.texts.resize(line.persons.size());
-    persons.spare.resize(line.persons.size());
-  }
-  ++persons.lines;
-  // Only the texts of those shown are read: in a large chart most persons
-  // of a line lie beyond its far end.
   std::vector<PersonShown>& shown = persons.shown;
   shown.clear();
-  for (size_t i = 0; i < line.persons.size(); ++i) {
-    const PersonPlaced& person = line.persons[i];
+  // Only the texts of those shown are read: in a large chart most persons
+  // of a line lie beyond its far end, and most lines show nobody.
+  const std::vector<PersonPlaced>& placed = line.persons;
+  size_t i = 0;
+  while (i < placed.size() && !IsShown(layout, placed[i])) ++i;
+  if (i == placed.size()) return;
+  // Never shrunk: the texts keep their room from line to line.
+  if (persons.texts.size() < placed.size()) {
+    persons.texts.resize(placed.size());
+    persons.spare.resize(placed.size());
+  }
+  ++persons.lines;
+  for (; i < placed.size(); ++i) {
+    const PersonPlaced& person = placed[i];
     if (!IsShown(layout, person)) continue;
     persons.texts[i] = &MemoPersonTexts(persons.memo, db, source, person.subject, persons.lines,
                                         persons.record, persons.spare[i]);
@@ -330,7 +334,7 @@ void ReadLinePersons(const Database& db, const GedcomSource& source, const Chart
     one.under = person.length == 0;
     shown.push_back(one);
   }
-  if (!shown.empty()) PlaceShown(layout, line, persons.texts, shown);
+  PlaceShown(layout, line, persons.texts, shown);
 }
 
 std::string LabelSurname(const GedcomSource& source, const ChartLineContent& line) {
@@ -712,25 +716,31 @@ void SvgChartWriter::Strokes(const ChartLayout& layout, const ChartLineContent& 
 void SvgChartWriter::CloseVerticals(int y, int resume_at) {
   if (open_.empty()) return;
   // All of them end at one y, and most start at one (below the scale
-  // before): each made once.
+  // before): each made once. A large chart closes a score of strokes at
+  // each of thousands of scales, all put into room made for them at once.
   const NumberText end = MakeNumberText(y);
   NumberText start;
   int start_value = -1;
+  constexpr size_t kMostStroke = 3 + 3 * kMostNumberChars;  // "M", x, " ", y, "V", y
+  constexpr std::string_view kPathEnd = "\"/>\n";
   text_ += "<path class=\"lines\" d=\"";
+  char* const room = text_.Room(open_.size() * kMostStroke + kPathEnd.size());
+  char* at = room;
   for (int16_t p : open_) {
     const int from = open_from_[static_cast<size_t>(p)];
     if (from != start_value) {
       start = MakeNumberText(from);
       start_value = from;
     }
-    text_ += 'M';
-    AppendColumnX(text_, p);
-    text_ += ' ';
-    AppendNumberText(text_, start);
-    text_ += 'V';
-    AppendNumberText(text_, end);
+    at = Put(at, 'M');
+    at = PutColumnX(at, p);
+    at = Put(at, ' ');
+    at = PutNumberText(at, start);
+    at = Put(at, 'V');
+    at = PutNumberText(at, end);
   }
-  text_ += "\"/>\n";
+  at = Put(at, kPathEnd);
+  text_.Wrote(static_cast<size_t>(at - room));
   if (resume_at == 0) {
     open_.clear();
     return;
