@@ -92,21 +92,10 @@ void AppendUtf8Cells(NameCells& cells, std::string_view utf8) {
   }
 }
 
-bool IsPrintableAscii(std::string_view text) {
-  return std::all_of(text.begin(), text.end(), [](char c) { return c >= ' ' && c < 0x7F; });
-}
-
 }  // namespace
 
-void AppendNameCells(NameCells& cells, std::string_view utf8, bool utf8_chart,
-                     Cp437Names* known) {
-  if (!cells.has_letters && IsPrintableAscii(utf8)) {  // most names
-    const int count = std::min(static_cast<int>(utf8.size()), ChartLine::kMaxLength - cells.length);
-    CopyShort(cells.chars + cells.length, reinterpret_cast<const uint8_t*>(utf8.data()),
-              std::max(count, 0));
-    cells.length += std::max(count, 0);
-    return;
-  }
+void AppendOtherNameCells(NameCells& cells, std::string_view utf8, bool utf8_chart,
+                          Cp437Names* known) {
   if (IsAscii(utf8)) {
     for (char c : utf8) {
       if (cells.length == ChartLine::kMaxLength) return;

@@ -6,6 +6,7 @@
 // beside it (LetterCell).
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <string_view>
@@ -16,11 +17,28 @@
 // NameCells is in chart_state.h: the chart keeps one for the text of the
 // person it draws.
 
+// AppendNameCells for a name that is not plain printable ASCII, or cells
+// that keep letters.
+void AppendOtherNameCells(NameCells& cells, std::string_view utf8, bool utf8_chart,
+                          Cp437Names* known);
+
 // Appends the name `utf8`, cut at ChartLine::kMaxLength positions; the
 // letters of a name for a chart in code page 437 are looked up in `known`
-// where it is given.
-void AppendNameCells(NameCells& cells, std::string_view utf8, bool utf8_chart,
-                     Cp437Names* known = nullptr);
+// where it is given. Inline for most names, plain printable ASCII, which
+// go as they are: the chart appends one or two for every person.
+inline void AppendNameCells(NameCells& cells, std::string_view utf8, bool utf8_chart,
+                            Cp437Names* known = nullptr) {
+  const bool printable = std::all_of(utf8.begin(), utf8.end(),
+                                     [](char c) { return c >= ' ' && c < 0x7F; });
+  if (cells.has_letters || !printable) {
+    AppendOtherNameCells(cells, utf8, utf8_chart, known);
+    return;
+  }
+  const int count = std::max(
+      std::min(static_cast<int>(utf8.size()), ChartLine::kMaxLength - cells.length), 0);
+  CopyShort(cells.chars + cells.length, reinterpret_cast<const uint8_t*>(utf8.data()), count);
+  cells.length += count;
+}
 
 // The first of given names: up to the first blank (a no-break space keeps
 // two words one name).
