@@ -298,6 +298,12 @@ void PlaceShown(const ChartLayout& layout, const ChartLineContent& line,
     int mark = 0;  // the repeat's "=" and line
     for (uint32_t n = person.first_line; n != 0; n /= 10) ++mark;
     if (mark > 0) ++mark;
+    // No letter takes more columns than it has bytes: a name of few
+    // enough bytes fits as it is, without its columns counted.
+    if (static_cast<int>(one.name.size()) + mark <= fits) {
+      one.shortened = false;
+      continue;
+    }
     int columns = 0;
     FittingPrefix(one.name, INT32_MAX, columns);
     one.shortened = columns + mark > fits;
