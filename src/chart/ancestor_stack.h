@@ -28,6 +28,11 @@ struct AncestorStack {
   uint8_t count = 0;
 };
 
+// A person's parents go on the stack only while it holds fewer entries: the
+// count of a chart stops, as the chart does, where a line of descent holds
+// more fathers than that.
+constexpr uint32_t kStackRoomForParents = AncestorStack::kCapacity - 1;
+
 // Inline: the chart loop pushes two entries for every person it draws, and
 // an entry built in the caller is then stored field by field instead of
 // being read back as a whole from memory it has just been written to.

@@ -11,9 +11,6 @@
 
 namespace {
 
-// A person's parents go on the stack only while it holds fewer entries.
-constexpr uint32_t kStackRoomForParents = AncestorStack::kCapacity - 1;
-
 Parents ParentsOf(const Database& db, SubjectNumber subject) {
   SubjectRecord record;
   ReadSubject(db, record, IndexOf(subject));

@@ -2,8 +2,10 @@
 // lines it will have and the bytes they take. Without repeats once the
 // lines are counted per person (and per generation, under a generation
 // limit), so that the time grows with the number of distinct ancestors, not
-// with the chart; with repeats once, or for a chart that stops unfinished,
-// the chart loop's walk is gone through without drawing.
+// with the chart; most often the pass that gathered the chart's years in
+// file order has counted them already (chart_years.h). With repeats once,
+// or for a chart that stops unfinished, the chart loop's walk is gone
+// through without drawing.
 #pragma once
 
 #include <cstdint>

@@ -70,9 +70,6 @@ struct PersonsMet {
 
 namespace {
 
-// A person's parents go on the stack only while it holds fewer entries.
-constexpr uint32_t kStackRoomForParents = AncestorStack::kCapacity - 1;
-
 // A signal ends the gathering too, looked for after so many records.
 constexpr uint32_t kRecordsBetweenInterruptChecks = 1024;
 

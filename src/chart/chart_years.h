@@ -1,6 +1,9 @@
 // The years of the persons a chart will draw, gathered before it is drawn,
 // and what they call for: how many of them a chart leaves outside its
-// columns, and the fewest years a column that brings them all in.
+// columns, and the fewest years a column that brings them all in. Where
+// every person's parents stand after him in the file, one pass over the
+// records gathers them, and with them the chart's lines and the years of
+// the persons' own dates, which the chart then need not read again.
 #pragma once
 
 #include <cstdint>
