@@ -166,11 +166,13 @@ bool RunChart(FuzzRun& p, const ChartFuzzSettings& fuzz, ChartWriter& writer) {
   if (outside > years.persons || PersonsOutside(years, p.settings) > years.persons) std::abort();
 
   CollectMarriages(p.chart, p.db);
+  // The dates read for the years, kept for the chart, as the program does.
+  p.chart.memo.dated_years = years.dated_years;
 
   ReadSubject(p.db, p.chart.subject, p.RootIndex);
   const size_t heading_bytes =
       p.settings.PrinterInit.size() + ChartHeadingText(p.settings, p.db, p.gedcom, p.RootIndex, p.chart.subject).size();
-  p.size = MeasureChart(p.db, p.settings, p.chart.stack, heading_bytes);
+  p.size = MeasureChart(p.db, p.settings, p.chart.stack, years, heading_bytes);
   WriteChartHeading(writer, p.settings, p.db, p.gedcom, p.RootIndex, p.chart.subject);
   WriteYearScale(p.chart, p.settings, writer);
 
