@@ -1,5 +1,6 @@
 #include "chart/html_chart_writer.h"
 
+#include <algorithm>
 #include <array>
 #include <string>
 
@@ -70,13 +71,22 @@ void AppendJsonUtf8(SvgText& out, std::string_view utf8) {
   out += '"';
 }
 
-// Folded text (letters, never a character JSON escapes but for those
-// AppendJsonUtf8 escapes) as a JSON string.
-void AppendJsonFolded(SvgText& out, const std::u32string& text, std::string& scratch) {
-  scratch.clear();
-  for (const char32_t c : text) AppendUtf8(scratch, c);
-  AppendJsonUtf8(out, scratch);
+}  // namespace
+
+void FoldNameUtf8(std::string_view utf8, std::string& folded) {
+  folded.clear();
+  const bool ascii = std::all_of(utf8.begin(), utf8.end(),
+                                 [](char c) { return static_cast<uint8_t>(c) < 0x80; });
+  if (ascii) {  // each letter's fold is its small letter
+    folded.assign(utf8);
+    for (char& c : folded)
+      if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    return;
+  }
+  for (const char32_t c : FoldedUtf8(utf8)) AppendUtf8(folded, c);
 }
+
+namespace {
 
 // Notes the characters beyond ASCII of `utf8` in `letters`.
 void NoteLetters(std::string_view utf8, std::unordered_set<char32_t>& letters) {
@@ -250,7 +260,10 @@ void HtmlChartWriter::Line(const ChartLayout& layout, ChartLineContent& line) {
     text_ += ',';
     AppendJsonUtf8(text_, texts.whole_name);
     text_ += ',';
-    AppendJsonFolded(text_, FoldedUtf8(texts.whole_name), folded_);
+    // Folded text (letters, never a character JSON escapes but for those
+    // AppendJsonUtf8 escapes).
+    FoldNameUtf8(texts.whole_name, folded_);
+    AppendJsonUtf8(text_, folded_);
     NoteLetters(texts.whole_name, name_letters_);
     AppendEvent(text_, texts.born);
     AppendEvent(text_, texts.christened);

@@ -54,6 +54,11 @@ class HtmlChartWriter : public ChartWriter {
   bool ended_ = false;
 };
 
+// A name folded as the find box folds what is typed (FoldedUtf8), in UTF-8,
+// made in `folded`: a name of ASCII alone (most are) is its small letters,
+// made without the general folding's code points.
+void FoldNameUtf8(std::string_view utf8, std::string& folded);
+
 // Appends code page 437 text to `out` as a JSON string in UTF-8, quotes
 // included; <, > and & are written as escapes, so that the text can stand
 // inside the page's script element whatever it holds.
