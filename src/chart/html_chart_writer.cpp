@@ -6,6 +6,7 @@
 
 #include "chart/html_page.h"
 #include "chart/line_composition.h"
+#include "chart/number_text.h"
 #include "platform/cp437.h"
 #include "platform/search_fold.h"
 #include "platform/utf8.h"
@@ -43,32 +44,43 @@ constexpr std::array<bool, 256> kPlainInJson = [] {
   return plain;
 }();
 
-// UTF-8 text as a JSON string, escaped as AppendJsonString does; runs of
-// bytes that stand for themselves go at once.
-void AppendJsonUtf8(SvgText& out, std::string_view utf8) {
-  out += '"';
-  size_t plain_from = 0;
-  for (size_t i = 0; i < utf8.size(); ++i) {
-    const auto ch = static_cast<uint8_t>(utf8[i]);
-    if (kPlainInJson[ch]) continue;
-    out += utf8.substr(plain_from, i - plain_from);
-    plain_from = i + 1;
+// The most a byte of UTF-8 text becomes in a JSON string: "\u00XX".
+constexpr size_t kMostJsonPerByte = 6;
+
+// UTF-8 text as a JSON string, escaped as AppendJsonString does, put at
+// `at` (room for 2 + kMostJsonPerByte for each byte, Put).
+char* PutJsonUtf8(char* at, std::string_view utf8) {
+  *at++ = '"';
+  for (const char byte : utf8) {
+    const auto ch = static_cast<uint8_t>(byte);
+    if (kPlainInJson[ch]) {
+      *at++ = byte;
+      continue;
+    }
     switch (ch) {
-      case '"': out += "\\\""; break;
-      case '\\': out += "\\\\"; break;
-      case '<': out += "\\u003c"; break;
-      case '>': out += "\\u003e"; break;
-      case '&': out += "\\u0026"; break;
+      case '"': at = Put(at, "\\\""); break;
+      case '\\': at = Put(at, "\\\\"); break;
+      case '<': at = Put(at, "\\u003c"); break;
+      case '>': at = Put(at, "\\u003e"); break;
+      case '&': at = Put(at, "\\u0026"); break;
       default: {
         constexpr char kHex[] = "0123456789abcdef";
-        out += "\\u00";
-        out += kHex[ch >> 4];
-        out += kHex[ch & 15];
+        at = Put(at, "\\u00");
+        at = Put(at, kHex[ch >> 4]);
+        at = Put(at, kHex[ch & 15]);
       }
     }
   }
-  out += utf8.substr(plain_from);
-  out += '"';
+  *at++ = '"';
+  return at;
+}
+
+// The room PutJsonUtf8 needs for `utf8`.
+size_t JsonRoom(std::string_view utf8) { return 2 + kMostJsonPerByte * utf8.size(); }
+
+void AppendJsonUtf8(SvgText& out, std::string_view utf8) {
+  char* const start = out.Room(JsonRoom(utf8));
+  out.Wrote(static_cast<size_t>(PutJsonUtf8(start, utf8) - start));
 }
 
 }  // namespace
@@ -135,11 +147,14 @@ void AppendFoldTable(SvgText& out, const std::unordered_set<char32_t>& letters) 
   out += '}';
 }
 
-void AppendEvent(SvgText& out, const PersonEventText& event) {
-  out += ',';
-  AppendJsonUtf8(out, event.date);
-  out += ',';
-  AppendJsonUtf8(out, event.place);
+char* PutEvent(char* at, const PersonEventText& event) {
+  at = Put(at, ',');
+  at = PutJsonUtf8(at, event.date);
+  at = Put(at, ',');
+  return PutJsonUtf8(at, event.place);
+}
+size_t EventRoom(const PersonEventText& event) {
+  return 2 + JsonRoom(event.date) + JsonRoom(event.place);
 }
 
 }  // namespace
@@ -247,29 +262,37 @@ void HtmlChartWriter::Line(const ChartLayout& layout, ChartLineContent& line) {
     if (shown.under) flags |= kUnderFlag;
     if (shown.shortened) flags |= kShortenedFlag;
     if (texts.female) flags |= kFemaleFlag;
-    text_ += '[';
-    for (const int64_t value :
-         {int64_t{person.drawing}, int64_t{shown.x}, int64_t{person.year}, int64_t{flags},
-          int64_t{person.ahnentafel}, int64_t{person.first_drawing}, int64_t{person.first_line},
-          int64_t{person.subject.value}, int64_t{texts.father.value},
-          int64_t{texts.mother.value}}) {
-      AppendInt(text_, value);
-      text_ += ',';
-    }
-    AppendJsonUtf8(text_, shown.name);
-    text_ += ',';
-    AppendJsonUtf8(text_, texts.whole_name);
-    text_ += ',';
-    // Folded text (letters, never a character JSON escapes but for those
-    // AppendJsonUtf8 escapes).
     FoldNameUtf8(texts.whole_name, folded_);
-    AppendJsonUtf8(text_, folded_);
     NoteLetters(texts.whole_name, name_letters_);
-    AppendEvent(text_, texts.born);
-    AppendEvent(text_, texts.christened);
-    AppendEvent(text_, texts.died);
-    AppendEvent(text_, WeddingOf(db_, source_, weddings_, texts.father, texts.mother));
-    text_ += ']';
+    const PersonEventText wedding = WeddingOf(db_, source_, weddings_, texts.father, texts.mother);
+    // All of it put into room made for the most it can take.
+    const int64_t numbers[] = {person.drawing,         shown.x,
+                               person.year,            flags,
+                               person.ahnentafel,      person.first_drawing,
+                               person.first_line,      person.subject.value,
+                               texts.father.value,     texts.mother.value};
+    char* const start = text_.Room(
+        2 + std::size(numbers) * (kMostNumberChars + 1) + JsonRoom(shown.name) + 1 +
+        JsonRoom(texts.whole_name) + 1 + JsonRoom(folded_) + EventRoom(texts.born) +
+        EventRoom(texts.christened) + EventRoom(texts.died) + EventRoom(wedding));
+    char* at = Put(start, '[');
+    for (const int64_t value : numbers) {
+      at = PutInt(at, value);
+      at = Put(at, ',');
+    }
+    at = PutJsonUtf8(at, shown.name);
+    at = Put(at, ',');
+    at = PutJsonUtf8(at, texts.whole_name);
+    at = Put(at, ',');
+    // Folded text (letters, never a character JSON escapes but for those
+    // PutJsonUtf8 escapes).
+    at = PutJsonUtf8(at, folded_);
+    at = PutEvent(at, texts.born);
+    at = PutEvent(at, texts.christened);
+    at = PutEvent(at, texts.died);
+    at = PutEvent(at, wedding);
+    at = Put(at, ']');
+    text_.Wrote(static_cast<size_t>(at - start));
   }
   text_ += "]]";
   if (text_.size() >= kPassOnAt) Flush();
