@@ -20,7 +20,6 @@ bool IsLineEnd(char c) { return c == '\n' || c == '\r'; }
 // A line of level 0 starts with its level, or with blanks before it.
 bool MayStartRecord(char c) { return c == '0' || c == ' ' || c == '\t'; }
 
-
 bool EndsTag(char c) { return c == ' ' || c == '\t' || IsLineEnd(c); }
 
 // What the line at `at` counts as.
@@ -36,7 +35,8 @@ Line CommonRecordLine(std::string_view file, size_t at) {
   const char* p = file.data() + at;
   if (at + 24 > file.size() || p[0] != '0' || p[1] != ' ') return Line::kUnsure;
   const __m128i head = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-  const auto signs = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(head, _mm_set1_epi8('@'))));
+  const auto signs =
+      static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(head, _mm_set1_epi8('@'))));
   // Each byte of a blank or below.
   const auto lows = static_cast<unsigned>(_mm_movemask_epi8(
       _mm_cmpeq_epi8(_mm_min_epu8(head, _mm_set1_epi8(' ')), head)));
@@ -113,7 +113,8 @@ void CountGedcomRecords(std::string_view file, size_t begin, size_t end,
       ends |= part_ends << 16 * part;
       starts |= part_starts << 16 * part;
     }
-    for (uint64_t found = ((ends << 1) | after_end) & starts & ~ends; found != 0; found &= found - 1)
+    for (uint64_t found = ((ends << 1) | after_end) & starts & ~ends; found != 0;
+         found &= found - 1)
       CountLineAt(file, at + static_cast<size_t>(__builtin_ctzll(found)), counts);
     after_end = ends >> 63;
   }
