@@ -127,7 +127,8 @@ bool GatherInFileOrder(const Database& db, const AncestorStack& roots, bool gedc
   const uint32_t count = db.header.SubjectCount;
   // A record the walk would read beyond the end of the file ends the
   // program at the place where the walk reads it.
-  if (uint64_t{db.areas.SubjectArea} + uint64_t{count} * SubjectRecordSize > db.contents.size())
+  if (roots.count == 0 ||
+      uint64_t{db.areas.SubjectArea} + uint64_t{count} * SubjectRecordSize > db.contents.size())
     return false;
   std::vector<int32_t> reached(count + 1, kUnreached);
   // How many times the walk reaches each person.
