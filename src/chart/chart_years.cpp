@@ -119,9 +119,9 @@ constexpr int32_t kUnreached = INT32_MIN, kSeveralYears = INT32_MIN + 1;
 // in full). False, and nothing to be taken of what it found, where that
 // does not hold, or where the years would hang on the order the records are
 // read in: a person without dates reached at two years (his ancestors then
-// stand at two years each), two persons sharing a RecordNumber and so an
-// event-slot table, or a RecordNumber of 0, which an empty table shares; and
-// where the chart would stop unfinished.
+// stand at two years each), two persons sharing a RecordNumber and so the
+// slot codes in the one-record cache, or a RecordNumber of 0, the empty
+// cache's key; and where the chart would stop unfinished.
 bool GatherInFileOrder(const Database& db, const AncestorStack& roots, bool gedcom_dates,
                        YearTally& tally, ChartYears& years) {
   const uint32_t count = db.header.SubjectCount;
