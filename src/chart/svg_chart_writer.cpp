@@ -78,6 +78,24 @@ char* PutColumnX(char* at, int p) {
 
 namespace {
 
+// The most a vertical stroke takes: "M", its x, " ", its top, "V", its end.
+constexpr size_t kMostStroke = 3 + 3 * kMostNumberChars;
+
+// A vertical stroke at the column of print position `p`, from `top` to
+// `end` (room for kMostStroke, Put).
+char* PutStroke(char* at, int p, const NumberText& top, const NumberText& end) {
+  at = Put(at, 'M');
+  at = PutColumnX(at, p);
+  at = Put(at, ' ');
+  at = PutNumberText(at, top);
+  at = Put(at, 'V');
+  return PutNumberText(at, end);
+}
+
+}  // namespace
+
+namespace {
+
 // The UTF-8 form of the glyph of CP437 code `ch`.
 void AppendGlyph(SvgText& out, uint8_t ch) {
   char bytes[4];
@@ -446,18 +464,17 @@ void SvgChartWriter::DecadeLines(const ChartLayout& layout) {
   // Every decade line of the chunk has the same top and bottom.
   const NumberText top = MakeNumberText(SvgRowTop(row_));
   const NumberText bottom = MakeNumberText(SvgRowTop(row_ + kDecadeChunkRows));
+  constexpr std::string_view kPathEnd = "\"/>\n";
   text_ += "<path class=\"decade\" d=\"";
+  char* const room =
+      text_.Room(static_cast<size_t>(layout.decade_count) * kMostStroke + kPathEnd.size());
+  char* at = room;
   for (int i = 0; i < layout.decade_count; ++i) {
     const int p = layout.decade_positions[static_cast<size_t>(i)];
-    if (p < layout.first_column) continue;
-    text_ += 'M';
-    AppendColumnX(text_, p);
-    text_ += ' ';
-    AppendNumberText(text_, top);
-    text_ += 'V';
-    AppendNumberText(text_, bottom);
+    if (p >= layout.first_column) at = PutStroke(at, p, top, bottom);
   }
-  text_ += "\"/>\n";
+  at = Put(at, kPathEnd);
+  text_.Wrote(static_cast<size_t>(at - room));
   decade_rows_left_ = kDecadeChunkRows;
 }
 
@@ -484,8 +501,9 @@ void SvgChartWriter::Label(const ChartLineContent& line) {
   // A GEDCOM file's surname as the file writes it; the record's, of one
   // column a character. Either kept as its text once made: the same few
   // surnames stand on line after line.
-  const std::optional<WholeName> name =
-      line.persons.empty() ? std::nullopt : WholeNameOf(source_, line.persons.front().subject);
+  const std::optional<WholeName> name = line.persons.empty() || source_.names.size() == 0
+                                            ? std::nullopt
+                                            : WholeNameOf(source_, line.persons.front().subject);
   std::string_view tail;
   if (name) {
     tail = MemoText(utf8_labels_, name->surname, [&](SvgText& out) {
@@ -727,7 +745,6 @@ void SvgChartWriter::CloseVerticals(int y, int resume_at) {
   const NumberText end = MakeNumberText(y);
   NumberText start;
   int start_value = -1;
-  constexpr size_t kMostStroke = 3 + 3 * kMostNumberChars;  // "M", x, " ", y, "V", y
   constexpr std::string_view kPathEnd = "\"/>\n";
   text_ += "<path class=\"lines\" d=\"";
   char* const room = text_.Room(open_.size() * kMostStroke + kPathEnd.size());
@@ -738,12 +755,7 @@ void SvgChartWriter::CloseVerticals(int y, int resume_at) {
       start = MakeNumberText(from);
       start_value = from;
     }
-    at = Put(at, 'M');
-    at = PutColumnX(at, p);
-    at = Put(at, ' ');
-    at = PutNumberText(at, start);
-    at = Put(at, 'V');
-    at = PutNumberText(at, end);
+    at = PutStroke(at, p, start, end);
   }
   at = Put(at, kPathEnd);
   text_.Wrote(static_cast<size_t>(at - room));
