@@ -274,12 +274,6 @@ void AppendXmlText(SvgText& out, std::string_view cp437) {
 
 namespace {
 
-// Every one placed within the chart's columns is shown; those whose text
-// lies wholly left of the chart, or beyond its far end, are not.
-bool IsShown(const ChartLayout& layout, const PersonPlaced& person) {
-  return layout.has_chart_area && person.column >= layout.first_column &&
-         person.column <= layout.MaxCols && !person.off_chart;
-}
 
 // Where those shown stand and what of their names they show.
 void PlaceShown(const ChartLayout& layout, const ChartLineContent& line,
@@ -331,23 +325,17 @@ void PlaceShown(const ChartLayout& layout, const ChartLineContent& line,
 
 }  // namespace
 
-void ReadLinePersons(const Database& db, const GedcomSource& source, const ChartLayout& layout,
-                     const ChartLineContent& line, LinePersons& persons) {
+void ReadShownPersons(const Database& db, const GedcomSource& source, const ChartLayout& layout,
+                      const ChartLineContent& line, size_t first, LinePersons& persons) {
   std::vector<PersonShown>& shown = persons.shown;
-  shown.clear();
-  // Only the texts of those shown are read: in a large chart most persons
-  // of a line lie beyond its far end, and most lines show nobody.
   const std::vector<PersonPlaced>& placed = line.persons;
-  size_t i = 0;
-  while (i < placed.size() && !IsShown(layout, placed[i])) ++i;
-  if (i == placed.size()) return;
   // Never shrunk: the texts keep their room from line to line.
   if (persons.texts.size() < placed.size()) {
     persons.texts.resize(placed.size());
     persons.spare.resize(placed.size());
   }
   ++persons.lines;
-  for (; i < placed.size(); ++i) {
+  for (size_t i = first; i < placed.size(); ++i) {
     const PersonPlaced& person = placed[i];
     if (!IsShown(layout, person)) continue;
     persons.texts[i] = &MemoPersonTexts(persons.memo, db, source, person.subject, persons.lines,

@@ -80,8 +80,25 @@ struct LinePersons {
   // covers his; in the order of their x.
   std::vector<PersonShown> shown;
 };
-void ReadLinePersons(const Database& db, const GedcomSource& source, const ChartLayout& layout,
-                     const ChartLineContent& line, LinePersons& persons);
+// Every one placed within the chart's columns is shown; those whose text
+// lies wholly left of the chart, or beyond its far end, are not.
+inline bool IsShown(const ChartLayout& layout, const PersonPlaced& person) {
+  return layout.has_chart_area && person.column >= layout.first_column &&
+         person.column <= layout.MaxCols && !person.off_chart;
+}
+// The persons of `line` from `first`, the first shown, on.
+void ReadShownPersons(const Database& db, const GedcomSource& source, const ChartLayout& layout,
+                      const ChartLineContent& line, size_t first, LinePersons& persons);
+inline void ReadLinePersons(const Database& db, const GedcomSource& source,
+                            const ChartLayout& layout, const ChartLineContent& line,
+                            LinePersons& persons) {
+  persons.shown.clear();
+  // Only the texts of those shown are read: in a large chart most persons
+  // of a line lie beyond its far end, and most lines show nobody.
+  size_t first = 0;
+  while (first < line.persons.size() && !IsShown(layout, line.persons[first])) ++first;
+  if (first < line.persons.size()) ReadShownPersons(db, source, layout, line, first, persons);
+}
 
 // The surname a line's label shows, in UTF-8: its first person's as the file
 // writes it, or as the record holds it.
