@@ -169,8 +169,7 @@ HtmlChartWriter::HtmlChartWriter(OutputFile& out, const Database& db, const Gedc
                                  const Settings& settings)
     : out_(out), db_(db), source_(source), settings_(settings) {
   // Room for a part and the line that takes it past kPassOnAt (a longer
-  // line grows the text), made once for each string that circulates
-  // between the writer and the output.
+  // line grows the text): all of it is filled with zeros at each pass.
   text_.Reserve(kPassOnAt + kPassOnAt / 16);
 }
 

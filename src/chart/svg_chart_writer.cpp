@@ -363,8 +363,7 @@ SvgChartWriter::SvgChartWriter(OutputFile& out, const Database& db, const Gedcom
                                const Settings& settings, uint32_t known_lines)
     : out_(out), db_(db), source_(source), settings_(settings), known_lines_(known_lines) {
   // Room for a part and the line that takes it past kPassOnAt (a longer
-  // line grows the text), made once for each string that circulates
-  // between the writer and the output.
+  // line grows the text): all of it is filled with zeros at each pass.
   text_.Reserve(kPassOnAt + kPassOnAt / 16);
 }
 

@@ -63,16 +63,15 @@ class SvgText {
     room_ = std::max(room_, bytes);
     if (buffer_.size() < bytes) buffer_.resize(bytes);
   }
-  // The text as a string to be taken over; Reset makes room again after,
-  // in what the string is then (its bytes mean nothing).
+  // The text as a string to be taken over; Reset makes room again after.
   std::string& Finish() {
     buffer_.resize(used_);
     return buffer_;
   }
-  // At least the room reserved. A string is filled with zeros as it is made
-  // longer, so the room a string handed back already has is kept as it is.
+  // The room reserved, not the whole of a string that grew once: each byte
+  // of it is filled with zeros first.
   void Reset() {
-    if (buffer_.size() < room_) buffer_.resize(room_);
+    buffer_.resize(room_);
     used_ = 0;
   }
 

@@ -32,6 +32,7 @@ void BackgroundWriter::Pass(std::string& buffer) {
     chunk_.swap(buffer);
     busy_ = true;
   }
+  buffer.clear();
   changed_.notify_all();
 }
 
@@ -46,9 +47,7 @@ void BackgroundWriter::Run() {
     const bool ok = WriteAll(fd_, chunk_, written, {});
     const int error = errno;
     lock.lock();
-    // A chunk written whole stays as it is: its room goes back to the
-    // caller at the next pass, without being made again.
-    if (!ok) chunk_.erase(0, written);
+    chunk_.erase(0, written);
     error_ = ok ? 0 : error;
     busy_ = false;
     changed_.notify_all();

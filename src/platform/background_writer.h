@@ -27,8 +27,7 @@ class BackgroundWriter {
   // failed: what did not go out is then put in front of `buffer` (so that
   // nothing is written twice or lost) and `error` tells why.
   bool Wait(std::string& buffer, int& error);
-  // Passes `buffer` on to be written (after Wait); it comes back as the
-  // chunk passed before, written: room whose bytes mean nothing.
+  // Passes `buffer` on to be written (after Wait); it comes back empty.
   void Pass(std::string& buffer);
 
  private:

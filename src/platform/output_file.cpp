@@ -368,16 +368,6 @@ bool FoundOnPath(const std::string& program) {
   return false;
 }
 
-// What comes before the first bytes go out: the spooler started, the file
-// emptied where it is written in place.
-void ReadyForBytes(OutputFile& out) {
-  StartWaitingSpooler(out);
-  if (out.empty_first) {
-    if (ftruncate(out.fd, 0) != 0) WriteFailed(out, "cannot empty the chart output", errno);
-    out.empty_first = false;
-  }
-}
-
 }  // namespace
 
 void AttachOutputFile(OutputFile& out, int fd) {
@@ -586,18 +576,8 @@ void WriteOutputTaking(OutputFile& out, std::string& bytes) {
   }
   out.position += bytes.size();
   out.buffer.swap(bytes);
-  if (out.buffer.size() < kOutputChunkSize || out.writer == nullptr) {
-    bytes.clear();
-    if (out.buffer.size() >= kOutputChunkSize) FlushOutput(out);
-    return;
-  }
-  // The part goes to the writer thread as it is, and the chunk it wrote
-  // before comes back whole to be written over: its room is never made
-  // again (a string made longer is filled with zeros first).
-  ReadyForBytes(out);
-  WaitForWriter(out);
-  out.writer->Pass(out.buffer);
-  out.buffer.swap(bytes);
+  bytes.clear();
+  if (out.buffer.size() >= kOutputChunkSize) FlushOutput(out);
 }
 
 void WriteOutputRaw(OutputFile& out, std::string_view bytes) {
@@ -648,11 +628,14 @@ void FlushOutput(OutputFile& out) {
     case OutputFile::Kind::kFile:
     case OutputFile::Kind::kSpooler: {
       if (out.buffer.empty()) break;
-      ReadyForBytes(out);
+      StartWaitingSpooler(out);
+      if (out.empty_first) {
+        if (ftruncate(out.fd, 0) != 0) WriteFailed(out, "cannot empty the chart output", errno);
+        out.empty_first = false;
+      }
       if (out.writer != nullptr) {
         WaitForWriter(out);
         out.writer->Pass(out.buffer);
-        out.buffer.clear();
         break;
       }
       size_t written = 0;

@@ -105,10 +105,8 @@ std::optional<uint64_t> OutputRoom(const OutputFile& out);
 
 // Appends bytes; the buffer is passed on when it grows large.
 void WriteOutput(OutputFile& out, std::string_view bytes);
-// The same as WriteOutput: a large part composed elsewhere is taken over
-// without being copied where it can be. `bytes` comes back as room: empty,
-// or (where a chunk written before came back) of its size, its bytes
-// meaning nothing, for a caller who writes over its whole size.
+// The same as WriteOutput, leaving `bytes` empty: a large part composed
+// elsewhere is taken over without being copied where it can be.
 void WriteOutputTaking(OutputFile& out, std::string& bytes);
 // Appends bytes as they are, never converted (a printer's own codes).
 void WriteOutputRaw(OutputFile& out, std::string_view bytes);
