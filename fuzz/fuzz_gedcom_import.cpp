@@ -75,11 +75,10 @@ void CheckImage(const Database& db) {
 // control code, and as the cells of a UTF-8 chart line it takes as many
 // columns in a terminal as it has positions; on the screen it stays within
 // the screen.
-void CheckWholeNames(const GedcomImport& import) {
+void CheckWholeNames(std::string_view file, const GedcomImport& import) {
   TextScreen screen;
-  const std::string_view texts = import.texts;
   for (const KeptName& kept : import.names) {
-    const auto text = [&](TextSpan span) { return texts.substr(span.at, span.length); };
+    const auto text = [&](TextSpan span) { return KeptText(file, import.texts, span); };
     const WholeName name{text(kept.given), text(kept.surname), text(kept.suffix),
                          kept.surname_first};
     const std::string whole = WholeNameText(name);
@@ -182,7 +181,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     OpenDatabaseImage(db, std::move(import.image));
     if (import.xrefs.ends.size() != db.header.SubjectCount) std::abort();
     CheckImage(db);
-    CheckWholeNames(import);
+    CheckWholeNames(file, import);
     CheckIndex(file, &db);
   } catch (const ProgramEnd&) {
     std::abort();  // the image reads past its own end

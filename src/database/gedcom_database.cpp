@@ -172,8 +172,13 @@ bool ConvertGedcomDatabase(Database& db, GedcomSource& source, std::string& prob
     problem = std::move(import.error);
     return false;
   }
+  // The names and texts kept in place are the file's bytes: its mapping
+  // (or copy) is kept with them.
+  MappedFile file_mapping = mapping != nullptr ? std::move(db.mapping) : MappedFile();
   HoldImage(db, std::move(import.image));
   source = GedcomSource();
+  source.file_mapping = std::move(file_mapping);
+  if (mapping == nullptr) source.file_copy = std::move(index->copy);
   source.gedcom = true;
   source.header = std::move(import.header);
   source.lines_passed_over = import.lines_passed_over;

@@ -93,9 +93,12 @@ inline void KeepValue(KeptValue& kept, std::string_view value, std::string_view 
 
 class Importer {
  public:
-  Importer(std::string_view file, GedcomCharset charset, GedcomImport& out,
+  // Texts are kept in place in the file when `in_place`, else all made
+  // anew.
+  Importer(std::string_view file, GedcomCharset charset, GedcomImport& out, bool in_place,
            const MappedFile* mapping = nullptr)
-      : file_(file), out_(out), charset_(charset), mapping_(mapping) {}
+      : file_(file), out_(out), charset_(charset), mapping_(mapping),
+        texts_{in_place ? file : std::string_view(), out.texts} {}
   // Reads the whole file; a pending signal ends the program.
   bool ReadLines();
   // Reads the records whose first lines start at `records` alone.
@@ -141,6 +144,7 @@ class Importer {
   GedcomImport& out_;
   const GedcomCharset charset_;
   const MappedFile* const mapping_;  // the file's, when it is mapped
+  TextKeeping texts_;
   XrefTable xrefs_;
   GedcomRows rows_;
   KeptTable<XrefRecords>& records_of_ = rows_.records_of;
@@ -252,6 +256,14 @@ void Importer::KeepEventText(const GedcomLine& line, KeptEventTexts& texts) {
                    : line.tag_key == kPlac ? &texts.place
                                            : nullptr;
   if (text == nullptr || text->length != 0 || line.value.empty()) return;
+  // Most texts are ASCII, or UTF-8 in a UTF-8 file, as they are shown.
+  if (const std::optional<TextSpan> span = SpanIn(texts_.file, line.value)) {
+    if (IsAsciiText(line.value) ||
+        (charset_ == GedcomCharset::kUtf8 && IsUtf8Text(line.value))) [[likely]] {
+      *text = *span;
+      return;
+    }
+  }
   const size_t start = out_.texts.size();
   AppendGedcomTextAsUtf8(line.value, charset_, scratch_, out_.texts);
   *text = SpanFrom(out_.texts, start);
@@ -317,7 +329,7 @@ bool Importer::EndRecord() {
   JoinSurnamePrefix();
   const GedcomNameLines lines{name_.value, given_.value, surname_.value, prefix_.value,
                               suffix_.value};
-  ReadGedcomName(lines, charset_, scratch_, parts, out_.texts, out_.names.back());
+  ReadGedcomName(lines, charset_, scratch_, parts, texts_, out_.names.back());
   IndividualRow& row = individuals_.back();
   for (size_t part = 0; part < 5; ++part) {
     if (parts.parts[part].size == 0) continue;
@@ -575,7 +587,7 @@ bool ImportWholeFile(std::string_view file, GedcomImport& import,
                      std::optional<GedcomCharset> charset, const MappedFile* mapping) {
   const GedcomCharset set = charset ? *charset : ChooseGedcomCharset(file);
   import = GedcomImport();
-  Importer one(file, set, import, mapping);
+  Importer one(file, set, import, /*in_place=*/true, mapping);
   if (!one.ReadLines() || !one.Finish()) return Refused(import);
   import.header = ReadGedcomHeader(file, set);
   return true;
@@ -615,7 +627,7 @@ bool ReadGedcomRecords(std::string_view file, GedcomCharset charset,
                        const std::vector<uint64_t>& records, GedcomImport& import,
                        const MappedFile* mapping) {
   import = GedcomImport();
-  Importer importer(file, charset, import, mapping);
+  Importer importer(file, charset, import, /*in_place=*/false, mapping);
   if (!importer.ReadRecords(records) || !importer.Finish()) return Refused(import);
   import.lines_passed_over = 0;  // the lines between the records were not read
   return true;

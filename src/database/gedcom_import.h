@@ -28,7 +28,9 @@ struct GedcomImport {
   KeptTable<KeptName> names;            // each subject's, whole
   KeptTable<KeptPersonEvents> events;   // each subject's event texts
   KeptTable<KeptEventTexts> marriages;  // each marriage's
-  std::string texts;                    // the bytes of the three above
+  // The bytes of the names and texts above made anew; the rest are spans of
+  // the file read (in_file).
+  std::string texts;
   GedcomHeaderTexts header;
   bool too_large = false;         // refused for more individuals, families or names than it holds
   // A file refused as too large, so that its index goes on from where the
@@ -69,8 +71,9 @@ GedcomHeaderTexts ReadGedcomHeader(std::string_view file, GedcomCharset charset)
 // start at `records` (offsets that a GedcomLineReader gave, in file order),
 // read as if the file held nothing else, its characters in `charset`
 // (ChooseGedcomCharset's, found once for the file). Lines passed over are
-// not counted. With a `mapping` (whose bytes `file` is), the file is looked
-// at every few records, as above.
+// not counted; every name and text is made anew in `texts`. With a
+// `mapping` (whose bytes `file` is), the file is looked at every few
+// records, as above.
 bool ReadGedcomRecords(std::string_view file, GedcomCharset charset,
                        const std::vector<uint64_t>& records, GedcomImport& import,
                        const MappedFile* mapping = nullptr);

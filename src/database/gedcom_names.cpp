@@ -569,12 +569,34 @@ void CodeOtherName(const GedcomNameLines& lines, GedcomCharset charset, std::u32
 }
 
 
-// The words of a part joined by one blank, in UTF-8, appended to `texts`.
-// Underscores between the letters of a word join its names with a no-break
-// space, one for a run of them; those at its ends join nothing and go.
+// The words of one byte a letter, as the stretch of the file they are:
+// one after another, one blank apart, no underscore among them. Else
+// nothing.
 template <typename Char, size_t kMost>
-TextSpan JoinWords(const Words<Char, kMost>& words, std::string& texts) {
-  std::string& out = texts;
+std::optional<TextSpan> WordsInFile(const Words<Char, kMost>& words, std::string_view file) {
+  const size_t count = std::min(words.count, kMost);
+  if (count == 0) return TextSpan{};
+  const Char* const begin = words.kept[0].data;
+  const Char* end = begin;
+  for (size_t i = 0; i < count; ++i) {
+    const Text<Char> word = words.kept[i];
+    if (i > 0 && (word.data() != end + 1 || *end != ' ')) return std::nullopt;
+    if (word.find('_') != Text<Char>::npos) return std::nullopt;
+    end = word.data() + word.size();
+  }
+  return SpanIn(file, std::string_view(begin, static_cast<size_t>(end - begin)));
+}
+
+// The words of a part joined by one blank, in UTF-8: a stretch of the file
+// where they stand so there, else made in the texts. Underscores between
+// the letters of a word join its names with a no-break space, one for a run
+// of them; those at its ends join nothing and go.
+template <typename Char, size_t kMost>
+TextSpan JoinWords(const Words<Char, kMost>& words, TextKeeping& kept) {
+  if constexpr (sizeof(Char) == 1) {
+    if (const std::optional<TextSpan> span = WordsInFile(words, kept.file)) return *span;
+  }
+  std::string& out = kept.texts;
   const size_t start = out.size();
   const size_t count = std::min(words.count, kMost);
   for (size_t i = 0; i < count; ++i) {
@@ -598,11 +620,11 @@ TextSpan JoinWords(const Words<Char, kMost>& words, std::string& texts) {
       }
     }
   }
-  return SpanFrom(texts, start);
+  return SpanFrom(out, start);
 }
 
 template <typename Char>
-void WholeNameOfTexts(const NameTexts<Char>& texts, std::string& kept_texts, KeptName& out) {
+void WholeNameOfTexts(const NameTexts<Char>& texts, TextKeeping& kept_texts, KeptName& out) {
   SortedWords<Char, kMostWholeWords> words;
   SortNameWords(texts, words);
   out.given = JoinWords(*words.given, kept_texts);
@@ -635,12 +657,13 @@ constexpr std::array<PlainByte, 256> kPlainBytes = [] {
 // letters), its words apart by one blank, no nickname, no underscore or
 // "@", no more than two slashes. Each part is then the text between the
 // slashes without the blank at either end, as the general reading would
-// join its words: the value is kept once, and the parts are spans of it.
+// join its words: the parts are spans of the value, in the file where it
+// lies there, else of its copy in the texts.
 // False for any other value.
 void KeepPlainWholeName(std::string_view value, int count, const size_t (&slashes)[2],
-                        std::string& texts, KeptName& out);
+                        TextKeeping& texts, KeptName& out);
 
-bool PlainWholeName(std::string_view value, bool utf8, std::string& texts, KeptName& out) {
+bool PlainWholeName(std::string_view value, bool utf8, TextKeeping& texts, KeptName& out) {
   size_t slashes[2] = {value.size(), value.size()};
   int count = 0;
   size_t blanks = 0;
@@ -679,7 +702,7 @@ bool PlainWholeName(std::string_view value, bool utf8, std::string& texts, KeptN
 // that it would not take: one with a comma, a blank first or doubled, more
 // than two slashes, or a byte above 0x7F.
 bool PlainWholeNameOfMarks(std::string_view value, const PlainNameMarks& marks,
-                           std::string& texts, KeptName& out) {
+                           TextKeeping& texts, KeptName& out) {
   // The slashes but the first, and but the first two.
   const uint32_t after_first = marks.slashes & (marks.slashes - 1);
   const uint32_t after_second = after_first & (after_first - 1);
@@ -695,18 +718,23 @@ bool PlainWholeNameOfMarks(std::string_view value, const PlainNameMarks& marks,
 }
 
 void KeepPlainWholeName(std::string_view value, int count, const size_t (&slashes)[2],
-                        std::string& texts, KeptName& out) {
-  const size_t start = texts.size();
-  if (start + value.size() > std::numeric_limits<uint32_t>::max()) {
-    out = KeptName{};  // beyond what the spans can say
-    return;
+                        TextKeeping& texts, KeptName& out) {
+  std::optional<TextSpan> whole = SpanIn(texts.file, value);
+  if (!whole) {
+    const size_t start = texts.texts.size();
+    if (start >= TextSpan::kInFile || value.size() > UINT32_MAX) {
+      out = KeptName{};  // beyond what the spans can say
+      return;
+    }
+    texts.texts.append(value);
+    whole = TextSpan{static_cast<uint32_t>(start), static_cast<uint32_t>(value.size())};
   }
-  texts.append(value);
   out.surname_first = false;
   const auto part = [&](size_t begin, size_t end) {
     if (begin < end && value[begin] == ' ') ++begin;
     if (begin < end && value[end - 1] == ' ') --end;
-    return TextSpan{static_cast<uint32_t>(start + begin), static_cast<uint32_t>(end - begin)};
+    // (Within the value: the mark of a text in the file stays as it is.)
+    return TextSpan{static_cast<uint32_t>(whole->at + begin), static_cast<uint32_t>(end - begin)};
   };
   const size_t first = count > 0 ? slashes[0] : value.size();
   out.given = part(0, first);
@@ -715,7 +743,7 @@ void KeepPlainWholeName(std::string_view value, int count, const size_t (&slashe
 }
 
 void KeepWholeName(const GedcomNameLines& lines, GedcomCharset charset, std::u32string& scratch,
-                   std::string& texts, KeptName& out) {
+                   TextKeeping& texts, KeptName& out) {
   if (!HasPieces(lines) && PlainWholeName(lines.name, charset == GedcomCharset::kUtf8, texts, out))
     return;
   // ASCII reads the same in every set, and is UTF-8 already.
@@ -729,7 +757,7 @@ void KeepWholeName(const GedcomNameLines& lines, GedcomCharset charset, std::u32
 }  // namespace
 
 void ReadGedcomName(const GedcomNameLines& lines, GedcomCharset charset, std::u32string& scratch,
-                    CodedNameParts& parts, std::string& texts, KeptName& whole) {
+                    CodedNameParts& parts, TextKeeping& texts, KeptName& whole) {
   // Nearly every name is a short plain ASCII value, "William /SMITH/",
   // taken apart once for its parts and whole.
   PlainNameMarks marks;

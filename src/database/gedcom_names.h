@@ -29,7 +29,7 @@ struct CodedNameParts {
 };
 
 // The name parts of `lines` in `parts`, and the same name whole in
-// `whole`, its texts appended to `texts`.
+// `whole`, its texts kept in `texts`.
 //
 // The parts: where GIVN or SURN is given it names the given names or the
 // surnames, else the NAME value does, without the words that NPFX names
@@ -45,4 +45,4 @@ struct CodedNameParts {
 //
 // `scratch` holds decoded text (a name all in ASCII is not decoded).
 void ReadGedcomName(const GedcomNameLines& lines, GedcomCharset charset, std::u32string& scratch,
-                    CodedNameParts& parts, std::string& texts, KeptName& whole);
+                    CodedNameParts& parts, TextKeeping& texts, KeptName& whole);

@@ -17,6 +17,7 @@
 #include "database/gedcom_index.h"
 #include "database/records.h"
 #include "database/subject_xrefs.h"
+#include "platform/mapped_file.h"
 #include "platform/memory_pages.h"
 
 // A person's name whole, in UTF-8: the given names, the surname and the
@@ -25,7 +26,7 @@
 // the words of each part joined by one blank, none cut; an underscore
 // between the words of one name ("George_III") is a no-break space. The
 // image's name parts are these words coded and cut to fit. The views are
-// into the source's texts and live as long as it does.
+// into the source's texts or its file, and live as long as it does.
 struct WholeName {
   std::string_view given, surname, suffix;
   // The file writes the surname before the given names ("/Liu/ Qin" with
@@ -43,12 +44,20 @@ struct PersonEvents {
   EventTexts birth, christening, death;  // christening: CHR, else BAPM
 };
 
-// Where a kept text stands in the source's texts: all of them are one run
-// of bytes, appended as the file is read, so that a person costs a few
-// numbers and nothing is allocated for a text on its own. A text that would
-// start past 4 GB of them is not kept (empty).
+// Where a kept text stands: in the file's own bytes, where the file writes
+// it as it is shown (UTF-8, or ASCII in any set; a plain stretch of a NAME
+// value), or else in the source's texts, made there (letters of another
+// set, words joined, an underscore turned into a no-break space). The texts
+// are one run of bytes, appended as the file is read, so that a person
+// costs a few numbers and nothing is allocated for a text on its own. A text
+// that would start past 2 GB of either is made, or not kept (empty) past
+// 2 GB of the texts.
 struct TextSpan {
+  // Set in `at` for a text in the file.
+  static constexpr uint32_t kInFile = uint32_t{1} << 31;
   uint32_t at = 0, length = 0;
+  bool in_file() const { return (at & kInFile) != 0; }
+  uint32_t offset() const { return at & ~kInFile; }
 };
 
 struct KeptName {
@@ -67,6 +76,32 @@ struct KeptPersonEvents {
 // The bytes appended to `texts` since `start`, as a span; none (and the
 // bytes taken back) where they would not fit the span's numbers.
 TextSpan SpanFrom(std::string& texts, size_t start);
+
+// `text` as a span of `file`, where it lies within it and the span's
+// numbers can say where; else nothing.
+inline std::optional<TextSpan> SpanIn(std::string_view file, std::string_view text) {
+  const auto at = reinterpret_cast<uintptr_t>(text.data());
+  const auto file_at = reinterpret_cast<uintptr_t>(file.data());
+  if (at < file_at || at + text.size() > file_at + file.size() ||
+      at - file_at >= TextSpan::kInFile || text.size() > UINT32_MAX)
+    return std::nullopt;
+  return TextSpan{static_cast<uint32_t>(at - file_at) | TextSpan::kInFile,
+                  static_cast<uint32_t>(text.size())};
+}
+
+// Where an import keeps the texts it reads: in place, as spans of `file`,
+// where the file writes them as they are shown (an empty `file`: never),
+// else made anew in `texts`.
+struct TextKeeping {
+  std::string_view file;
+  std::string& texts;
+};
+
+// The text of `span` (one that the import gave): in `file`, the bytes the
+// import read, or in `texts`.
+inline std::string_view KeptText(std::string_view file, std::string_view texts, TextSpan span) {
+  return std::string_view((span.in_file() ? file : texts).data() + span.offset(), span.length);
+}
 
 // The header's words about the file: `1 SOUR` (the program that wrote
 // it) and its `2 VERS`, `1 GEDC` `2 VERS`, `1 CHAR`; in UTF-8, empty where
@@ -98,7 +133,12 @@ struct GedcomSource {
   KeptTable<KeptPersonEvents> events;
   // By marriage index: each family's MARR.
   KeptTable<KeptEventTexts> marriages;
-  std::string texts;  // the bytes of every name and text above
+  std::string texts;  // the bytes of the names and texts above made anew
+  // The file's bytes, that the rest of the names and texts stand in: its
+  // mapping, or (for a file that is not mapped) the copy of it read, or a
+  // UTF-16 file's UTF-8 form.
+  MappedFile file_mapping;
+  std::string file_copy;
 };
 
 // Nothing where there is nothing: nobody, a number beyond the image, an

@@ -6,13 +6,18 @@
 // database.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "database/gedcom_fixture.h"
 #include "database/gedcom_source.h"
 #include "database/open_database.h"
+#include "platform/program_end.h"
 #include "support/edb_writer.h"
+#include "support/export_corpus.h"
 #include "support/run_korva.h"
 #include "support/sample_family.h"
 
@@ -86,6 +91,16 @@ TEST(GedcomSource, WholeNamesAsTheFileWritesThem) {
       {"the first NAME alone", "1 NAME Anna /Berg/\n1 NAME Annie /Burg/\n", "UTF-8",
        {"Anna", "Berg", ""}},
       {"no NAME", "1 SEX F\n", "UTF-8", {"", "", ""}},
+      {"pieces of words two blanks or a tab apart",
+       "1 NAME Karl /Lind/\n2 GIVN Karl  Johan\tErik\n2 SURN Lind\n", "UTF-8",
+       {"Karl Johan Erik", "Lind", ""}},
+      {"a piece joined by an underscore", "1 NAME X /Y/\n2 GIVN Carl_Johan\n2 SURN Lind\n",
+       "UTF-8", {"Carl\xC2\xA0Johan", "Lind", ""}},
+      {"a surname piece and its prefix apart",
+       "1 NAME Jan /van der Berg/\n2 GIVN Jan\n2 SPFX van der\n2 SURN Berg\n", "UTF-8",
+       {"Jan", "van der Berg", ""}},
+      {"a value continued", "1 NAME Anna Ma\n2 CONC ria /Berg/\n", "UTF-8",
+       {"Anna Maria", "Berg", ""}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.label);
@@ -140,6 +155,75 @@ TEST(GedcomSource, EventTextsAsWrittenTheFirstOfEach) {
   EXPECT_FALSE(MarriageEventsOf(opened.source, 0));
   // The image keeps its own date text.
   EXPECT_EQ(EventDate(opened.db, 1, 0), "circa 1850");
+}
+
+// Texts of a file read in another set, or turned from UTF-16, are those of
+// the file read, and stay so when the source is moved.
+TEST(GedcomSource, TextsOfAnyFileStayWithTheSource) {
+  const std::string records =
+      "0 @I1@ INDI\n1 NAME Ren\xC3\xA9 /Bront\xC3\xAB/\n1 BIRT\n2 DATE 1 JAN 1850\n"
+      "2 PLAC Lund\n0 @F1@ FAM\n1 HUSB @I1@\n1 MARR\n2 PLAC Malm\xC3\xB6\n";
+  struct Case {
+    const char* label;
+    std::string file;
+  };
+  const std::vector<Case> cases = {
+      {"UTF-8", Gedcom(records)},
+      {"UTF-16", Utf16(Gedcom(records), /*big_endian=*/false, /*bom=*/true)},
+      {"IBM PC", Gedcom("0 @I1@ INDI\n1 NAME Ren\x82 /Bront\x89/\n1 BIRT\n2 DATE 1 JAN 1850\n"
+                        "2 PLAC Lund\n0 @F1@ FAM\n1 HUSB @I1@\n1 MARR\n2 PLAC Malm\x94\n",
+                        "IBMPC")},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    Opened opened;
+    Open(c.file, opened);
+    const GedcomSource source = std::move(opened.source);
+    opened.source = GedcomSource();
+    const std::optional<WholeName> name = WholeNameOf(source, SubjectNumber{1});
+    ASSERT_TRUE(name.has_value());
+    EXPECT_EQ(name->given, "Ren\xC3\xA9");
+    EXPECT_EQ(name->surname, "Bront\xC3\xAB");
+    const std::optional<PersonEvents> events = EventsOf(source, SubjectNumber{1});
+    ASSERT_TRUE(events.has_value());
+    EXPECT_EQ(events->birth.date, "1 JAN 1850");
+    EXPECT_EQ(events->birth.place, "Lund");
+    ASSERT_TRUE(MarriageEventsOf(source, 1));
+    EXPECT_EQ(MarriageEventsOf(source, 1)->place, "Malm\xC3\xB6");
+  }
+}
+
+// The file cut short by another program after it was read (while a prompt
+// waits): its texts are gone with it, which is the disk read error, not
+// a name of zeros.
+TEST(GedcomSource, AFileCutShortUnderItsTextsIsTheDiskReadError) {
+  const std::string path = MakeTempDir("gedcom-cut") + "/TREE.GED";
+  const std::string file = Gedcom("0 @I1@ INDI\n1 NAME Anna /Berg/\n1 BIRT\n2 PLAC Lund\n"
+                                  "0 @F1@ FAM\n1 WIFE @I1@\n1 MARR\n2 PLAC Lund\n");
+  struct Case {
+    const char* label;
+    std::function<void(const GedcomSource&)> read;
+  };
+  const std::vector<Case> cases = {
+      {"a name", [](const GedcomSource& source) { WholeNameOf(source, SubjectNumber{1}); }},
+      {"a person's texts", [](const GedcomSource& source) { EventsOf(source, SubjectNumber{1}); }},
+      {"a marriage's texts", [](const GedcomSource& source) { MarriageEventsOf(source, 1); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    WriteFile(path, file);
+    Database db;
+    GedcomSource source;
+    ASSERT_TRUE(OpenDatabaseFile(path, db, source).opened);
+    ASSERT_EQ(truncate(path.c_str(), 0), 0);
+    int status = 0;
+    try {
+      c.read(source);
+    } catch (const ProgramEnd& end) {
+      status = end.status;
+    }
+    EXPECT_EQ(status, 100);
+  }
 }
 
 TEST(GedcomSource, HeaderWordsAndCounts) {
