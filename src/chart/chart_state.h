@@ -109,6 +109,9 @@ enum class ConnectorMark : uint8_t { kVertical, kCorner, kBranch };
 struct ConnectorPlaced {
   int16_t column = 0;
   ConnectorMark mark = ConnectorMark::kVertical;
+  // Always 0, where padding would be: a line's marks then compare as bytes
+  // (the picture compares each line's with the line before's).
+  uint8_t unused = 0;
 };
 
 // What one chart line holds, handed to the writer when the line is done.

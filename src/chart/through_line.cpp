@@ -1,7 +1,7 @@
 #include "chart/through_line.h"
 
-#include <algorithm>
 #include <cstring>
+#include <type_traits>
 
 namespace {
 
@@ -14,9 +14,8 @@ bool HasTextInChart(const ChartLayout& layout, const ChartLineContent& line) {
   return false;
 }
 
-bool SameConnector(const ConnectorPlaced& a, const ConnectorPlaced& b) {
-  return a.column == b.column && a.mark == b.mark;
-}
+// The marks are compared as bytes, which holds only with no padding.
+static_assert(std::has_unique_object_representations_v<ConnectorPlaced>);
 
 }  // namespace
 
@@ -26,8 +25,8 @@ bool SameThroughLine(const ChartLayout& layout, const ChartLineContent& line, si
       before.max_cols != layout.MaxCols || open_count != before.connectors.size() ||
       line.connectors.size() != before.connectors.size())
     return false;
-  if (!std::equal(line.connectors.begin(), line.connectors.end(), before.connectors.begin(),
-                  SameConnector))
+  if (std::memcmp(line.connectors.data(), before.connectors.data(),
+                  line.connectors.size() * sizeof(ConnectorPlaced)) != 0)
     return false;
   const size_t first = static_cast<size_t>(layout.first_column);
   const size_t count = static_cast<size_t>(layout.MaxCols - layout.first_column + 1);
