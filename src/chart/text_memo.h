@@ -34,7 +34,7 @@ std::string_view MemoText(TextMemo& memo, std::string_view key, Make make) {
   // Compared as bytes: a string's own comparison orders as well, at twice
   // the cost.
   if (!entry.known || entry.key.size() != key.size() ||
-      std::memcmp(entry.key.data(), key.data(), key.size()) != 0) {
+      (!key.empty() && std::memcmp(entry.key.data(), key.data(), key.size()) != 0)) {
     entry.known = true;
     entry.key.assign(key);
     entry.text.clear();

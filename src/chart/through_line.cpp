@@ -25,7 +25,8 @@ bool SameThroughLine(const ChartLayout& layout, const ChartLineContent& line, si
       before.max_cols != layout.MaxCols || open_count != before.connectors.size() ||
       line.connectors.size() != before.connectors.size())
     return false;
-  if (std::memcmp(line.connectors.data(), before.connectors.data(),
+  if (!line.connectors.empty() &&
+      std::memcmp(line.connectors.data(), before.connectors.data(),
                   line.connectors.size() * sizeof(ConnectorPlaced)) != 0)
     return false;
   const size_t first = static_cast<size_t>(layout.first_column);
