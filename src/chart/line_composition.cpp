@@ -417,7 +417,9 @@ void CutToMaxCols(ChartLine& line, const Settings& settings) {
 [[gnu::noinline]] void KeepPlaced(ChartState& state, const Database& db,
                                   const PersonDrawn& person, int col, int length,
                                   bool off_chart) {
-  PersonPlaced placed;
+  // Made in its place in the list: built aside and copied, its fields
+  // written one by one were read back as whole words, at a stall each.
+  PersonPlaced& placed = state.content.persons.emplace_back();
   placed.subject = person.subject;
   placed.ahnentafel = person.ahnentafel;
   placed.year = person.dating.PersonYear;
@@ -432,7 +434,6 @@ void CutToMaxCols(ChartLine& line, const Settings& settings) {
   placed.first_drawing = person.repeat.drawing;
   placed.first_line = person.repeat.line;
   placed.off_chart = off_chart;
-  state.content.persons.push_back(placed);
 }
 
 void NotePlaced(ChartState& state, const Database& db, const PersonDrawn& person, int col,
