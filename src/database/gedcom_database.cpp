@@ -201,7 +201,8 @@ SubjectIndex NarrowGedcomDatabase(Database& db, GedcomSource& source, uint32_t r
   for (;; --kept) {
     const std::vector<uint64_t> records =
         RecordsOfGenerations(*index, generations, kept, root_position);
-    if (ReadGedcomRecords(index->file, index->charset, records, import, &index->mapping) ||
+    if (ReadGedcomRecords(index->file, index->charset, records, import, &index->mapping,
+                          /*in_place=*/true) ||
         kept == 1)
       break;
   }
@@ -210,6 +211,14 @@ SubjectIndex NarrowGedcomDatabase(Database& db, GedcomSource& source, uint32_t r
   HoldImage(db, std::move(import.image));
   ReadHeaderAndAreas(db);
   TakeImported(import, source);
+  // The names and texts kept in place are the file's bytes: its mapping or
+  // its copy (a UTF-16 file's UTF-8 form, which the mapping is not) is kept
+  // with them.
+  if (index->file.data() == index->copy.data()) {
+    source.file_copy = std::move(index->copy);
+  } else {
+    source.file_mapping = std::move(index->mapping);
+  }
   // At least: the search ended at the first generation that found no room.
   source.generations_left_out =
       generations.individuals.size() - kept + (generations.stopped_for_room ? 1 : 0);

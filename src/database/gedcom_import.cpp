@@ -625,9 +625,9 @@ bool ReadGedcomImport(std::string_view file, GedcomImport& import,
 
 bool ReadGedcomRecords(std::string_view file, GedcomCharset charset,
                        const std::vector<uint64_t>& records, GedcomImport& import,
-                       const MappedFile* mapping) {
+                       const MappedFile* mapping, bool in_place) {
   import = GedcomImport();
-  Importer importer(file, charset, import, /*in_place=*/false, mapping);
+  Importer importer(file, charset, import, in_place, mapping);
   if (!importer.ReadRecords(records) || !importer.Finish()) return Refused(import);
   import.lines_passed_over = 0;  // the lines between the records were not read
   return true;

@@ -71,12 +71,13 @@ GedcomHeaderTexts ReadGedcomHeader(std::string_view file, GedcomCharset charset)
 // start at `records` (offsets that a GedcomLineReader gave, in file order),
 // read as if the file held nothing else, its characters in `charset`
 // (ChooseGedcomCharset's, found once for the file). Lines passed over are
-// not counted; every name and text is made anew in `texts`. With a
-// `mapping` (whose bytes `file` is), the file is looked at every few
-// records, as above.
+// not counted. With a `mapping` (whose bytes `file` is), the file is looked
+// at every few records, as above. The names and texts are kept in place in
+// `file` where they can be when `in_place` (the caller then keeps the file
+// as long as them), else every one is made anew in `texts`.
 bool ReadGedcomRecords(std::string_view file, GedcomCharset charset,
                        const std::vector<uint64_t>& records, GedcomImport& import,
-                       const MappedFile* mapping = nullptr);
+                       const MappedFile* mapping = nullptr, bool in_place = false);
 
 // The same, for the image and the error alone, of a file as it stands
 // (UTF-16 too).
