@@ -20,6 +20,7 @@ bool IsLineEnd(char c) { return c == '\n' || c == '\r'; }
 // A line of level 0 starts with its level, or with blanks before it.
 bool MayStartRecord(char c) { return c == '0' || c == ' ' || c == '\t'; }
 
+
 bool EndsTag(char c) { return c == ' ' || c == '\t' || IsLineEnd(c); }
 
 // What the line at `at` counts as.
@@ -33,21 +34,31 @@ enum class Line { kOther, kIndividual, kFamily, kUnsure };
 Line CommonRecordLine(std::string_view file, size_t at) {
 #if defined(__SSE2__)
   const char* p = file.data() + at;
-  if (at + 24 > file.size() || p[0] != '0' || p[1] != ' ') return Line::kUnsure;
+  if (at + 24 > file.size()) return Line::kUnsure;
+  // "0 @" as one number, the first byte lowest.
+  uint32_t lead;
+  std::memcpy(&lead, p, sizeof lead);
+  if ((lead & 0xFFFFFFu) != ('0' | ' ' << 8 | '@' << 16)) return Line::kUnsure;
+  // The first '@' or byte up to a blank after the first '@' must be an '@'
+  // (not the next), followed by one blank.
   const __m128i head = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-  const auto signs =
-      static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(head, _mm_set1_epi8('@'))));
-  // Each byte of a blank or below.
-  const auto lows = static_cast<unsigned>(_mm_movemask_epi8(
-      _mm_cmpeq_epi8(_mm_min_epu8(head, _mm_set1_epi8(' ')), head)));
-  if ((signs & 4) == 0 || (signs & ~7u) == 0) return Line::kUnsure;
-  const auto closing = static_cast<unsigned>(__builtin_ctz(signs & ~7u));
-  if (closing == 3 || (lows & ((1u << closing) - 1) & ~7u) != 0 || p[closing + 1] != ' ')
-    return Line::kUnsure;
+  const unsigned stops =
+      static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(
+          _mm_cmpeq_epi8(head, _mm_set1_epi8('@')),
+          _mm_cmpeq_epi8(_mm_min_epu8(head, _mm_set1_epi8(' ')), head)))) &
+      ~7u;
+  if (stops == 0) return Line::kUnsure;
+  const auto closing = static_cast<unsigned>(__builtin_ctz(stops));
+  uint16_t sign_and_blank;
+  std::memcpy(&sign_and_blank, p + closing, sizeof sign_and_blank);
+  if (closing == 3 || sign_and_blank != ('@' | ' ' << 8)) return Line::kUnsure;
   const char* tag = p + closing + 2;
+  uint32_t word;
+  std::memcpy(&word, tag, sizeof word);
+  if (word == kIndi && EndsTag(tag[4])) return Line::kIndividual;
+  if ((word & 0xFFFFFFu) == kFam && EndsTag(tag[3])) return Line::kFamily;
+  // More blanks before the tag are read the general way.
   if (tag[0] == ' ' || tag[0] == '\t') return Line::kUnsure;
-  if (std::memcmp(tag, "INDI", 4) == 0 && EndsTag(tag[4])) return Line::kIndividual;
-  if (std::memcmp(tag, "FAM", 3) == 0 && EndsTag(tag[3])) return Line::kFamily;
   return Line::kOther;
 #else
   (void)file;
@@ -113,8 +124,7 @@ void CountGedcomRecords(std::string_view file, size_t begin, size_t end,
       ends |= part_ends << 16 * part;
       starts |= part_starts << 16 * part;
     }
-    for (uint64_t found = ((ends << 1) | after_end) & starts & ~ends; found != 0;
-         found &= found - 1)
+    for (uint64_t found = ((ends << 1) | after_end) & starts & ~ends; found != 0; found &= found - 1)
       CountLineAt(file, at + static_cast<size_t>(__builtin_ctzll(found)), counts);
     after_end = ends >> 63;
   }
