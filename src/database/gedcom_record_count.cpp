@@ -1,6 +1,7 @@
 #include "database/gedcom_record_count.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <cstring>
 #if defined(__SSE2__)
@@ -16,12 +17,19 @@ constexpr uint32_t kFam = GedcomTagKey("FAM");
 constexpr std::string_view kUtf8ByteOrderMark = "\xEF\xBB\xBF";
 
 bool IsLineEnd(char c) { return c == '\n' || c == '\r'; }
+bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 
 // A line of level 0 starts with its level, or with blanks before it.
 bool MayStartRecord(char c) { return c == '0' || c == ' ' || c == '\t'; }
 
+// The bytes that end a tag and let the line be read: blanks, CR and LF.
+constexpr std::array<bool, 256> kEndsTag = [] {
+  std::array<bool, 256> table{};
+  for (const char c : {' ', '\t', '\n', '\r'}) table[static_cast<uint8_t>(c)] = true;
+  return table;
+}();
 
-bool EndsTag(char c) { return c == ' ' || c == '\t' || IsLineEnd(c); }
+bool EndsTag(char c) { return kEndsTag[static_cast<uint8_t>(c)]; }
 
 // What the line at `at` counts as.
 enum class Line { kOther, kIndividual, kFamily, kUnsure };
@@ -84,6 +92,31 @@ void CountLineAt(std::string_view file, size_t at, GedcomRecordCounts& counts) {
   counts.families += kind == Line::kFamily;
 }
 
+// A line led by a tab has no blank or '0' right after a line end, and is
+// found instead by the first tab before a blank or '0' among the blanks
+// and tabs that lead it: `at` is such a byte, after a tab. Counted only
+// from the first (looking back stops there, so a long run of blanks and
+// tabs is looked at once).
+void CountTabLedLine(std::string_view file, size_t at, GedcomRecordCounts& counts) {
+  size_t first = at - 1;  // the first of the blanks and tabs before `at`
+  while (first > 0 && IsBlank(file[first - 1])) {
+    if (file[first - 1] == '\t' && file[first] == ' ') return;  // not the first
+    --first;
+  }
+  if (first > 0 && IsLineEnd(file[first - 1]) && file[first] == '\t')
+    CountLineAt(file, first, counts);
+}
+
+// The blank or '0' at `at`, after a byte up to CR: a line's start after a
+// line end, or maybe one led by tabs.
+void CountAfterLowByte(std::string_view file, size_t at, GedcomRecordCounts& counts) {
+  if (IsLineEnd(file[at - 1])) {
+    CountLineAt(file, at, counts);
+  } else if (file[at - 1] == '\t') {
+    CountTabLedLine(file, at, counts);
+  }
+}
+
 }  // namespace
 
 void CountGedcomRecords(std::string_view file, size_t begin, size_t end,
@@ -91,7 +124,7 @@ void CountGedcomRecords(std::string_view file, size_t begin, size_t end,
   end = std::min(end, file.size());
   // The first line starts the file, after its byte-order mark; every other
   // starts after a CR or LF (the second byte of a CR LF is no line's start,
-  // and no line starts with a CR or LF).
+  // as no line starts with a CR or LF).
   const size_t first = file.substr(0, kUtf8ByteOrderMark.size()) == kUtf8ByteOrderMark
                            ? kUtf8ByteOrderMark.size()
                            : 0;
@@ -101,34 +134,37 @@ void CountGedcomRecords(std::string_view file, size_t begin, size_t end,
   }
   size_t at = std::max<size_t>(begin, 1);
 #if defined(__SSE2__)
-  // Sixty-four bytes at a time: a bit for each line end, and for each byte
-  // that may start a record; a record may start one byte after a line end.
-  // Most lines are passed without a look of their own.
+  // Sixty-four bytes at a time: a line of level 0 starts with a blank, a
+  // tab or '0', and, but for one led by a tab, it is a blank or '0' after
+  // a line end. Those after any byte up to CR (line ends, tabs and a few
+  // control bytes) are looked for, sixteen bytes at a time and each byte
+  // beside the one before it; most blocks hold none, and most lines are
+  // passed without a look of their own.
   const char* bytes = file.data();
-  uint64_t after_end = IsLineEnd(file[at - 1]) ? 1 : 0;  // the byte before `at` ends a line
-  const auto marks = [&](size_t from, uint64_t& ends, uint64_t& starts) {
+  const auto after_low_byte = [&](size_t from) {
+    const __m128i before = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + from - 1));
     const __m128i here = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + from));
-    ends = static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(
-        _mm_cmpeq_epi8(here, _mm_set1_epi8('\n')), _mm_cmpeq_epi8(here, _mm_set1_epi8('\r')))));
-    // Each byte up to '0': a blank, '0', a line end (no line's start) and
-    // the few others that a line seldom starts with, which are read to
-    // tell.
-    starts = static_cast<unsigned>(_mm_movemask_epi8(
-        _mm_cmpeq_epi8(_mm_min_epu8(here, _mm_set1_epi8('0')), here)));
+    const __m128i low = _mm_cmpeq_epi8(_mm_min_epu8(before, _mm_set1_epi8('\r')), before);
+    // A blank or '0' alone is '0' with 0x10 set.
+    const __m128i blank_or_zero = _mm_cmpeq_epi8(_mm_or_si128(here, _mm_set1_epi8(0x10)),
+                                                 _mm_set1_epi8('0'));
+    return _mm_and_si128(low, blank_or_zero);
   };
   for (; at + 64 <= end; at += 64) {
-    uint64_t ends = 0, starts = 0;
-    for (unsigned part = 0; part < 4; ++part) {
-      uint64_t part_ends, part_starts;
-      marks(at + 16 * part, part_ends, part_starts);
-      ends |= part_ends << 16 * part;
-      starts |= part_starts << 16 * part;
-    }
-    for (uint64_t found = ((ends << 1) | after_end) & starts & ~ends; found != 0; found &= found - 1)
-      CountLineAt(file, at + static_cast<size_t>(__builtin_ctzll(found)), counts);
-    after_end = ends >> 63;
+    const __m128i found0 = after_low_byte(at), found1 = after_low_byte(at + 16),
+                  found2 = after_low_byte(at + 32), found3 = after_low_byte(at + 48);
+    const __m128i any =
+        _mm_or_si128(_mm_or_si128(found0, found1), _mm_or_si128(found2, found3));
+    if (_mm_movemask_epi8(any) == 0) continue;
+    const auto bits = [](__m128i found, unsigned part) {
+      return uint64_t{static_cast<unsigned>(_mm_movemask_epi8(found))} << 16 * part;
+    };
+    for (uint64_t found = bits(found0, 0) | bits(found1, 1) | bits(found2, 2) | bits(found3, 3);
+         found != 0; found &= found - 1)
+      CountAfterLowByte(file, at + static_cast<size_t>(__builtin_ctzll(found)), counts);
   }
 #endif
   for (; at < end; ++at)
-    if (IsLineEnd(file[at - 1]) && MayStartRecord(file[at])) CountLineAt(file, at, counts);
+    if (static_cast<uint8_t>(file[at - 1]) <= '\r' && (file[at] == ' ' || file[at] == '0'))
+      CountAfterLowByte(file, at, counts);
 }

@@ -13,7 +13,8 @@ struct GedcomRecordCounts {
 };
 
 // Adds to `counts` the INDI and FAM records whose lines start from `begin`
-// up to `end` in `file` (its bytes of one byte a character or UTF-8), each
+// up to `end` in `file` (its bytes of one byte a character or UTF-8; a line
+// led by a tab counts where the first tab before a blank or '0' is), each
 // line read as the line reader reads a line of level 0: a file read in
 // parts from start to end is counted as if read whole.
 void CountGedcomRecords(std::string_view file, size_t begin, size_t end,

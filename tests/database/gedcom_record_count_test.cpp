@@ -51,6 +51,14 @@ constexpr LineForm kForms[] = {
     {"0 @F1@\tFAM", 0, 1},
     {"  0 @I1@ INDI", 1, 0},               // blanks before the level
     {"\t0 @F1@ FAM", 0, 1},
+    {"\t\t0 @I1@ INDI", 1, 0},             // tabs and blanks mixed before the level
+    {"\t 0 @I1@ INDI", 1, 0},
+    {" \t0 @F1@ FAM", 0, 1},
+    {"\t \t  \t0 @I1@ INDI", 1, 0},
+    {"\t \t \t", 0, 0},                    // blanks and tabs alone
+    {"1 NOTE a\t0 @I1@ INDI", 0, 0},       // a tab before '0' within a line
+    {"1 NOTE a\t \t 0 @I1@ INDI", 0, 0},
+    {"1 NOTE a\r0 @I1@ INDI", 1, 0},       // a CR ends a line
     {"00 @I1@ INDI", 1, 0},                // a level of two digits
     {"0 @I\x01@ INDI", 1, 0},              // a control byte in the cross-reference
     {"0 @I 1@ INDI", 0, 0},                // a blank in it: no GEDCOM line
@@ -100,10 +108,15 @@ TEST(GedcomRecordCount, EachFormOfLineCountsAsTheReaderReadsIt) {
 
 TEST(GedcomRecordCount, TheFirstLineAndAByteOrderMark) {
   for (const std::string& start : {std::string(), std::string("\xEF\xBB\xBF")}) {
-    const std::string file = start + "0 @I1@ INDI\n1 NAME a /b/\n0 @F1@ FAM\n";
-    const GedcomRecordCounts counts = Counted(file);
-    EXPECT_EQ(counts.individuals, 1u);
-    EXPECT_EQ(counts.families, 1u);
+    for (const char* lead : {"", "\t", " ", "\t \t", " \t "}) {
+      const std::string file = start + std::string(lead) + "0 @I1@ INDI\n1 NAME a /b/\n0 @F1@ FAM\n";
+      SCOPED_TRACE(testing::Message() << '"' << lead << '"');
+      for (size_t part : {size_t{0}, size_t{1}, size_t{2}, size_t{5}}) {
+        const GedcomRecordCounts counts = Counted(file, part);
+        EXPECT_EQ(counts.individuals, 1u);
+        EXPECT_EQ(counts.families, 1u);
+      }
+    }
   }
 }
 
