@@ -39,7 +39,7 @@ enum class Line { kOther, kIndividual, kFamily, kUnsure };
 // its first 24 bytes: its tag alone then says whether it is an INDI or FAM
 // line as the line grammar reads it (another tag, or a tag ended by a byte
 // that makes the line unreadable, is neither). kUnsure for any other line.
-Line CommonRecordLine(std::string_view file, size_t at) {
+[[gnu::always_inline]] inline Line CommonRecordLine(std::string_view file, size_t at) {
 #if defined(__SSE2__)
   const char* p = file.data() + at;
   if (at + 24 > file.size()) return Line::kUnsure;
@@ -75,19 +75,25 @@ Line CommonRecordLine(std::string_view file, size_t at) {
 #endif
 }
 
+// What the line starting at `at` counts as, read the general way: kept out
+// of the loop over the bytes, in which the common record line is told
+// inline (measured: the compiler would not, on its own, and the calls cost
+// a twentieth of the count).
+[[gnu::noinline]] Line OtherLineAt(std::string_view file, size_t at) {
+  size_t end = at;
+  while (end < file.size() && !IsLineEnd(file[end])) ++end;
+  GedcomLine line;
+  if (!ParseGedcomLine(file.substr(at, end - at), line) || line.level != 0) return Line::kOther;
+  return line.tag_key == kIndi ? Line::kIndividual
+         : line.tag_key == kFam ? Line::kFamily
+                                : Line::kOther;
+}
+
 // The line starting at `at`, read alone: a record of level 0 is counted.
-void CountLineAt(std::string_view file, size_t at, GedcomRecordCounts& counts) {
+[[gnu::always_inline]] inline void CountLineAt(std::string_view file, size_t at,
+                                               GedcomRecordCounts& counts) {
   Line kind = CommonRecordLine(file, at);
-  if (kind == Line::kUnsure) {
-    size_t end = at;
-    while (end < file.size() && !IsLineEnd(file[end])) ++end;
-    GedcomLine line;
-    kind = Line::kOther;
-    if (ParseGedcomLine(file.substr(at, end - at), line) && line.level == 0)
-      kind = line.tag_key == kIndi ? Line::kIndividual
-             : line.tag_key == kFam ? Line::kFamily
-                                    : Line::kOther;
-  }
+  if (kind == Line::kUnsure) [[unlikely]] kind = OtherLineAt(file, at);
   counts.individuals += kind == Line::kIndividual;
   counts.families += kind == Line::kFamily;
 }
