@@ -109,7 +109,8 @@ TEST(GedcomRecordCount, EachFormOfLineCountsAsTheReaderReadsIt) {
 TEST(GedcomRecordCount, TheFirstLineAndAByteOrderMark) {
   for (const std::string& start : {std::string(), std::string("\xEF\xBB\xBF")}) {
     for (const char* lead : {"", "\t", " ", "\t \t", " \t "}) {
-      const std::string file = start + std::string(lead) + "0 @I1@ INDI\n1 NAME a /b/\n0 @F1@ FAM\n";
+      const std::string file =
+          start + std::string(lead) + "0 @I1@ INDI\n1 NAME a /b/\n0 @F1@ FAM\n";
       SCOPED_TRACE(testing::Message() << '"' << lead << '"');
       for (size_t part : {size_t{0}, size_t{1}, size_t{2}, size_t{5}}) {
         const GedcomRecordCounts counts = Counted(file, part);
