@@ -164,7 +164,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   GedcomImport import;
   const bool read = ReadGedcomImport(file, import);
   if (!read) {
-    if (import.error.empty() || !import.image.empty() || !import.xrefs.ends.empty()) std::abort();
+    if (import.error.empty() || !import.image.empty() || !import.xrefs.empty()) std::abort();
     try {
       if (import.too_large) {
         CheckIndex(file, nullptr);
@@ -179,7 +179,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   Database db;
   try {
     OpenDatabaseImage(db, std::move(import.image));
-    if (import.xrefs.ends.size() != db.header.SubjectCount) std::abort();
+    if (import.xrefs.size() != db.header.SubjectCount) std::abort();
     CheckImage(db);
     CheckWholeNames(file, import);
     CheckIndex(file, &db);

@@ -182,7 +182,7 @@ bool ConvertGedcomDatabase(Database& db, GedcomSource& source, std::string& prob
   source.gedcom = true;
   source.header = std::move(import.header);
   source.lines_passed_over = import.lines_passed_over;
-  source.individuals = import.xrefs.ends.size();
+  source.individuals = import.xrefs.size();
   source.families = import.marriages.size();
   TakeImported(import, source);
   return true;

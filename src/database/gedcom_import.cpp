@@ -120,6 +120,8 @@ class Importer {
   [[gnu::always_inline]] void ReadFamilyLine(const GedcomLine& line);
   // The first DATE and PLAC line below an event of a kind.
   void KeepEventText(const GedcomLine& line, KeptEventTexts& texts);
+  // A record's cross-reference, in place where it can be, else copied.
+  TextSpan KeepXref(std::string_view xref);
   // (Most pointers are found by the first lines of PointerId, inlined;
   // OtherPointerId finds any, and makes the records' entry.)
   [[gnu::always_inline]] uint32_t PointerId(std::string_view value);
@@ -269,6 +271,14 @@ void Importer::KeepEventText(const GedcomLine& line, KeptEventTexts& texts) {
   *text = SpanFrom(out_.texts, start);
 }
 
+TextSpan Importer::KeepXref(std::string_view xref) {
+  if (const std::optional<TextSpan> span = SpanIn(texts_.file, xref)) [[likely]]
+    return *span;
+  const size_t start = out_.texts.size();
+  out_.texts.append(xref);
+  return SpanFrom(out_.texts, start);
+}
+
 bool Importer::StartRecord(const GedcomLine& line) {
   record_ = Record::kOther;
   const uint32_t tag = line.tag_key;
@@ -283,8 +293,7 @@ bool Importer::StartRecord(const GedcomLine& line) {
     row.xref = RecordXrefId(line.xref, row.number);
     if (row.xref != kNoXref && records_of_[row.xref].individual == 0)
       records_of_[row.xref].individual = static_cast<uint16_t>(individuals_.size());
-    out_.xrefs.text.append(line.xref.data(), std::min(line.xref.size(), kLongestXref));
-    out_.xrefs.ends.push_back(static_cast<uint32_t>(out_.xrefs.text.size()));
+    out_.xrefs.push_back(KeepXref(line.xref.substr(0, kLongestXref)));
     out_.names.emplace_back();
     out_.events.emplace_back();
     named_ = false;
@@ -451,8 +460,7 @@ void Importer::Prepare(size_t records) {
   const size_t room = std::min(kMostRecords, records * 4 + 16);
   individuals_.reserve(room);
   families_.reserve(room);
-  out_.xrefs.ends.reserve(room);
-  out_.xrefs.text.reserve(room * 6);
+  out_.xrefs.reserve(room);
   out_.record_starts.reserve(2 * room);
   out_.names.reserve(room);
   out_.events.reserve(room);
@@ -573,8 +581,7 @@ bool Importer::Finish() {
 // A refused file leaves no image and no cross-references behind.
 bool Refused(GedcomImport& import) {
   import.image.clear();
-  import.xrefs.text.clear();
-  import.xrefs.ends.clear();
+  import.xrefs.clear();
   import.names.clear();
   import.events.clear();
   import.marriages.clear();

@@ -16,7 +16,6 @@
 #include "database/gedcom_lines.h"
 #include "database/database_file.h"
 #include "database/gedcom_source.h"
-#include "database/subject_xrefs.h"
 #include "platform/mapped_file.h"
 
 // What reading a GEDCOM file gave.
@@ -24,12 +23,12 @@ struct GedcomImport {
   ImageBytes image;               // the database image; empty when refused
   std::string error;              // what is wrong when it is refused
   size_t lines_passed_over = 0;   // lines that could not be read, and those below them
-  SubjectXrefs xrefs;             // each subject's cross-reference
+  KeptTable<TextSpan> xrefs;      // each subject's cross-reference
   KeptTable<KeptName> names;            // each subject's, whole
   KeptTable<KeptPersonEvents> events;   // each subject's event texts
   KeptTable<KeptEventTexts> marriages;  // each marriage's
-  // The bytes of the names and texts above made anew; the rest are spans of
-  // the file read (in_file).
+  // The bytes of the cross-references, names and texts above made anew; the
+  // rest are spans of the file read (in_file).
   std::string texts;
   GedcomHeaderTexts header;
   bool too_large = false;         // refused for more individuals, families or names than it holds

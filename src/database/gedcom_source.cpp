@@ -55,6 +55,13 @@ std::optional<WholeName> WholeNameOf(const GedcomSource& source, SubjectNumber s
   return name;
 }
 
+std::string_view XrefOf(const GedcomSource& source, SubjectIndex index) {
+  if (index.value >= source.cross_references.size()) return {};
+  const std::string_view xref = TextOf(source, source.cross_references[index.value]);
+  CheckKept(source);
+  return xref;
+}
+
 std::optional<PersonEvents> EventsOf(const GedcomSource& source, SubjectNumber subject) {
   if (subject.value == 0 || subject.value > source.events.size()) return std::nullopt;
   const KeptPersonEvents& kept = source.events[subject.value - 1];

@@ -16,7 +16,6 @@
 
 #include "database/gedcom_index.h"
 #include "database/records.h"
-#include "database/subject_xrefs.h"
 #include "platform/mapped_file.h"
 #include "platform/memory_pages.h"
 
@@ -127,8 +126,10 @@ struct GedcomSource {
   // how many of his generations found no room).
   std::unique_ptr<GedcomIndex> index;
   size_t generations_left_out = 0;
-  // By subject index, for the subjects of the image.
-  SubjectXrefs cross_references;
+  // By subject index, for the subjects of the image: each one's
+  // cross-reference without the @ signs ("I104", "P_SMITH_1"), by which the
+  // user may name a person, and its name and texts.
+  KeptTable<TextSpan> cross_references;
   KeptTable<KeptName> names;
   KeptTable<KeptPersonEvents> events;
   // By marriage index: each family's MARR.
@@ -146,3 +147,7 @@ struct GedcomSource {
 std::optional<WholeName> WholeNameOf(const GedcomSource& source, SubjectNumber subject);
 std::optional<PersonEvents> EventsOf(const GedcomSource& source, SubjectNumber subject);
 std::optional<EventTexts> MarriageEventsOf(const GedcomSource& source, uint16_t marriage);
+
+// A subject's cross-reference; empty for an index beyond the image, an
+// individual without one, an .EDB database.
+std::string_view XrefOf(const GedcomSource& source, SubjectIndex index);

@@ -17,10 +17,8 @@ std::optional<SubjectIndex> SubjectWithXref(const Database& db, const GedcomSour
                                             std::string_view xref) {
   // Only subjects the database holds: the header counts them.
   const size_t count =
-      std::min<size_t>(source.cross_references.ends.size(), db.header.SubjectCount);
-  const auto at = [&](size_t i) {
-    return XrefOf(source.cross_references, SubjectIndex{static_cast<uint16_t>(i)});
-  };
+      std::min<size_t>(source.cross_references.size(), db.header.SubjectCount);
+  const auto at = [&](size_t i) { return XrefOf(source, SubjectIndex{static_cast<uint16_t>(i)}); };
   for (size_t i = 0; i < count; ++i)
     if (at(i) == xref) return SubjectIndex{static_cast<uint16_t>(i)};
   for (size_t i = 0; i < count; ++i)
@@ -99,7 +97,7 @@ PersonFound LookUpPerson(const Database& db, const GedcomSource& source, const P
     ReadSubject(db, record, *index);
     found.subjects.push_back(*index);
     found.record_number = RecordNumberOf(record).value;
-    found.xref = XrefOf(source.cross_references, *index);
+    found.xref = XrefOf(source, *index);
     return found;
   }
   const uint16_t count = db.header.SubjectCount;
@@ -109,7 +107,7 @@ PersonFound LookUpPerson(const Database& db, const GedcomSource& source, const P
     if (RecordNumberOf(record) != key.number) continue;
     found.subjects.push_back(index);
     found.record_number = key.number.value;
-    found.xref = XrefOf(source.cross_references, index);
+    found.xref = XrefOf(source, index);
     // A GEDCOM file's image gives every subject a number of its own.
     if (source.gedcom) break;
   }

@@ -82,7 +82,7 @@ bool GatherSettings(const std::vector<std::string>& parameters, Settings& settin
 std::string PersonLine(const PersonSeen& person) {
   std::string line = person.number;
   line += '\t';
-  line += PrintableXref(XrefOf(person.source.cross_references, person.index));
+  line += PrintableXref(XrefOf(person.source, person.index));
   line += '\t';
   line += WholeNameUtf8(person.db, person.source, person.index, person.record);
   line += '\t';

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "database/gedcom_fixture.h"
+#include "database/gedcom_source.h"
 
 namespace gedcom_test {
 namespace {
@@ -183,15 +184,21 @@ TEST(GedcomForms, PointersToASharedCrossReferenceNameTheFirstRecord) {
 }
 
 TEST(GedcomForms, EachSubjectHasItsCrossReference) {
+  const std::string file =
+      Gedcom("0 @I104@ INDI\n0 @F1@ FAM\n0 INDI\n0 @P_SMITH_1@ INDI\n0 @N1@ NOTE\n");
   GedcomImport import;
-  ASSERT_TRUE(ReadGedcomImport(
-      Gedcom("0 @I104@ INDI\n0 @F1@ FAM\n0 INDI\n0 @P_SMITH_1@ INDI\n0 @N1@ NOTE\n"), import));
-  ASSERT_EQ(import.xrefs.ends.size(), 3u);
-  EXPECT_EQ(XrefOf(import.xrefs, SubjectIndex{0}), "I104");
-  EXPECT_EQ(XrefOf(import.xrefs, SubjectIndex{1}), "");
-  EXPECT_EQ(XrefOf(import.xrefs, SubjectIndex{2}), "P_SMITH_1");
-  EXPECT_EQ(XrefOf(import.xrefs, SubjectIndex{3}), "");
-  EXPECT_EQ(XrefOf(import.xrefs, SubjectIndex{65535}), "");
+  ASSERT_TRUE(ReadGedcomImport(file, import));
+  ASSERT_EQ(import.xrefs.size(), 3u);
+  // Kept as the source keeps them, with the file they are read from.
+  GedcomSource source;
+  source.cross_references = std::move(import.xrefs);
+  source.texts = std::move(import.texts);
+  source.file_copy = file;
+  EXPECT_EQ(XrefOf(source, SubjectIndex{0}), "I104");
+  EXPECT_EQ(XrefOf(source, SubjectIndex{1}), "");
+  EXPECT_EQ(XrefOf(source, SubjectIndex{2}), "P_SMITH_1");
+  EXPECT_EQ(XrefOf(source, SubjectIndex{3}), "");
+  EXPECT_EQ(XrefOf(source, SubjectIndex{65535}), "");
 }
 
 // Memory grows with the records kept, never with the lines read: a file of

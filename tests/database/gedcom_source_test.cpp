@@ -208,6 +208,7 @@ TEST(GedcomSource, AFileCutShortUnderItsTextsIsTheDiskReadError) {
       {"a name", [](const GedcomSource& source) { WholeNameOf(source, SubjectNumber{1}); }},
       {"a person's texts", [](const GedcomSource& source) { EventsOf(source, SubjectNumber{1}); }},
       {"a marriage's texts", [](const GedcomSource& source) { MarriageEventsOf(source, 1); }},
+      {"a cross-reference", [](const GedcomSource& source) { XrefOf(source, SubjectIndex{0}); }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.label);
