@@ -20,6 +20,7 @@
 #include "platform/cp437.h"
 #include "platform/interrupt.h"
 #include "platform/program_end.h"
+#include "platform/worker_thread.h"
 #include "platform/write_all.h"
 
 extern char** environ;
@@ -380,7 +381,10 @@ void AttachOutputFile(OutputFile& out, int fd) {
   out.fd = fd;
   out.buffer.reserve(kOutputChunkSize);
   struct stat info;
-  if (fstat(fd, &info) == 0 && S_ISREG(info.st_mode)) {
+  // The thread writes while the chart goes on only where it has a core of
+  // its own to run on; on one core it would take turns all the same, at a
+  // switch of threads for every chunk.
+  if (fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && UsableCores() > 1) {
     try {
       out.writer = std::make_unique<BackgroundWriter>(fd);
     } catch (const std::system_error&) {

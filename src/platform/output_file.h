@@ -54,7 +54,8 @@ struct OutputFile {
   std::string* memory = nullptr;  // Kind::kMemory: where the bytes go
   size_t memory_start = 0;        // Kind::kMemory: where in it the first byte went
   uint64_t position = 0;          // bytes written so far, as they go out
-  // A regular file: the chunks are written by a second thread.
+  // A regular file, where the program may run on more than one core: the
+  // chunks are written by a second thread.
   std::unique_ptr<BackgroundWriter> writer;
 };
 
