@@ -1,7 +1,6 @@
 #include "database/gedcom_record_count.h"
 
 #include <algorithm>
-#include <array>
 #include <cstdint>
 #include <cstring>
 #if defined(__SSE2__)
@@ -22,14 +21,9 @@ bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 // A line of level 0 starts with its level, or with blanks before it.
 bool MayStartRecord(char c) { return c == '0' || c == ' ' || c == '\t'; }
 
-// The bytes that end a tag and let the line be read: blanks, CR and LF.
-constexpr std::array<bool, 256> kEndsTag = [] {
-  std::array<bool, 256> table{};
-  for (const char c : {' ', '\t', '\n', '\r'}) table[static_cast<uint8_t>(c)] = true;
-  return table;
-}();
-
-bool EndsTag(char c) { return kEndsTag[static_cast<uint8_t>(c)]; }
+// The bytes that end a tag and let the line be read: blanks, CR and LF (a
+// record line most often ends after its tag).
+bool EndsTag(char c) { return c == '\n' || c == ' ' || c == '\r' || c == '\t'; }
 
 // What the line at `at` counts as.
 enum class Line { kOther, kIndividual, kFamily, kUnsure };
@@ -115,7 +109,8 @@ void CountTabLedLine(std::string_view file, size_t at, GedcomRecordCounts& count
 
 // The blank or '0' at `at`, after a byte up to CR: a line's start after a
 // line end, or maybe one led by tabs.
-void CountAfterLowByte(std::string_view file, size_t at, GedcomRecordCounts& counts) {
+[[gnu::always_inline]] inline void CountAfterLowByte(std::string_view file, size_t at,
+                                                     GedcomRecordCounts& counts) {
   if (IsLineEnd(file[at - 1])) {
     CountLineAt(file, at, counts);
   } else if (file[at - 1] == '\t') {
