@@ -66,10 +66,12 @@ ParentChoice ChooseParentsOnce(RepeatTable& table, const Settings& settings,
 inline ParentChoice ChooseParents(RepeatTable& table, const Settings& settings,
                                   SubjectNumber subject, uint32_t generation,
                                   const RepeatMark& drawing) {
-  if (settings.Repeats == kRepeatOnce)
-    return ChooseParentsOnce(table, settings, subject, generation, drawing);
   ParentChoice choice;
-  choice.draw_parents = GenerationsAbove(settings, generation) > 0;
+  if (settings.Repeats == kRepeatOnce) {
+    choice = ChooseParentsOnce(table, settings, subject, generation, drawing);
+  } else {
+    choice.draw_parents = GenerationsAbove(settings, generation) > 0;
+  }
   return choice;
 }
 
