@@ -35,8 +35,9 @@ void FillNumberField(int32_t n, uint8_t* field) {
   }
 }
 
-// Appends to the line, cut at 255 characters.
-void Append(ChartLine& line, const uint8_t* bytes, int count) {
+// Appends to the line, cut at 255 characters. A few moves, for every line:
+// always inline, which the compiler stops doing once it has three callers.
+[[gnu::always_inline]] inline void Append(ChartLine& line, const uint8_t* bytes, int count) {
   count = std::min(count, ChartLine::kMaxLength - line.length);
   if (count <= 0) return;
   CopyShort(line.chars.data() + line.length + 1, bytes, count);
@@ -113,12 +114,19 @@ void ClearRightOfText(const ChartLayout& layout, uint8_t* chars, int from, int t
 }
 
 // A GEDCOM file's surname of the line in its letters; the characters the
-// line holds for it go to `buffer` too (kMaxJoinedLength of them at most),
-// for the line's content. Out of line, with its cells: an .EDB chart never
-// needs them.
+// line holds for it (kMaxJoinedLength of them at most, for the line's
+// content) are the surname's own where it is plain, else they go to
+// `buffer`. Out of line, with its cells: an .EDB chart never needs them.
 [[gnu::noinline]] NameChars AppendWholeSurname(ChartLine& line, const WholeName& whole,
                                                bool utf8_chart, Cp437Names& known,
                                                uint8_t* buffer) {
+  const std::string_view surname = whole.surname;
+  if (!line.has_letters && IsPlainName(surname)) {
+    const auto* chars = reinterpret_cast<const uint8_t*>(surname.data());
+    const int size = static_cast<int>(std::min<size_t>(surname.size(), ChartLine::kMaxLength));
+    Append(line, chars, size);
+    return NameChars{chars, std::min(size, kMaxJoinedLength)};
+  }
   NameCells cells;
   AppendNameCells(cells, whole.surname, utf8_chart, &known);
   Append(line, cells);

@@ -22,15 +22,19 @@
 void AppendOtherNameCells(NameCells& cells, std::string_view utf8, bool utf8_chart,
                           Cp437Names* known);
 
+// Whether every character of the name is printable ASCII, one position as
+// it is.
+inline bool IsPlainName(std::string_view utf8) {
+  return std::all_of(utf8.begin(), utf8.end(), [](char c) { return c >= ' ' && c < 0x7F; });
+}
+
 // Appends the name `utf8`, cut at ChartLine::kMaxLength positions; the
 // letters of a name for a chart in code page 437 are looked up in `known`
 // where it is given. Inline for most names, plain printable ASCII, which
 // go as they are: the chart appends one or two for every person.
 inline void AppendNameCells(NameCells& cells, std::string_view utf8, bool utf8_chart,
                             Cp437Names* known = nullptr) {
-  const bool printable = std::all_of(utf8.begin(), utf8.end(),
-                                     [](char c) { return c >= ' ' && c < 0x7F; });
-  if (cells.has_letters || !printable) {
+  if (cells.has_letters || !IsPlainName(utf8)) {
     AppendOtherNameCells(cells, utf8, utf8_chart, known);
     return;
   }
