@@ -122,6 +122,28 @@ constexpr int32_t kUnreached = INT32_MIN, kSeveralYears = INT32_MIN + 1;
 // stand at two years each), two persons sharing a RecordNumber and so the
 // slot codes in the one-record cache, or a RecordNumber of 0, the empty
 // cache's key; and where the chart would stop unfinished.
+// GatherInFileOrder's tables, one entry a person.
+struct ReachTables {
+  int32_t* reached;   // the child's year he is reached at (or a mark)
+  uint64_t* times;    // how many times he is reached
+  uint8_t* fathers;   // the most fathers on a line of descent down to him
+};
+
+// The person reached once more, from a child at `child_year` reached `ways`
+// times, with `above` fathers on the line down to him. Always inline: a
+// call for each parent of each person would cost as much as the rest.
+[[gnu::always_inline]] inline void Reach(const ReachTables& tables, uint16_t subject,
+                                         int16_t child_year, uint64_t ways, uint8_t above) {
+  int32_t& at = tables.reached[subject];
+  if (at == kUnreached) {
+    at = child_year;
+  } else if (at != child_year) {
+    at = kSeveralYears;
+  }
+  tables.times[subject] = SaturatingAdd(tables.times[subject], ways);
+  tables.fathers[subject] = std::max(tables.fathers[subject], above);
+}
+
 bool GatherInFileOrder(const Database& db, const AncestorStack& roots, bool gedcom_dates,
                        YearTally& tally, ChartYears& years) {
   const uint32_t count = db.header.SubjectCount;
@@ -139,20 +161,11 @@ bool GatherInFileOrder(const Database& db, const AncestorStack& roots, bool gedc
   std::vector<uint8_t> fathers(count + 1, 0);
   std::vector<uint8_t> keys_seen(size_t{UINT16_MAX} + 1, 0);
   years.dated_years.assign(count + 1, kYearNotRead);
-  const auto reach = [&](uint16_t subject, int16_t child_year, uint64_t ways, uint8_t above) {
-    int32_t& at = reached[subject];
-    if (at == kUnreached) {
-      at = child_year;
-    } else if (at != child_year) {
-      at = kSeveralYears;
-    }
-    times[subject] = SaturatingAdd(times[subject], ways);
-    fathers[subject] = std::max(fathers[subject], above);
-  };
+  const ReachTables tables{reached.data(), times.data(), fathers.data()};
   for (int k = 0; k < roots.count; ++k) {
     const StackEntry& root = roots.entries[k];
     if (IsNobody(root.Subject) || root.Subject.value > count) return false;
-    reach(root.Subject.value, root.ChildYear, 1, 0);
+    Reach(tables, root.Subject.value, root.ChildYear, 1, 0);
   }
   uint64_t mothers = 0;  // each mother reached starts a line, as often as she is
   uint32_t most_fathers = 0;
@@ -178,10 +191,10 @@ bool GatherInFileOrder(const Database& db, const AncestorStack& roots, bool gedc
       return false;
     most_fathers = std::max<uint32_t>(most_fathers, fathers[n]);
     if (father != 0)
-      reach(static_cast<uint16_t>(father), dating.PersonYear, times[n],
+      Reach(tables, static_cast<uint16_t>(father), dating.PersonYear, times[n],
             static_cast<uint8_t>(std::min(fathers[n] + 1, int{UINT8_MAX})));
     if (mother != 0) {
-      reach(static_cast<uint16_t>(mother), dating.PersonYear, times[n], fathers[n]);
+      Reach(tables, static_cast<uint16_t>(mother), dating.PersonYear, times[n], fathers[n]);
       mothers = SaturatingAdd(mothers, times[n]);
     }
   }
