@@ -133,7 +133,8 @@ ChartLoopEnd RunChartLoop(ChartState& state, const Database& db, const Settings&
                              entry.AhnentafelNumber, state.drawings + 1};
     const ParentChoice choice =
         ChooseParents(state.repeats, settings, entry.Subject, generation, drawing);
-    person.repeat = choice.repeat;
+    // Most are no repeat, and their repeat stays as read (none).
+    if (choice.repeat.line != 0) person.repeat = choice.repeat;
     const Parents parents = choice.draw_parents
                                 ? Parents{FatherOf(state.subject), MotherOf(state.subject)}
                                 : Parents{};
