@@ -63,13 +63,12 @@ std::optional<WholeName> WholeNameOfDrawn(const ChartState& state, SubjectNumber
 
 // The first given name behind YearMark; "?" or "*" alone without one.
 void MakePersonText(ChartState& state, const Database& db, const Settings& settings,
-                    const PersonDrawn& person, const std::optional<WholeName>& whole,
-                    PersonText& text) {
+                    const PersonDrawn& person, PersonText& text) {
   text.length = 0;
   text.has_letters = false;
   const uint8_t mark = person.dating.YearMark;
   if (mark != kBlank) text.chars[text.length++] = mark;
-  if (whole) {
+  if (const std::optional<WholeName> whole = WholeNameOfDrawn(state, person.subject)) {
     AppendNameCells(text, FirstGivenWord(whole->given), settings.Charset == kCharsetUtf8,
                     &state.cp437_names);
   } else {
@@ -135,11 +134,9 @@ void ClearRightOfText(const ChartLayout& layout, uint8_t* chars, int from, int t
   return NameChars{buffer, kept};
 }
 
-// StartLine with the layout and the person's whole name already at hand
-// (ComposeLine has them).
+// StartLine with the layout already at hand (ComposeLine has it).
 bool StartLineWith(const ChartLayout& layout, ChartState& state, const Database& db,
-                   const Settings& settings, const PersonDrawn& person,
-                   const std::optional<WholeName>& whole);
+                   const Settings& settings, const PersonDrawn& person);
 
 // The first position from `from` to `to` that is not a blank, or to + 1.
 // Eight positions at a time: the run of a corner crosses most of a line. In
@@ -218,15 +215,13 @@ std::string NumberField(int32_t n) {
 
 bool StartLine(ChartState& state, const Database& db, const Settings& settings,
                const PersonDrawn& person) {
-  return StartLineWith(LayoutFor(state.layout, settings), state, db, settings, person,
-                       WholeNameOfDrawn(state, person.subject));
+  return StartLineWith(LayoutFor(state.layout, settings), state, db, settings, person);
 }
 
 namespace {
 
 bool StartLineWith(const ChartLayout& layout, ChartState& state, const Database& db,
-                   const Settings& settings, const PersonDrawn& person,
-                   const std::optional<WholeName>& whole) {
+                   const Settings& settings, const PersonDrawn& person) {
   const SubjectNumber subject = person.subject;
   ChartLine& line = state.line;
   uint8_t* chars = line.chars.data();
@@ -247,7 +242,7 @@ bool StartLineWith(const ChartLayout& layout, ChartState& state, const Database&
   }
   uint8_t buffer[kMaxJoinedLength];
   NameChars surname;
-  if (whole) {
+  if (const std::optional<WholeName> whole = WholeNameOfDrawn(state, subject)) {
     surname = AppendWholeSurname(line, *whole, settings.Charset == kCharsetUtf8,
                                  state.cp437_names, buffer);
   } else {
@@ -462,14 +457,8 @@ void ComposeLineWith(const ChartLayout& layout, ChartState& state, const Databas
   const int max_cols = settings.MaxCols;
   const bool reverse = settings.Mode == kReverse;
 
-  // Looked up once for both the line's label and the person's text; not
-  // where neither needs it.
-  const bool starts_line = !state.LinePending;
-  const std::optional<WholeName> whole = starts_line || layout.has_chart_area
-                                             ? WholeNameOfDrawn(state, person.subject)
-                                             : std::nullopt;
   const bool join_left_edge =
-      starts_line && StartLineWith(layout, state, db, settings, person, whole);
+      !state.LinePending && StartLineWith(layout, state, db, settings, person);
 
   // The year stays non-negative for the rest of this person's pass.
   int16_t& person_year = person.dating.PersonYear;
@@ -485,7 +474,7 @@ void ComposeLineWith(const ChartLayout& layout, ChartState& state, const Databas
   // Kept in the state rather than on the stack: with its letters it is
   // large, and the chart loop calls this for every person.
   PersonText& text = state.person_text;
-  MakePersonText(state, db, settings, person, whole, text);
+  MakePersonText(state, db, settings, person, text);
   const int16_t year_col = PersonColumn(settings, person_year);
   const bool female = IsFemale(state.subject);
 
