@@ -181,7 +181,8 @@ bool IsLeapYear(int year, bool julian) {
 
 // `day`, or 0 when the month of that year does not have it: stored, such a
 // day could read as one of the marks (31 APR is the mark of "before").
-int DayOfMonth(int day, int month, int year, bool julian) {
+// (Inlined: the common date's reading calls it for every date.)
+[[gnu::always_inline]] inline int DayOfMonth(int day, int month, int year, bool julian) {
   if (day < 1 || day > kLastDayOfMonth[month - 1]) return 0;
   if (month == kFebruary && day == 29 && !IsLeapYear(year, julian)) return 0;
   return day;

@@ -128,10 +128,11 @@ class Importer {
   [[gnu::noinline]] uint32_t OtherPointerId(std::string_view value);
   uint32_t XrefId(std::string_view xref);
   // The same, with the number a direct table holds it by, as Intern gives it.
-  uint32_t XrefId(std::string_view xref, uint32_t& direct_number);
+  // (Inlined in StartRecord, which calls it for every record.)
+  [[gnu::always_inline]] uint32_t XrefId(std::string_view xref, uint32_t& direct_number);
   // An individual's own cross-reference, and the number it holds
   // (GedcomXrefNumber's).
-  uint32_t RecordXrefId(std::string_view xref, uint32_t& number);
+  [[gnu::always_inline]] uint32_t RecordXrefId(std::string_view xref, uint32_t& number);
   uint32_t WithRecords(uint32_t id);  // `id`, its records' entry made
   [[gnu::noinline]] void GrowRecords(uint32_t id);  // the records' entries to `id`'s
   bool TakeDate(const GedcomLine& line, std::array<uint8_t, 3>& date);
@@ -185,12 +186,12 @@ uint32_t Importer::XrefId(std::string_view xref) {
   return XrefId(xref, direct_number);
 }
 
-uint32_t Importer::XrefId(std::string_view xref, uint32_t& direct_number) {
+inline uint32_t Importer::XrefId(std::string_view xref, uint32_t& direct_number) {
   if (xref.empty() || xref.size() > kLongestXref) return kNoXref;
   return WithRecords(xrefs_.Intern(xref, kMostXrefs, direct_number));
 }
 
-uint32_t Importer::RecordXrefId(std::string_view xref, uint32_t& number) {
+inline uint32_t Importer::RecordXrefId(std::string_view xref, uint32_t& number) {
   // The number a direct table found is the one the text holds, when it fits.
   uint32_t direct_number = kNoXref;
   const uint32_t id = XrefId(xref, direct_number);
@@ -293,7 +294,9 @@ bool Importer::StartRecord(const GedcomLine& line) {
     row.xref = RecordXrefId(line.xref, row.number);
     if (row.xref != kNoXref && records_of_[row.xref].individual == 0)
       records_of_[row.xref].individual = static_cast<uint16_t>(individuals_.size());
-    out_.xrefs.push_back(KeepXref(line.xref.substr(0, kLongestXref)));
+    // (Not substr, which is a call of its own.)
+    out_.xrefs.push_back(
+        KeepXref(std::string_view(line.xref.data(), std::min(line.xref.size(), kLongestXref))));
     out_.names.emplace_back();
     out_.events.emplace_back();
     named_ = false;
@@ -308,7 +311,8 @@ bool Importer::StartRecord(const GedcomLine& line) {
     out_.record_starts.push_back(line.offset | kFamilyRecordBit);
     families_.emplace_back();
     out_.marriages.emplace_back();
-    const uint32_t id = XrefId(line.xref);
+    uint32_t direct_number;
+    const uint32_t id = XrefId(line.xref, direct_number);
     if (id != kNoXref && records_of_[id].family == 0)
       records_of_[id].family = static_cast<uint16_t>(families_.size());
   }
