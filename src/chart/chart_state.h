@@ -6,6 +6,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <string_view>
 #include <vector>
 
 #include "chart/ancestor_stack.h"
@@ -214,6 +215,10 @@ struct ChartState {
   // name parts; null for an .EDB database (and a chart drawn without them).
   const GedcomSource* gedcom = nullptr;
   Cp437Names cp437_names;  // the letters of such names met so far
+  // The given names of the whole name of the person who starts the pending
+  // line, as StartLine found them, until his text takes them.
+  SubjectNumber line_start_given_of;
+  std::string_view line_start_given;
   YearsPlaced placed;  // the years of the persons drawn so far
   // Lines the chart loop has written; the pending one is number + 1.
   uint64_t lines_written = 0;

@@ -61,6 +61,24 @@ std::optional<WholeName> WholeNameOfDrawn(const ChartState& state, SubjectNumber
   return WholeNameOf(*state.gedcom, subject);
 }
 
+// The given names of a GEDCOM person's whole name; none where he has none.
+// A line's first person's as StartLine found them for his label, else
+// looked up.
+[[gnu::noinline]] std::optional<std::string_view> WholeGivenNames(ChartState& state,
+                                                                  SubjectNumber subject) {
+  if (state.line_start_given_of == subject) {
+    state.line_start_given_of = SubjectNumber{};
+    return state.line_start_given;
+  }
+  const std::optional<WholeName> whole = WholeNameOf(*state.gedcom, subject);
+  if (!whole) return std::nullopt;
+  return whole->given;
+}
+std::optional<std::string_view> WholeGivenNamesOfDrawn(ChartState& state, SubjectNumber subject) {
+  if (state.gedcom == nullptr || state.gedcom->names.empty()) return std::nullopt;
+  return WholeGivenNames(state, subject);
+}
+
 // The first given name behind YearMark; "?" or "*" alone without one.
 void MakePersonText(ChartState& state, const Database& db, const Settings& settings,
                     const PersonDrawn& person, PersonText& text) {
@@ -68,8 +86,9 @@ void MakePersonText(ChartState& state, const Database& db, const Settings& setti
   text.has_letters = false;
   const uint8_t mark = person.dating.YearMark;
   if (mark != kBlank) text.chars[text.length++] = mark;
-  if (const std::optional<WholeName> whole = WholeNameOfDrawn(state, person.subject)) {
-    AppendNameCells(text, FirstGivenWord(whole->given), settings.Charset == kCharsetUtf8,
+  if (const std::optional<std::string_view> given =
+          WholeGivenNamesOfDrawn(state, person.subject)) {
+    AppendNameCells(text, FirstGivenWord(*given), settings.Charset == kCharsetUtf8,
                     &state.cp437_names);
   } else {
     // Decoded straight into the text, behind the mark; a name remembered
@@ -115,10 +134,15 @@ void ClearRightOfText(const ChartLayout& layout, uint8_t* chars, int from, int t
 // A GEDCOM file's surname of the line in its letters; the characters the
 // line holds for it (kMaxJoinedLength of them at most, for the line's
 // content) are the surname's own where it is plain, else they go to
-// `buffer`. Out of line, with its cells: an .EDB chart never needs them.
-[[gnu::noinline]] NameChars AppendWholeSurname(ChartLine& line, const WholeName& whole,
-                                               bool utf8_chart, Cp437Names& known,
+// `buffer`. The given names are kept for the person's text. Out of line,
+// with its cells: an .EDB chart never needs them.
+[[gnu::noinline]] NameChars AppendWholeSurname(ChartState& state, SubjectNumber subject,
+                                               const WholeName& whole, bool utf8_chart,
                                                uint8_t* buffer) {
+  state.line_start_given_of = subject;
+  state.line_start_given = whole.given;
+  ChartLine& line = state.line;
+  Cp437Names& known = state.cp437_names;
   const std::string_view surname = whole.surname;
   if (!line.has_letters && IsPlainName(surname)) {
     const auto* chars = reinterpret_cast<const uint8_t*>(surname.data());
@@ -243,8 +267,7 @@ bool StartLineWith(const ChartLayout& layout, ChartState& state, const Database&
   uint8_t buffer[kMaxJoinedLength];
   NameChars surname;
   if (const std::optional<WholeName> whole = WholeNameOfDrawn(state, subject)) {
-    surname = AppendWholeSurname(line, *whole, settings.Charset == kCharsetUtf8,
-                                 state.cp437_names, buffer);
+    surname = AppendWholeSurname(state, subject, *whole, settings.Charset == kCharsetUtf8, buffer);
   } else {
     surname = SubjectSurname(state.memo, db, state.subject, subject, buffer);
     Append(line, surname.chars, surname.length);

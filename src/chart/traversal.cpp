@@ -102,6 +102,7 @@ void ResetChart(ChartState& state) {
   state.drawings = 0;
   state.covered = CoveredPersons{};
   state.unjoined_mothers = 0;
+  state.line_start_given_of = SubjectNumber{};
 }
 
 ParentNumbers ParentAhnentafel(int32_t n) {
