@@ -118,8 +118,9 @@ class Importer {
   // a call of their own would save and restore registers for each.)
   [[gnu::always_inline]] void ReadIndividualLine(const GedcomLine& line);
   [[gnu::always_inline]] void ReadFamilyLine(const GedcomLine& line);
-  // The first DATE and PLAC line below an event of a kind.
-  void KeepEventText(const GedcomLine& line, KeptEventTexts& texts);
+  // The first DATE and PLAC line below an event of a kind; `ascii` when the
+  // value is known to be ASCII.
+  void KeepEventText(const GedcomLine& line, KeptEventTexts& texts, bool ascii = false);
   // A record's cross-reference, in place where it can be, else copied.
   TextSpan KeepXref(std::string_view xref);
   // (Most pointers are found by the first lines of PointerId, inlined;
@@ -135,7 +136,9 @@ class Importer {
   [[gnu::always_inline]] uint32_t RecordXrefId(std::string_view xref, uint32_t& number);
   uint32_t WithRecords(uint32_t id);  // `id`, its records' entry made
   [[gnu::noinline]] void GrowRecords(uint32_t id);  // the records' entries to `id`'s
-  bool TakeDate(const GedcomLine& line, std::array<uint8_t, 3>& date);
+  // The date of a DATE line; `common` set when it is of the common form,
+  // which is ASCII.
+  bool TakeDate(const GedcomLine& line, std::array<uint8_t, 3>& date, bool& common);
   // The dates of other forms, out of the common one's way.
   [[gnu::noinline]] bool TakeOtherDate(const GedcomLine& line, std::array<uint8_t, 3>& date);
   bool Fail(const char* error) {
@@ -226,12 +229,12 @@ uint32_t Importer::OtherPointerId(std::string_view value) {
   return id;
 }
 
-bool Importer::TakeDate(const GedcomLine& line, std::array<uint8_t, 3>& date) {
+bool Importer::TakeDate(const GedcomLine& line, std::array<uint8_t, 3>& date, bool& common) {
   // Most dates are packed straight from their digits; one of their form
   // whose year is past the packed form's is no date.
   bool too_late = false;
-  return PackCommonGedcomDate(line.value, date, &too_late) ||
-         (!too_late && TakeOtherDate(line, date));
+  common = PackCommonGedcomDate(line.value, date, &too_late);
+  return common || (!too_late && TakeOtherDate(line, date));
 }
 
 bool Importer::TakeOtherDate(const GedcomLine& line, std::array<uint8_t, 3>& date) {
@@ -254,14 +257,14 @@ bool Importer::TakeOtherDate(const GedcomLine& line, std::array<uint8_t, 3>& dat
   return true;
 }
 
-void Importer::KeepEventText(const GedcomLine& line, KeptEventTexts& texts) {
+void Importer::KeepEventText(const GedcomLine& line, KeptEventTexts& texts, bool ascii) {
   TextSpan* text = line.tag_key == kDate ? &texts.date
                    : line.tag_key == kPlac ? &texts.place
                                            : nullptr;
   if (text == nullptr || text->length != 0 || line.value.empty()) return;
   // Most texts are ASCII, or UTF-8 in a UTF-8 file, as they are shown.
   if (const std::optional<TextSpan> span = SpanIn(texts_.file, line.value)) {
-    if (IsAsciiText(line.value) ||
+    if (ascii || IsAsciiText(line.value) ||
         (charset_ == GedcomCharset::kUtf8 && IsUtf8Text(line.value))) [[likely]] {
       *text = *span;
       return;
@@ -389,12 +392,22 @@ inline void Importer::ReadIndividualLine(const GedcomLine& line) {
   if (line.level != 2) return;
   if (context_ == Context::kBirth || context_ == Context::kChristening ||
       context_ == Context::kDeath) {
+    // A date of the common form read for the chart is ASCII, and is not
+    // looked at again for its text.
+    bool common_date = false;
+    if (tag == kDate && context_ != Context::kDeath) {
+      const bool birth = context_ == Context::kBirth;
+      bool& taken = birth ? person.birth : person.christening;
+      if (!taken)
+        taken = TakeDate(line, birth ? person.birth_date : person.christening_date, common_date);
+    }
     KeptPersonEvents& events = out_.events.back();
-    KeepEventText(line, context_ == Context::kBirth         ? events.birth
-                        : context_ == Context::kChristening ? events.christening
-                                                            : events.death);
-  }
-  if (context_ == Context::kName) {
+    KeepEventText(line,
+                  context_ == Context::kBirth         ? events.birth
+                  : context_ == Context::kChristening ? events.christening
+                                                      : events.death,
+                  common_date);
+  } else if (context_ == Context::kName) {
     // The first of each piece counts.
     KeptValue* piece = nullptr;
     if (tag == kGivn) {
@@ -409,10 +422,6 @@ inline void Importer::ReadIndividualLine(const GedcomLine& line) {
       piece = &surname_prefix_;
     }
     if (piece && piece->value.empty()) KeepValue(*piece, line.value, file_);
-  } else if (tag == kDate && (context_ == Context::kBirth || context_ == Context::kChristening)) {
-    const bool birth = context_ == Context::kBirth;
-    bool& taken = birth ? person.birth : person.christening;
-    if (!taken) taken = TakeDate(line, birth ? person.birth_date : person.christening_date);
   }
 }
 
@@ -439,8 +448,10 @@ inline void Importer::ReadFamilyLine(const GedcomLine& line) {
     return;
   }
   if (line.level != 2 || context_ != Context::kWedding) return;
-  KeepEventText(line, out_.marriages.back());
-  if (tag == kDate && !family.wedding) family.wedding = TakeDate(line, family.wedding_date);
+  bool common_date = false;
+  if (tag == kDate && !family.wedding)
+    family.wedding = TakeDate(line, family.wedding_date, common_date);
+  KeepEventText(line, out_.marriages.back(), common_date);
 }
 
 // One check for a pending signal every this many lines (plus one).
