@@ -522,8 +522,9 @@ bool Importer::ReadLines() {
     read_in = std::max(read_in, to);
   };
   read_in_ahead(0);
+  uint32_t lines = 0;  // (not the member, which each line would store)
   while (read && reader.Next(line)) {
-    if ((++lines_since_check_ & kLinesBetweenLooks) == 0) [[unlikely]] {
+    if ((++lines & kLinesBetweenLooks) == 0) [[unlikely]] {
       if (mapping_ != nullptr && line.offset - given_back >= kGivenBackAtOnce) {
         // A file changed meanwhile is met before its lines are read on.
         if (mapping_->FileChanged()) DiskReadError();
@@ -532,7 +533,7 @@ bool Importer::ReadLines() {
         read_in_ahead(line.offset);
       }
       // A large file takes a while: a Ctrl-C meanwhile ends the program here.
-      if ((lines_since_check_ & kLinesBetweenInterruptChecks) == 0) CheckInterrupt();
+      if ((lines & kLinesBetweenInterruptChecks) == 0) CheckInterrupt();
     }
     read = ReadLine(line);
   }
