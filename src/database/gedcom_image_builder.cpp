@@ -1,5 +1,7 @@
 #include "database/gedcom_image_builder.h"
 
+#include <algorithm>
+#include <cstring>
 #include <vector>
 
 #include "database/record_layout.h"
@@ -67,13 +69,32 @@ uint16_t IndividualOf(const GedcomRows& rows, uint32_t id) {
   return id == kNoXref ? 0 : rows.records_of[id].individual;
 }
 
-void WriteSubjects(const GedcomRows& rows, uint8_t* subjects) {
+// `count` records of `kSize` bytes appended to `image`, each written by
+// `write(i, record)` over zeros. They are made a few at a time in a small
+// block and copied on: the image is not filled with zeros first, which
+// would be a pass over all of it of its own.
+template <size_t kSize, typename Write>
+void AppendRecords(size_t count, ImageBytes& image, const Write& write) {
+  // (Small enough a block that it is copied by plain moves.)
+  constexpr size_t kAtOnce = 1024 / kSize;
+  uint8_t block[kAtOnce * kSize];
+  for (size_t first = 0; first < count; first += kAtOnce) {
+    const size_t n = std::min(kAtOnce, count - first);
+    for (size_t i = 0; i < n; ++i) {
+      uint8_t* record = block + i * kSize;
+      std::memset(record, 0, kSize);
+      write(first + i, record);
+    }
+    image.insert(image.end(), block, block + n * kSize);
+  }
+}
+
+void AppendSubjects(const GedcomRows& rows, ImageBytes& image) {
   const std::vector<uint16_t> numbers = SubjectNumbers(rows);
   std::vector<bool> is_wife(rows.individuals.size() + 1, false);
   for (const FamilyRow& family : rows.families) is_wife[IndividualOf(rows, family.wife)] = true;
-  for (size_t i = 0; i < rows.individuals.size(); ++i) {
+  AppendRecords<SubjectRecordSize>(rows.individuals.size(), image, [&](size_t i, uint8_t* subject) {
     const IndividualRow& row = rows.individuals[i];
-    uint8_t* subject = subjects + i * SubjectRecordSize;
     if (row.birth) PutDate(subject + kBirthEntryAt, row.birth_date);
     if (row.christening) PutDate(subject + kChristeningEntryAt, row.christening_date);
     for (size_t part = 0; part < row.name_refs.size(); ++part)
@@ -98,13 +119,12 @@ void WriteSubjects(const GedcomRows& rows, uint8_t* subjects) {
       PutBig(subject + kFatherAt, IndividualOf(rows, rows.families[family - 1].husband));
       PutBig(subject + kMotherAt, IndividualOf(rows, rows.families[family - 1].wife));
     }
-  }
+  });
 }
 
-void WriteMarriages(const GedcomRows& rows, uint8_t* marriages) {
-  for (size_t f = 0; f < rows.families.size(); ++f) {
+void AppendMarriages(const GedcomRows& rows, ImageBytes& image) {
+  AppendRecords<MarriageRecordSize>(rows.families.size(), image, [&](size_t f, uint8_t* marriage) {
     const FamilyRow& family = rows.families[f];
-    uint8_t* marriage = marriages + f * MarriageRecordSize;
     if (family.wedding) PutDate(marriage + kWeddingEntryAt, family.wedding_date);
     PutBig(marriage + kHusbandAt, IndividualOf(rows, family.husband));
     PutBig(marriage + kWifeAt, IndividualOf(rows, family.wife));
@@ -113,21 +133,21 @@ void WriteMarriages(const GedcomRows& rows, uint8_t* marriages) {
     // The key tells the reader's slot cache one marriage from another, so
     // every marriage has its own, and none is 0, the key of no marriage.
     PutLittle(marriage + kMarriageKeyAt, static_cast<uint16_t>(f + 1));
-  }
+  });
 }
 
 }  // namespace
 
 void BuildGedcomImage(const GedcomRows& rows, ImageBytes& image) {
-  // Header, subjects, names, marriages, each written in place once.
+  // Header, subjects, names, marriages, each written once, in order.
   const std::vector<uint8_t>& names = rows.names.bytes();
-  const size_t subjects_at = kHeaderSize;
-  const size_t names_at = subjects_at + rows.individuals.size() * SubjectRecordSize;
-  const size_t marriages_at = names_at + names.size();
-  image.assign(marriages_at + rows.families.size() * MarriageRecordSize, 0);
-  WriteSubjects(rows, image.data() + subjects_at);
-  std::copy(names.begin(), names.end(), image.begin() + static_cast<ptrdiff_t>(names_at));
-  WriteMarriages(rows, image.data() + marriages_at);
+  image.clear();
+  image.reserve(kHeaderSize + rows.individuals.size() * SubjectRecordSize + names.size() +
+                rows.families.size() * MarriageRecordSize);
+  image.resize(kHeaderSize, 0);
+  AppendSubjects(rows, image);
+  image.insert(image.end(), names.begin(), names.end());
+  AppendMarriages(rows, image);
   PutLittle(image.data() + kSubjectCountAt, static_cast<uint16_t>(rows.individuals.size()));
   PutLittle(image.data() + kNameCountAt, rows.names.units());
   PutLittle(image.data() + kMarriageCountAt, static_cast<uint16_t>(rows.families.size()));
