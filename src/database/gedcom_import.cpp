@@ -121,6 +121,9 @@ class Importer {
   // The first DATE and PLAC line below an event of a kind; `ascii` when the
   // value is known to be ASCII.
   void KeepEventText(const GedcomLine& line, KeptEventTexts& texts, bool ascii = false);
+  // The same for a value not known to be ASCII. (Out of line, so that the
+  // common case saves no registers for the calls it makes.)
+  [[gnu::noinline]] void KeepOtherEventText(const GedcomLine& line, TextSpan& text);
   // A record's cross-reference, in place where it can be, else copied.
   TextSpan KeepXref(std::string_view xref);
   // (Most pointers are found by the first lines of PointerId, inlined;
@@ -262,17 +265,27 @@ void Importer::KeepEventText(const GedcomLine& line, KeptEventTexts& texts, bool
                    : line.tag_key == kPlac ? &texts.place
                                            : nullptr;
   if (text == nullptr || text->length != 0 || line.value.empty()) return;
+  if (ascii) {
+    if (const std::optional<TextSpan> span = SpanIn(texts_.file, line.value)) [[likely]] {
+      *text = *span;
+      return;
+    }
+  }
+  KeepOtherEventText(line, *text);
+}
+
+void Importer::KeepOtherEventText(const GedcomLine& line, TextSpan& text) {
   // Most texts are ASCII, or UTF-8 in a UTF-8 file, as they are shown.
   if (const std::optional<TextSpan> span = SpanIn(texts_.file, line.value)) {
-    if (ascii || IsAsciiText(line.value) ||
+    if (IsAsciiText(line.value) ||
         (charset_ == GedcomCharset::kUtf8 && IsUtf8Text(line.value))) [[likely]] {
-      *text = *span;
+      text = *span;
       return;
     }
   }
   const size_t start = out_.texts.size();
   AppendGedcomTextAsUtf8(line.value, charset_, scratch_, out_.texts);
-  *text = SpanFrom(out_.texts, start);
+  text = SpanFrom(out_.texts, start);
 }
 
 TextSpan Importer::KeepXref(std::string_view xref) {
