@@ -112,7 +112,10 @@ class Importer {
   void Prepare(size_t records);
   [[gnu::always_inline]] bool ReadLine(const GedcomLine& line);
   bool StartRecord(const GedcomLine& line);
-  bool EndRecord();
+  // (The check inline: most records that are no individual's end with
+  // nothing to do.)
+  bool EndRecord() { return record_ != Record::kIndividual || EndIndividual(); }
+  bool EndIndividual();
   void JoinSurnamePrefix();
   // (Inlined in the loop over the lines, which calls them for most lines:
   // a call of their own would save and restore registers for each.)
@@ -352,8 +355,7 @@ void Importer::JoinSurnamePrefix() {
 }
 
 // The end of an individual: its name into the name area.
-bool Importer::EndRecord() {
-  if (record_ != Record::kIndividual) return true;
+bool Importer::EndIndividual() {
   CodedNameParts parts;
   JoinSurnamePrefix();
   const GedcomNameLines lines{name_.value, given_.value, surname_.value, prefix_.value,
