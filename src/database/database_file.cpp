@@ -153,21 +153,26 @@ uint8_t ReadByte(const Database& db, uint32_t offset) {
 
 namespace {
 
-// A record copied eight bytes at a time (the last eight overlapping): with
-// the size known here these are a few moves, where the compiler would
+// A record copied sixteen bytes at a time (the last sixteen overlapping):
+// with the size known here these are a few moves, where the compiler would
 // otherwise choose a string instruction that costs more for so few bytes.
-// The chart reads one or two records for every person.
+// The chart reads one or two records for every person and looks at a few
+// words of each at once; sixteen-byte moves leave each of those words
+// inside the last move that wrote it (a marriage's husband and wife, a
+// person's father and mother), so that its load is served from that store
+// instead of waiting for both halves to reach the cache.
 inline void CopyRecord(uint8_t* to, const uint8_t* from, uint32_t size) {
+  static_assert(SubjectRecordSize >= 16 && MarriageRecordSize >= 16);
+  constexpr uint32_t kMove = 16;
+  uint8_t chunk[kMove];
   uint32_t at = 0;
-  for (; at + 8 <= size; at += 8) {
-    uint64_t word;
-    std::memcpy(&word, from + at, sizeof word);
-    std::memcpy(to + at, &word, sizeof word);
+  for (; at + kMove <= size; at += kMove) {
+    std::memcpy(chunk, from + at, kMove);
+    std::memcpy(to + at, chunk, kMove);
   }
   if (at < size) {
-    uint64_t word;
-    std::memcpy(&word, from + size - 8, sizeof word);
-    std::memcpy(to + size - 8, &word, sizeof word);
+    std::memcpy(chunk, from + size - kMove, kMove);
+    std::memcpy(to + size - kMove, chunk, kMove);
   }
 }
 
