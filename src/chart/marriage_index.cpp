@@ -86,8 +86,7 @@ int16_t FindMarriageYear(ChartState& state, const Database& db, SubjectNumber fa
   const uint16_t wife = mother.value;
   if (wife == 0 || wife >= index.first_of_wife.size()) return 0;
   for (uint32_t m = index.first_of_wife[wife]; m != 0; m = index.next_of_same_wife[m]) {
-    ReadMarriage(db, state.marriage, static_cast<uint16_t>(m - 1));
-    if (WifeOf(state.marriage) == mother && HusbandOf(state.marriage) == father) {
+    if (ReadMarriageJoining(db, state.marriage, static_cast<uint16_t>(m - 1), father, mother)) {
       return YearOfMarriage(state, db, static_cast<uint16_t>(m), child_year);
     }
   }

@@ -194,6 +194,18 @@ void ReadMarriage(const Database& db, MarriageRecord& record, uint16_t index) {
   CheckPagesKept(db);
 }
 
+bool ReadMarriageJoining(const Database& db, MarriageRecord& record, uint16_t index,
+                         SubjectNumber husband, SubjectNumber wife) {
+  const uint32_t offset = db.areas.MarriageArea + uint32_t{index} * MarriageRecordSize;
+  if (uint64_t{offset} + MarriageRecordSize > db.contents.size()) DiskReadError();
+  const uint8_t* from = db.contents.data() + offset;
+  CopyRecord(record.bytes.data(), from, MarriageRecordSize);
+  const bool joins = (from[kHusbandAt] << 8 | from[kHusbandAt + 1]) == husband.value &&
+                     (from[kWifeAt] << 8 | from[kWifeAt + 1]) == wife.value;
+  CheckPagesKept(db);
+  return joins;
+}
+
 namespace {
 
 // A record spans at most two cache lines.

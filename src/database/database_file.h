@@ -97,6 +97,11 @@ inline void CheckPagesKept(const Database& db) {
 
 void ReadSubject(const Database& db, SubjectRecord& record, SubjectIndex index);
 void ReadMarriage(const Database& db, MarriageRecord& record, uint16_t index);
+// ReadMarriage, telling whether the record is the marriage of this husband
+// and wife. They are compared in the file's bytes rather than in the copy,
+// so that the answer need not wait for the copy's stores.
+bool ReadMarriageJoining(const Database& db, MarriageRecord& record, uint16_t index,
+                         SubjectNumber husband, SubjectNumber wife);
 
 // Hints that the record will be read soon, so that the memory it lies in is
 // on its way while other work is done; nothing is read, nothing can fail.

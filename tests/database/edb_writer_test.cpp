@@ -116,6 +116,22 @@ TEST(EdbWriterTest, PersonsAndMarriagesReadBackThroughTheReader) {
   MarriageRecord dated;
   ReadMarriage(db, dated, 1);
   EXPECT_NE(MarriageKeyOf(m), MarriageKeyOf(dated));
+
+  // The husband and wife asked for, compared in the file; the record is
+  // copied whether it joins them or not.
+  struct JoiningCase {
+    uint16_t husband, wife;
+    bool joins;
+  };
+  for (const JoiningCase& c : {JoiningCase{1, 2, true}, JoiningCase{2, 1, false},
+                               JoiningCase{1, 3, false}, JoiningCase{3, 2, false},
+                               JoiningCase{0, 0, false}}) {
+    MarriageRecord read;
+    EXPECT_EQ(ReadMarriageJoining(db, read, 1, SubjectNumber{c.husband}, SubjectNumber{c.wife}),
+              c.joins)
+        << c.husband << " " << c.wife;
+    EXPECT_EQ(read.bytes, dated.bytes);
+  }
 }
 
 TEST(EdbWriterTest, SlotCodesLieWhereTheRecordLayoutSays) {
