@@ -82,9 +82,7 @@ struct KeptValue {
 // A name value as written: GEDCOM 7 doubles an @ that begins a value.
 inline void KeepValue(KeptValue& kept, std::string_view value, std::string_view file) {
   if (value.size() >= 2 && value[0] == '@' && value[1] == '@') value.remove_prefix(1);
-  const auto at = reinterpret_cast<uintptr_t>(value.data());
-  const auto file_at = reinterpret_cast<uintptr_t>(file.data());
-  if (at >= file_at && at + value.size() <= file_at + file.size()) [[likely]] {
+  if (LiesWithin(file, value)) [[likely]] {
     kept.value = value;
     return;
   }
@@ -130,9 +128,11 @@ class Importer {
   // A record's cross-reference, in place where it can be, else copied.
   TextSpan KeepXref(std::string_view xref);
   // (Most pointers are found by the first lines of PointerId, inlined;
-  // OtherPointerId finds any, and makes the records' entry.)
+  // OtherPointerId finds any, given what the direct table found, and makes
+  // the records' entry.)
   [[gnu::always_inline]] uint32_t PointerId(std::string_view value);
-  [[gnu::noinline]] uint32_t OtherPointerId(std::string_view value);
+  [[gnu::noinline]] uint32_t OtherPointerId(std::string_view value,
+                                            std::optional<uint32_t> direct);
   uint32_t XrefId(std::string_view xref);
   // The same, with the number a direct table holds it by, as Intern gives it.
   // (Inlined in StartRecord, which calls it for every record.)
@@ -216,14 +216,14 @@ inline uint32_t Importer::RecordXrefId(std::string_view xref, uint32_t& number) 
 inline uint32_t Importer::PointerId(std::string_view value) {
   // Most are of a prefix and a number, found at once, and their records'
   // entry is made already.
-  if (const std::optional<uint32_t> direct = xrefs_.InternDirectPointer(value, kMostXrefs))
-    if (*direct < records_of_.size()) [[likely]] return *direct;
-  return OtherPointerId(value);
+  const std::optional<uint32_t> direct = xrefs_.InternDirectPointer(value, kMostXrefs);
+  if (direct && *direct < records_of_.size()) [[likely]] return *direct;
+  return OtherPointerId(value, direct);
 }
 
-uint32_t Importer::OtherPointerId(std::string_view value) {
+uint32_t Importer::OtherPointerId(std::string_view value, std::optional<uint32_t> direct) {
   uint32_t id;
-  if (const std::optional<uint32_t> direct = xrefs_.InternDirectPointer(value, kMostXrefs)) {
+  if (direct) {
     id = WithRecords(*direct);
   } else {
     const std::optional<std::string_view> xref = GedcomPointer(value);

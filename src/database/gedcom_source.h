@@ -76,13 +76,19 @@ struct KeptPersonEvents {
 // bytes taken back) where they would not fit the span's numbers.
 TextSpan SpanFrom(std::string& texts, size_t start);
 
+// Whether the bytes of `text` are some of `file`'s own.
+inline bool LiesWithin(std::string_view file, std::string_view text) {
+  const auto at = reinterpret_cast<uintptr_t>(text.data());
+  const auto file_at = reinterpret_cast<uintptr_t>(file.data());
+  return at >= file_at && at + text.size() <= file_at + file.size();
+}
+
 // `text` as a span of `file`, where it lies within it and the span's
 // numbers can say where; else nothing.
 inline std::optional<TextSpan> SpanIn(std::string_view file, std::string_view text) {
   const auto at = reinterpret_cast<uintptr_t>(text.data());
   const auto file_at = reinterpret_cast<uintptr_t>(file.data());
-  if (at < file_at || at + text.size() > file_at + file.size() ||
-      at - file_at >= TextSpan::kInFile || text.size() > UINT32_MAX)
+  if (!LiesWithin(file, text) || at - file_at >= TextSpan::kInFile || text.size() > UINT32_MAX)
     return std::nullopt;
   return TextSpan{static_cast<uint32_t>(at - file_at) | TextSpan::kInFile,
                   static_cast<uint32_t>(text.size())};
