@@ -111,17 +111,6 @@ void GatherByWalk(const Database& db, const Settings& settings, const AncestorSt
 // reached at: not reached, or reached at more than one.
 constexpr int32_t kUnreached = INT32_MIN, kSeveralYears = INT32_MIN + 1;
 
-// The same walk, and the chart's lines with it, in one pass over the subject
-// records from the first to the last, when every person's parents stand
-// after him in the file (as they do in many a pedigree file): each person is
-// then reached from all his children before his record comes. It runs only
-// when every person's parents are drawn (no generation limit, every repeat
-// in full). False, and nothing to be taken of what it found, where that
-// does not hold, or where the years would hang on the order the records are
-// read in: a person without dates reached at two years (his ancestors then
-// stand at two years each), two persons sharing a RecordNumber and so the
-// slot codes in the one-record cache, or a RecordNumber of 0, the empty
-// cache's key; and where the chart would stop unfinished.
 // GatherInFileOrder's tables, one entry a person.
 struct ReachTables {
   int32_t* reached;   // the child's year he is reached at (or a mark)
@@ -144,6 +133,17 @@ struct ReachTables {
   tables.fathers[subject] = std::max(tables.fathers[subject], above);
 }
 
+// The same walk, and the chart's lines with it, in one pass over the subject
+// records from the first to the last, when every person's parents stand
+// after him in the file (as they do in many a pedigree file): each person is
+// then reached from all his children before his record comes. It runs only
+// when every person's parents are drawn (no generation limit, every repeat
+// in full). False, and nothing to be taken of what it found, where that
+// does not hold, or where the years would hang on the order the records are
+// read in: a person without dates reached at two years (his ancestors then
+// stand at two years each), two persons sharing a RecordNumber and so the
+// slot codes in the one-record cache, or a RecordNumber of 0, the empty
+// cache's key; and where the chart would stop unfinished.
 bool GatherInFileOrder(const Database& db, const AncestorStack& roots, bool gedcom_dates,
                        YearTally& tally, ChartYears& years) {
   const uint32_t count = db.header.SubjectCount;
